@@ -1,0 +1,9 @@
+#pragma once
+
+namespace nimbrel {
+
+inline constexpr const char* OPEN_METEO_URL = "https://api.open-meteo.com/v1/forecast";
+inline constexpr const char* USGS_QUAKES_DAY_URL =
+    "https://earthquake.usgs.gov/earthquakes/feed/v1.0/summary/all_day.geojson";
+
+}  // namespace nimbrel

@@ -1,0 +1,47 @@
+#include "fetcher.h"
+
+#include "foundation/number_text.h"
+#include "foundation/values.h"
+#include "quake_client.h"
+#include "weather_client.h"
+
+namespace nimbrel {
+
+namespace {
+
+Json fetch_json(const std::string& url, const QueryParams& params, const HttpOptions& options) {
+    std::string body = http_get(url, params, options);
+    return parse_json(body);
+}
+
+}  // namespace
+
+Fetcher::Fetcher(std::shared_ptr<ResultQueue> out_q, LogFn log_fn, FeedEndpoints endpoints)
+    : out_q(std::move(out_q)), log(std::move(log_fn)), endpoints_(std::move(endpoints)) {}
+
+void Fetcher::fetch_weather(double lat, double lon, const std::string& location_label) const {
+    log("FETCH weather lat=" + fixed(lat, 4) + " lon=" + fixed(lon, 4) + " label='" +
+        location_label + "'");
+    ResultMessage message;
+    try {
+        Json answer = fetch_json(endpoints_.weather_url, weather_query(lat, lon), endpoints_.http);
+        message.payload =
+            weather_from_answer(std::move(answer), location_label, lat, lon, utc_now());
+    } catch (const std::exception& e) {
+        message.payload = std::string("Weather fetch failed: ") + e.what();
+    }
+    out_q->put(std::move(message));
+}
+
+void Fetcher::fetch_quakes_day() const {
+    log("FETCH quakes feed=all_day");
+    ResultMessage message;
+    try {
+        message.payload = quakes_from_feed(fetch_json(endpoints_.quakes_url, {}, endpoints_.http));
+    } catch (const std::exception& e) {
+        message.payload = std::string("Quakes fetch failed: ") + e.what();
+    }
+    out_q->put(std::move(message));
+}
+
+}  // namespace nimbrel

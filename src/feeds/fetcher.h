@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "endpoints.h"
+#include "http_client.h"
+#include "result_queue.h"
+
+namespace nimbrel {
+
+// Where the fetches go; tests point them at a local server.
+struct FeedEndpoints {
+    std::string weather_url = OPEN_METEO_URL;
+    std::string quakes_url = USGS_QUAKES_DAY_URL;
+    HttpOptions http;
+};
+
+// Performs fetches and posts exactly one result message per fetch. Immutable after
+// construction, so any number of workers may share one instance.
+class Fetcher {
+  public:
+    using LogFn = std::function<void(const std::string&)>;
+
+    Fetcher(std::shared_ptr<ResultQueue> out_q, LogFn log_fn, FeedEndpoints endpoints = {});
+
+    void fetch_weather(double lat, double lon, const std::string& location_label) const;
+    void fetch_quakes_day() const;
+
+    const std::shared_ptr<ResultQueue> out_q;
+    const LogFn log;
+
+  private:
+    const FeedEndpoints endpoints_;
+};
+
+}  // namespace nimbrel

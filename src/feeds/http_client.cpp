@@ -1,0 +1,163 @@
+#include "http_client.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace nimbrel {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Transfer {
+    std::string body;
+    std::string reason;  // reason phrase of the latest status line
+    std::chrono::milliseconds idle_limit{};
+    Clock::time_point last_activity = Clock::now();
+    bool waiting_for_data = false;
+    bool idle_expired = false;
+
+    void touch() { last_activity = Clock::now(); }
+};
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    t->touch();
+    t->body.append(data, size * count);
+    return size * count;
+}
+
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    t->touch();
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        // "HTTP/1.1 404 Not Found\r\n": the phrase follows the second space.
+        auto first = line.find(' ');
+        auto second = first == std::string_view::npos ? first : line.find(' ', first + 1);
+        t->reason.clear();
+        if (second != std::string_view::npos) {
+            auto phrase = line.substr(second + 1);
+            while (!phrase.empty() && (phrase.back() == '\r' || phrase.back() == '\n'))
+                phrase.remove_suffix(1);
+            t->reason = std::string(phrase);
+        }
+    }
+    return size * count;
+}
+
+// Called once the connection stands and before the request goes out: from here on, every wait
+// for data has its own limit, measured from the latest byte received.
+int on_connected(void* user, char*, char*, int, int) {
+    auto* t = static_cast<Transfer*>(user);
+    t->waiting_for_data = true;
+    t->touch();
+    return CURL_PREREQFUNC_OK;
+}
+
+// libcurl's low-speed limit averages over a window, which would fail a slow but steady
+// transfer; this idle timer is reset by every byte instead.
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    if (t->waiting_for_data && Clock::now() - t->last_activity > t->idle_limit) {
+        t->idle_expired = true;
+        return 1;
+    }
+    return 0;
+}
+
+bool unreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.' || c == '~';
+}
+
+void append_form_encoded(std::string& out, const std::string& text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    for (unsigned char c : text) {
+        if (unreserved(c)) {
+            out.push_back(static_cast<char>(c));
+        } else if (c == ' ') {
+            out.push_back('+');
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 0xF]);
+        }
+    }
+}
+
+}  // namespace
+
+std::string encode_query(const QueryParams& params) {
+    std::string out;
+    for (const auto& [name, value] : params) {
+        if (!out.empty()) out.push_back('&');
+        append_form_encoded(out, name);
+        out.push_back('=');
+        append_form_encoded(out, value);
+    }
+    return out;
+}
+
+void http_global_init() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+std::string http_get(const std::string& url, const QueryParams& params,
+                     const HttpOptions& options) {
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) throw HttpError("could not create an HTTP request");
+    CURL* h = curl.get();
+
+    std::string full_url = url;
+    if (!params.empty())
+        full_url += (url.find('?') == std::string::npos ? "?" : "&") + encode_query(params);
+
+    Transfer transfer;
+    transfer.idle_limit = options.timeout;
+    char error_text[CURL_ERROR_SIZE] = {};
+
+    curl_easy_setopt(h, CURLOPT_URL, full_url.c_str());
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.ca_bundle.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options.ca_bundle.c_str());
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.timeout.count()));
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, on_connected);
+    curl_easy_setopt(h, CURLOPT_PREREQDATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
+
+    CURLcode rc = curl_easy_perform(h);
+    if (transfer.idle_expired) {
+        throw HttpError("timed out: no data from the server for " +
+                        std::to_string(options.timeout.count()) + " ms");
+    }
+    if (rc != CURLE_OK) {
+        std::string what = error_text[0] != '\0' ? error_text : curl_easy_strerror(rc);
+        throw HttpError(what);
+    }
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 400 && status <= 599) {
+        std::string what = "HTTP Error " + std::to_string(status);
+        if (!transfer.reason.empty()) what += ": " + transfer.reason;
+        throw HttpError(what);
+    }
+    return std::move(transfer.body);
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace nimbrel {
+
+struct HttpOptions {
+    // Applies separately to making the connection and to every wait for data.
+    std::chrono::milliseconds timeout{12000};
+    // A PEM file of trusted certificates; empty means the system's store.
+    std::string ca_bundle;
+};
+
+class HttpError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+using QueryParams = std::vector<std::pair<std::string, std::string>>;
+
+// Form-encodes the parameters in the given order (space as '+', reserved bytes as %XX).
+std::string encode_query(const QueryParams& params);
+
+// Must run once, before any thread starts a request.
+void http_global_init();
+
+// GET with redirects followed (http and https only), the certificate and host name verified and
+// compressed answers accepted. Returns the whole body. Throws HttpError on a transport failure,
+// a time-out or a status of 400 to 599.
+std::string http_get(const std::string& url, const QueryParams& params, const HttpOptions& options);
+
+}  // namespace nimbrel

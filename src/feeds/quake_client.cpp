@@ -1,0 +1,104 @@
+#include "quake_client.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/number_text.h"
+#include "foundation/values.h"
+
+namespace nimbrel {
+
+namespace {
+
+const Json EMPTY_OBJECT{JsonObject{}};
+
+bool counts_as_empty(const Json* v) {
+    if (v == nullptr || v->is_null()) return true;
+    if (v->is_bool()) return !v->as_bool();
+    if (v->is_int()) return v->as_int() == 0;
+    if (v->is_double()) return v->as_double() == 0.0;
+    if (v->is_string()) return v->as_string().empty();
+    if (v->is_array()) return v->as_array().empty();
+    if (v->is_object()) return v->as_object().empty();
+    return false;
+}
+
+std::string text_or(const Json* v, const char* fallback) {
+    return counts_as_empty(v) ? fallback : plain_text(*v);
+}
+
+std::int64_t time_millis(const Json& t) {
+    if (t.is_int()) return t.as_int();
+    if (t.is_bool()) return t.as_bool() ? 1 : 0;
+    if (t.is_double()) {
+        double d = t.as_double();
+        if (!std::isfinite(d))
+            throw QuakeFeedError("time is not a finite number: " + plain_text(d));
+        double cut = std::trunc(d);
+        // Both bounds are exact doubles; anything outside fails the range check below.
+        if (cut < -9.2e18 || cut > 9.2e18)
+            throw QuakeFeedError("time out of range: " + plain_text(d));
+        return static_cast<std::int64_t>(cut);
+    }
+    if (t.is_string()) {
+        std::string_view text = trim_ascii(t.as_string());
+        if (auto ms = parse_whole(text)) return *ms;
+        bool digits = !text.empty();
+        for (std::size_t i = (text.starts_with('-') || text.starts_with('+')) ? 1 : 0;
+             i < text.size(); ++i)
+            digits = digits && text[i] >= '0' && text[i] <= '9';
+        if (digits) throw QuakeFeedError("time out of range: " + t.as_string());
+        throw QuakeFeedError("invalid time value: '" + t.as_string() + "'");
+    }
+    if (t.is_big_int()) throw QuakeFeedError("time out of range: " + t.as_big_int().digits);
+    throw QuakeFeedError("invalid time value: " + plain_text(t));
+}
+
+}  // namespace
+
+std::vector<QuakeEvent> quakes_from_feed(const Json& feed) {
+    std::vector<QuakeEvent> events;
+    const Json* features = feed.find("features");
+    if (features == nullptr || features->is_string() || features->is_object()) return events;
+    if (!features->is_array())
+        throw QuakeFeedError("'features' is not a list: " + plain_text(*features));
+
+    events.reserve(features->as_array().size());
+    for (const Json& feature : features->as_array()) {
+        if (!feature.is_object()) continue;
+        const Json* props = feature.find("properties");
+        const Json* geometry = feature.find("geometry");
+        if (props == nullptr) props = &EMPTY_OBJECT;
+        if (geometry == nullptr) geometry = &EMPTY_OBJECT;
+
+        const Json* coords = geometry->find("coordinates");
+        if (coords == nullptr || !coords->is_array() || coords->as_array().size() < 3) continue;
+        if (!props->is_object())
+            throw QuakeFeedError("feature properties is not an object: " + plain_text(*props));
+
+        const Json* time = props->find("time");
+        if (time == nullptr || time->is_null()) continue;
+        std::int64_t ms = time_millis(*time);
+        if (ms < MIN_QUAKE_TIME_MS || ms > MAX_QUAKE_TIME_MS)
+            throw QuakeFeedError("time out of range: " + std::to_string(ms));
+
+        const JsonArray& c = coords->as_array();
+        const Json* mag = props->find("mag");
+        QuakeEvent event{
+            TimePoint(std::chrono::milliseconds(ms)),
+            mag == nullptr || mag->is_null() ? std::nullopt : safe_float(mag, std::nullopt),
+            text_or(props->find("place"), "Unknown"),
+            c[2].is_null() ? std::nullopt : safe_float(c[2], std::nullopt),
+            *safe_float(c[1], 0.0),
+            *safe_float(c[0], 0.0),
+            text_or(props->find("url"), ""),
+        };
+        events.push_back(std::move(event));
+    }
+    std::stable_sort(events.begin(), events.end(), [](const QuakeEvent& a, const QuakeEvent& b) {
+        return a.time_utc > b.time_utc;
+    });
+    return events;
+}
+
+}  // namespace nimbrel

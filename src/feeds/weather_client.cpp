@@ -1,0 +1,68 @@
+#include "weather_client.h"
+
+#include <algorithm>
+
+#include "foundation/number_text.h"
+#include "foundation/values.h"
+
+namespace nimbrel {
+
+namespace {
+
+std::optional<double> reading(const JsonObject& current, std::string_view key) {
+    const Json* value = current.find(key);
+    if (value == nullptr || value->is_null()) return std::nullopt;
+    return safe_float(value, std::nullopt);
+}
+
+}  // namespace
+
+QueryParams weather_query(double lat, double lon) {
+    return {{"latitude", plain_text(lat)},
+            {"longitude", plain_text(lon)},
+            {"current_weather", "true"},
+            {"timezone", "UTC"}};
+}
+
+std::optional<std::int64_t> digits_only_whole(const Json* value) {
+    if (value == nullptr) return std::nullopt;
+    std::string text;
+    if (value->is_whole() || value->is_double())
+        text = plain_text(*value);
+    else if (value->is_string())
+        text = value->as_string();
+    else
+        return std::nullopt;
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return parse_whole(text);
+}
+
+WeatherSnapshot weather_from_answer(Json answer, std::string location_label, double lat, double lon,
+                                    TimePoint fetched_at) {
+    JsonObject current;
+    if (const Json* member = answer.find("current_weather")) {
+        if (!member->is_object()) throw WeatherAnswerError("'current_weather' is not an object");
+        current = member->as_object();
+    }
+
+    WeatherSnapshot snap{fetched_at, std::move(location_label), lat, lon};
+    snap.temperature_c = reading(current, "temperature");
+    snap.windspeed_kmh = reading(current, "windspeed");
+    snap.winddirection_deg = reading(current, "winddirection");
+    snap.weathercode = digits_only_whole(current.find("weathercode"));
+    snap.is_day = digits_only_whole(current.find("is_day"));
+    if (const Json* time = current.find("time"); time != nullptr && !time->is_null())
+        snap.time_iso = plain_text(*time);
+    if (answer.is_object()) {
+        snap.raw = std::move(answer.as_object());
+    } else {
+        JsonObject wrapper;
+        wrapper.set("raw", std::move(answer));
+        snap.raw = std::move(wrapper);
+    }
+    return snap;
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "foundation/json.h"
+#include "foundation/records.h"
+#include "http_client.h"
+
+namespace nimbrel {
+
+class WeatherAnswerError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The four query parameters of a current-weather request, in order.
+QueryParams weather_query(double lat, double lon);
+
+// Turns a decoded answer into a snapshot. Throws WeatherAnswerError when "current_weather" is
+// present but not an object.
+WeatherSnapshot weather_from_answer(Json answer, std::string location_label, double lat, double lon,
+                                    TimePoint fetched_at);
+
+// A weather code or day flag: the whole number spelled by the value's decimal text when that
+// text is only the digits 0 to 9; absent otherwise (and beyond 64 bits).
+std::optional<std::int64_t> digits_only_whole(const Json* value);
+
+}  // namespace nimbrel

@@ -1,0 +1,89 @@
+#include "config_store.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "utf8.h"
+
+namespace nimbrel {
+
+namespace fs = std::filesystem;
+
+fs::path home_folder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr)
+        return pw->pw_dir;
+    return fs::current_path();
+}
+
+const fs::path DATA_DIR = fs::absolute(home_folder() / ".Nimbrel");
+const fs::path CONFIG_PATH = DATA_DIR / CONFIG_FILE_NAME;
+const fs::path LOG_PATH = DATA_DIR / LOG_FILE_NAME;
+
+bool ensure_data_dir(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return !ec && fs::is_directory(dir, ec);
+}
+
+std::optional<std::string> read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(buffer).str();
+}
+
+std::string to_platform_line_ends(std::string text) {
+#ifdef _WIN32
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\n') out.push_back('\r');
+        out.push_back(c);
+    }
+    return out;
+#else
+    return text;
+#endif
+}
+
+JsonObject load_config(const fs::path& path) {
+    try {
+        auto text = read_file(path);
+        if (!text || !is_valid_utf8(*text)) return {};
+        Json value = parse_json(*text);
+        if (!value.is_object()) return {};
+        return std::move(value.as_object());
+    } catch (...) {
+        return {};
+    }
+}
+
+void save_config(const JsonObject& cfg, const fs::path& path) {
+    try {
+        std::string text = to_platform_line_ends(write_json(Json(cfg), KeyOrder::Held));
+        fs::path temp = path;
+        temp += ".tmp";
+        std::FILE* file = std::fopen(temp.c_str(), "wb");
+        if (file == nullptr) return;
+        bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        ok = std::fflush(file) == 0 && ok;
+        ok = ::fsync(fileno(file)) == 0 && ok;
+        ok = std::fclose(file) == 0 && ok;
+        std::error_code ec;
+        if (ok) fs::rename(temp, path, ec);
+        if (!ok || ec) fs::remove(temp, ec);
+    } catch (...) {
+        // A failed save is dropped silently; the next save writes the whole object again.
+    }
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,342 @@
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+
+#include "json.h"
+#include "number_text.h"
+#include "utf8.h"
+
+namespace nimbrel {
+
+namespace {
+
+// Objects up to this size find a repeated key by a linear scan; larger ones use a hash index.
+constexpr std::size_t LINEAR_KEY_SCAN = 24;
+
+class Reader {
+  public:
+    explicit Reader(std::string_view text)
+        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+
+    Json parse_document() {
+        skip_space();
+        Json value = parse_value(0);
+        skip_space();
+        if (p_ != end_) fail("Extra data");
+        return value;
+    }
+
+  private:
+    [[noreturn]] void fail(const char* what) const {
+        throw JsonParseError(std::string(what) + " at char " + std::to_string(p_ - begin_));
+    }
+
+    void skip_space() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    bool consume_word(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - p_) >= word.size() &&
+            std::memcmp(p_, word.data(), word.size()) == 0) {
+            p_ += word.size();
+            return true;
+        }
+        return false;
+    }
+
+    Json parse_value(int depth) {
+        if (p_ == end_) fail("Expecting value");
+        switch (*p_) {
+            case '{':
+                return parse_object(depth + 1);
+            case '[':
+                return parse_array(depth + 1);
+            case '"':
+                return Json(parse_string());
+            case 't':
+                if (consume_word("true")) return Json(true);
+                break;
+            case 'f':
+                if (consume_word("false")) return Json(false);
+                break;
+            case 'n':
+                if (consume_word("null")) return Json(nullptr);
+                break;
+            case 'N':
+                if (consume_word("NaN")) return Json(std::numeric_limits<double>::quiet_NaN());
+                break;
+            case 'I':
+                if (consume_word("Infinity")) return Json(std::numeric_limits<double>::infinity());
+                break;
+            default:
+                if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return parse_number();
+        }
+        fail("Expecting value");
+    }
+
+    Json parse_object(int depth) {
+        if (depth > JSON_MAX_DEPTH) fail("Nesting too deep");
+        ++p_;
+        JsonObject object;
+        auto& members = object.members();
+        std::unordered_map<std::string_view, std::size_t> index;
+        skip_space();
+        if (p_ != end_ && *p_ == '}') {
+            ++p_;
+            return Json(std::move(object));
+        }
+        while (true) {
+            if (p_ == end_ || *p_ != '"') fail("Expecting property name enclosed in double quotes");
+            std::string key = parse_string();
+            skip_space();
+            if (p_ == end_ || *p_ != ':') fail("Expecting ':' delimiter");
+            ++p_;
+            skip_space();
+            Json value = parse_value(depth);
+            store_member(members, index, std::move(key), std::move(value));
+            skip_space();
+            if (p_ == end_) fail("Expecting ',' delimiter");
+            if (*p_ == ',') {
+                ++p_;
+                skip_space();
+                continue;
+            }
+            if (*p_ == '}') {
+                ++p_;
+                return Json(std::move(object));
+            }
+            fail("Expecting ',' delimiter");
+        }
+    }
+
+    // A repeated key keeps the place of its first occurrence and takes the last value.
+    static void store_member(std::vector<JsonObject::Member>& members,
+                             std::unordered_map<std::string_view, std::size_t>& index,
+                             std::string key, Json value) {
+        if (members.size() < LINEAR_KEY_SCAN) {
+            for (auto& member : members) {
+                if (member.first == key) {
+                    member.second = std::move(value);
+                    return;
+                }
+            }
+            members.emplace_back(std::move(key), std::move(value));
+            return;
+        }
+        if (index.empty()) {
+            members.reserve(members.size() * 2);
+            for (std::size_t i = 0; i < members.size(); ++i) index.emplace(members[i].first, i);
+        }
+        if (auto it = index.find(key); it != index.end()) {
+            members[it->second].second = std::move(value);
+            return;
+        }
+        if (members.size() == members.capacity()) {
+            // Growing moves the keys the index points into; rebuild it after the move.
+            members.emplace_back(std::move(key), std::move(value));
+            index.clear();
+            for (std::size_t i = 0; i < members.size(); ++i) index.emplace(members[i].first, i);
+            return;
+        }
+        members.emplace_back(std::move(key), std::move(value));
+        index.emplace(members.back().first, members.size() - 1);
+    }
+
+    Json parse_array(int depth) {
+        if (depth > JSON_MAX_DEPTH) fail("Nesting too deep");
+        ++p_;
+        JsonArray array;
+        skip_space();
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+            return Json(std::move(array));
+        }
+        while (true) {
+            skip_space();
+            array.push_back(parse_value(depth));
+            skip_space();
+            if (p_ == end_) fail("Expecting ',' delimiter");
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ == ']') {
+                ++p_;
+                return Json(std::move(array));
+            }
+            fail("Expecting ',' delimiter");
+        }
+    }
+
+    Json parse_number() {
+        const char* start = p_;
+        if (*p_ == '-') {
+            ++p_;
+            if (consume_word("Infinity")) return Json(-std::numeric_limits<double>::infinity());
+        }
+        if (p_ == end_ || !(*p_ >= '0' && *p_ <= '9')) fail("Expecting value");
+        if (*p_ == '0') {
+            ++p_;
+        } else {
+            while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        }
+        bool fractional = false;
+        if (p_ != end_ && *p_ == '.' && p_ + 1 != end_ && p_[1] >= '0' && p_[1] <= '9') {
+            fractional = true;
+            p_ += 2;
+            while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            const char* exp = p_ + 1;
+            if (exp != end_ && (*exp == '+' || *exp == '-')) ++exp;
+            if (exp != end_ && *exp >= '0' && *exp <= '9') {
+                fractional = true;
+                p_ = exp;
+                while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+            }
+        }
+        std::string_view text(start, static_cast<std::size_t>(p_ - start));
+        if (!fractional) {
+            std::int64_t whole = 0;
+            auto res = std::from_chars(start, p_, whole);
+            if (res.ec == std::errc() && res.ptr == p_) return Json(whole);
+            return Json(BigInt{std::string(text)});
+        }
+        double d = 0.0;
+        auto res = std::from_chars(start, p_, d);
+        if (res.ec == std::errc() && res.ptr == p_) return Json(d);
+        // Out of range: parse_decimal tells overflow (infinity) from underflow (zero).
+        auto value = parse_decimal(text);
+        if (!value) fail("Invalid number");
+        return Json(*value);
+    }
+
+    static void append_utf8(std::string& out, std::uint32_t cp) {
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+
+    std::uint32_t parse_hex4() {
+        if (end_ - p_ < 4) fail("Invalid \\uXXXX escape");
+        std::uint32_t cp = 0;
+        for (int i = 0; i < 4; ++i) {
+            char c = *p_++;
+            cp <<= 4;
+            if (c >= '0' && c <= '9')
+                cp |= static_cast<std::uint32_t>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                cp |= static_cast<std::uint32_t>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                cp |= static_cast<std::uint32_t>(c - 'A' + 10);
+            else
+                fail("Invalid \\uXXXX escape");
+        }
+        return cp;
+    }
+
+    std::string parse_string() {
+        ++p_;  // opening quote
+        std::string out;
+        while (true) {
+            const char* run = p_;
+            while (p_ != end_) {
+                auto c = static_cast<unsigned char>(*p_);
+                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+                ++p_;
+            }
+            out.append(run, static_cast<std::size_t>(p_ - run));
+            if (p_ == end_) fail("Unterminated string");
+            auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                ++p_;
+                return out;
+            }
+            if (c < 0x20) fail("Invalid control character in string");
+            if (c >= 0x80) {
+                std::size_t len =
+                    utf8_sequence_length(std::string_view(p_, static_cast<std::size_t>(end_ - p_)));
+                if (len == 0) fail("Invalid UTF-8 in string");
+                out.append(p_, len);
+                p_ += len;
+                continue;
+            }
+            ++p_;  // backslash
+            if (p_ == end_) fail("Unterminated string");
+            char esc = *p_++;
+            switch (esc) {
+                case '"':
+                    out.push_back('"');
+                    break;
+                case '\\':
+                    out.push_back('\\');
+                    break;
+                case '/':
+                    out.push_back('/');
+                    break;
+                case 'b':
+                    out.push_back('\b');
+                    break;
+                case 'f':
+                    out.push_back('\f');
+                    break;
+                case 'n':
+                    out.push_back('\n');
+                    break;
+                case 'r':
+                    out.push_back('\r');
+                    break;
+                case 't':
+                    out.push_back('\t');
+                    break;
+                case 'u': {
+                    std::uint32_t cp = parse_hex4();
+                    if (cp >= 0xD800 && cp <= 0xDBFF && end_ - p_ >= 6 && p_[0] == '\\' &&
+                        p_[1] == 'u') {
+                        const char* save = p_;
+                        p_ += 2;
+                        std::uint32_t low = parse_hex4();
+                        if (low >= 0xDC00 && low <= 0xDFFF) {
+                            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                        } else {
+                            p_ = save;
+                        }
+                    }
+                    // A lone surrogate is kept in the generalised UTF-8 form so that it is
+                    // written back as the same escape.
+                    append_utf8(out, cp);
+                    break;
+                }
+                default:
+                    --p_;
+                    fail("Invalid \\escape");
+            }
+        }
+    }
+
+    const char* begin_;
+    const char* p_;
+    const char* end_;
+};
+
+}  // namespace
+
+Json parse_json(std::string_view text) {
+    return Reader(text).parse_document();
+}
+
+}  // namespace nimbrel

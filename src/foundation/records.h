@@ -1,0 +1,39 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "json.h"
+
+namespace nimbrel {
+
+// An instant of the UTC calendar clock, to the microsecond.
+using TimePoint = std::chrono::sys_time<std::chrono::microseconds>;
+
+struct WeatherSnapshot {
+    TimePoint fetched_at_utc;
+    std::string location_label;
+    double lat;
+    double lon;
+    std::optional<double> temperature_c{};
+    std::optional<double> windspeed_kmh{};
+    std::optional<double> winddirection_deg{};
+    std::optional<std::int64_t> weathercode{};
+    std::optional<std::int64_t> is_day{};
+    std::optional<std::string> time_iso{};
+    std::optional<JsonObject> raw{};
+};
+
+struct QuakeEvent {
+    TimePoint time_utc;
+    std::optional<double> mag;
+    std::string place;
+    std::optional<double> depth_km;
+    double lat;
+    double lon;
+    std::string url;
+};
+
+}  // namespace nimbrel

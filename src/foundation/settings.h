@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "json.h"
+
+namespace nimbrel {
+
+inline constexpr double DEFAULT_LAT = 37.7749;
+inline constexpr double DEFAULT_LON = -122.4194;
+inline constexpr const char* DEFAULT_LOCATION_LABEL = "SF Bay (Default)";
+inline constexpr std::int64_t DEFAULT_REFRESH_WEATHER_SEC = 120;
+inline constexpr std::int64_t DEFAULT_REFRESH_QUAKES_SEC = 180;
+inline constexpr double DEFAULT_MAG_ALERT_THRESHOLD = 5.0;
+
+// How a stored setting is taken at start-up. A value that cannot be converted (null, an array
+// or an object for a number, text that holds no number, a non-finite interval) gives the
+// default, as does a missing key.
+
+// A number unchanged, text that safe_float reads as a number, true / false as 1.0 / 0.0.
+double fractional_setting(const JsonObject& cfg, std::string_view key, double dflt);
+// A whole number unchanged, a fraction cut toward zero, text of an optional sign and digits,
+// true / false as 1 / 0.
+std::int64_t whole_setting(const JsonObject& cfg, std::string_view key, std::int64_t dflt);
+// Text unchanged; a number or true / false as its plain text.
+std::string text_setting(const JsonObject& cfg, std::string_view key, std::string dflt);
+
+}  // namespace nimbrel

@@ -1,0 +1,105 @@
+#include "values.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "number_text.h"
+
+namespace nimbrel {
+
+TimePoint utc_now() {
+    return std::chrono::time_point_cast<std::chrono::microseconds>(
+        std::chrono::system_clock::now());
+}
+
+std::string fmt_ts(TimePoint t) {
+    using namespace std::chrono;
+    auto day = floor<days>(t);
+    year_month_day ymd{day};
+    hh_mm_ss hms{floor<seconds>(t - day)};
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02d:%02d:%02d UTC",
+                  static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                  static_cast<unsigned>(ymd.day()), static_cast<int>(hms.hours().count()),
+                  static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count()));
+    return buf;
+}
+
+double wall_seconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+std::optional<double> safe_float(const Json* value, std::optional<double> dflt) {
+    if (value == nullptr) return dflt;
+    const Json& v = *value;
+    if (v.is_double()) return v.as_double();
+    if (v.is_int()) return static_cast<double>(v.as_int());
+    if (v.is_big_int()) {
+        auto d = parse_decimal(v.as_big_int().digits);
+        return d && std::isfinite(*d) ? d : dflt;
+    }
+    if (v.is_bool()) return v.as_bool() ? 1.0 : 0.0;
+    if (v.is_string()) {
+        auto d = parse_decimal(trim_ascii(v.as_string()));
+        return d ? d : dflt;
+    }
+    return dflt;
+}
+
+double kmh_to_mph(double kmh) {
+    return kmh * 0.621371;
+}
+
+double c_to_f(double c) {
+    return c * 9 / 5 + 32;
+}
+
+std::string pretty_json(const Json& value) {
+    return write_json(value, KeyOrder::Sorted);
+}
+
+namespace {
+
+void append_compact(std::string& out, const Json& value) {
+    if (value.is_array()) {
+        out += '[';
+        bool first = true;
+        for (const Json& item : value.as_array()) {
+            if (!first) out += ", ";
+            first = false;
+            append_compact(out, item);
+        }
+        out += ']';
+    } else if (value.is_object()) {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, member] : value.as_object()) {
+            if (!first) out += ", ";
+            first = false;
+            out += write_json(Json(key), KeyOrder::Held) + ": ";
+            append_compact(out, member);
+        }
+        out += '}';
+    } else if (value.is_string()) {
+        out += write_json(value, KeyOrder::Held);
+    } else {
+        out += plain_text(value);
+    }
+}
+
+}  // namespace
+
+std::string plain_text(const Json& value) {
+    if (value.is_null()) return "None";
+    if (value.is_bool()) return value.as_bool() ? "True" : "False";
+    if (value.is_int()) return plain_text(value.as_int());
+    if (value.is_big_int()) return value.as_big_int().digits;
+    if (value.is_double()) return plain_text(value.as_double());
+    if (value.is_string()) return value.as_string();
+    std::string out;
+    append_compact(out, value);
+    return out;
+}
+
+}  // namespace nimbrel

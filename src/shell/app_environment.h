@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "dialogs.h"
+#include "feeds/fetcher.h"
+#include "foundation/config_store.h"
+
+namespace nimbrel {
+
+// What the window reaches outside itself. The defaults are the production values; tests swap
+// in a local server, a temporary data folder and scripted dialogs.
+struct AppEnvironment {
+    FeedEndpoints feeds;
+    std::filesystem::path data_dir = DATA_DIR;
+    std::shared_ptr<Dialogs> dialogs = std::make_shared<QtDialogs>();
+    // Hands a folder to the desktop's file browser; returns an error description, empty on
+    // success.
+    std::function<QString(const QString& path)> open_folder;
+
+    std::filesystem::path config_path() const { return data_dir / CONFIG_FILE_NAME; }
+    std::filesystem::path log_path() const { return data_dir / LOG_FILE_NAME; }
+};
+
+}  // namespace nimbrel

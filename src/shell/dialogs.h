@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace nimbrel {
+
+// Every modal box and file dialog the window shows goes through here, so tests can answer them.
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+
+    // Yes/no question, yes being the default button; true for yes.
+    virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A save dialog that asks before replacing a file. `filters` are "Name (*.ext)" entries in
+    // order; `default_suffix` is added when the typed name has none. Empty when cancelled.
+    virtual QString save_file(QWidget* parent, const QString& title, const QString& default_suffix,
+                              const QStringList& filters) = 0;
+};
+
+class QtDialogs : public Dialogs {
+  public:
+    bool question(QWidget* parent, const QString& title, const QString& text) override;
+    void information(QWidget* parent, const QString& title, const QString& text) override;
+    void error(QWidget* parent, const QString& title, const QString& text) override;
+    QString save_file(QWidget* parent, const QString& title, const QString& default_suffix,
+                      const QStringList& filters) override;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,133 @@
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "nimbrel_app.h"
+#include "theme.h"
+
+namespace nimbrel {
+
+namespace {
+
+QFrame* plain_frame(QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    set_style_name(frame, "TFrame");
+    return frame;
+}
+
+}  // namespace
+
+void NimbrelApp::_build_layout() {
+    auto* central = plain_frame(this);
+    setCentralWidget(central);
+    // Outer spacing: 14 around the header and the notebook, 8 between them.
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(8);
+
+    auto* header = plain_frame(central);
+    auto* header_row = new QHBoxLayout(header);
+    header_row->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(header);
+
+    auto* left = plain_frame(header);
+    auto* left_column = new QVBoxLayout(left);
+    left_column->setContentsMargins(0, 0, 0, 0);
+    left_column->setSpacing(2);
+    auto* title = new QLabel(APP_TITLE, left);
+    set_style_name(title, "H1.TLabel");
+    left_column->addWidget(title, 0, Qt::AlignLeft);
+    status_line = new QLabel("EOC STATUS: INITIALIZING", left);
+    status_line->setObjectName("status_line");
+    set_style_name(status_line, "Muted.TLabel");
+    set_own_font(status_line, FONT_UI_B);
+    left_column->addWidget(status_line, 0, Qt::AlignLeft);
+    header_row->addWidget(left, 1);
+
+    auto* right = plain_frame(header);
+    auto* right_row = new QHBoxLayout(right);
+    right_row->setContentsMargins(0, 0, 0, 0);
+    right_row->setSpacing(0);
+    header_row->addWidget(right, 0, Qt::AlignRight | Qt::AlignVCenter);
+
+    struct ButtonSpec {
+        QPushButton** member;
+        const char* name;
+        const char* caption;
+        const char* style;
+        void (NimbrelApp::*command)();
+    };
+    // Stacked from the right: the first one is the rightmost.
+    const ButtonSpec buttons[] = {
+        {&btn_fetch_all, "btn_fetch_all", "Refresh All", "Accent.TButton",
+         &NimbrelApp::_trigger_fetch_all},
+        {&btn_export_log, "btn_export_log", "Export Log", "TButton", &NimbrelApp::_export_log},
+        {&btn_clear_log, "btn_clear_log", "Clear Log", "Danger.TButton", &NimbrelApp::_clear_log},
+    };
+    for (const ButtonSpec& spec : buttons) {
+        auto* button = new QPushButton(spec.caption, right);
+        button->setObjectName(spec.name);
+        set_style_name(button, spec.style);
+        connect(button, &QPushButton::clicked, this, spec.command);
+        right_row->insertWidget(0, button);
+        right_row->insertSpacing(0, 8);
+        *spec.member = button;
+    }
+
+    nb = new QTabWidget(central);
+    nb->setObjectName("nb");
+    nb->setDocumentMode(true);
+    column->addWidget(nb, 1);
+
+    struct PageSpec {
+        QFrame** member;
+        const char* name;
+        const char* caption;
+    };
+    const PageSpec pages[] = {
+        {&tab_overview, "tab_overview", "Overview"}, {&tab_weather, "tab_weather", "Weather"},
+        {&tab_quakes, "tab_quakes", "Earthquakes"},  {&tab_logs, "tab_logs", "Logs"},
+        {&tab_settings, "tab_settings", "Settings"},
+    };
+    for (const PageSpec& spec : pages) {
+        auto* page = plain_frame(nb);
+        page->setObjectName(spec.name);
+        nb->addTab(page, spec.caption);
+        *spec.member = page;
+    }
+    nb->setCurrentIndex(0);
+
+    _build_overview_tab();
+    _build_weather_tab();
+    _build_quakes_tab();
+    _build_logs_tab();
+    _build_settings_tab();
+}
+
+std::pair<QFrame*, QFrame*> NimbrelApp::_card(QWidget* parent, const QString& title) {
+    auto* card = new QFrame(parent);
+    set_style_name(card, "Card.TFrame");
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(8);
+
+    auto* title_row = new QFrame(card);
+    set_style_name(title_row, "Card.TFrame");
+    auto* row = new QHBoxLayout(title_row);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(title, title_row);
+    set_style_name(label, "Card.TLabel");
+    set_own_font(label, FONT_H2);
+    row->addWidget(label, 0, Qt::AlignLeft);
+    row->addStretch(1);
+    column->addWidget(title_row, 0);
+
+    auto* body = new QFrame(card);
+    set_style_name(body, "Card.TFrame");
+    column->addWidget(body, 1);
+    return {card, body};
+}
+
+}  // namespace nimbrel

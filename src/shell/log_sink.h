@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPointer>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+
+class QObject;
+
+namespace nimbrel {
+
+// Writes log lines to the log file from any thread and hands each line to the window on the
+// UI thread. Fetch workers share it through a shared_ptr, so it outlives the window; once the
+// window is gone, lines still reach the file.
+class LogSink {
+  public:
+    // Receives the whole line (with its line end) and the bare message, on the UI thread.
+    using Deliver = std::function<void(const std::string& line, const std::string& message)>;
+
+    explicit LogSink(std::filesystem::path file);
+
+    // UI thread only. `receiver` must stay alive until detach().
+    void attach(QObject* receiver, Deliver deliver);
+    void detach();
+
+    // Safe from any thread; never throws.
+    void log(const std::string& message) noexcept;
+
+    // "[{timestamp}] {message}" and a line feed, stamped now.
+    static std::string make_line(const std::string& message);
+
+  private:
+    void append_to_file(const std::string& line) const;
+
+    const std::filesystem::path file_;
+    std::mutex mutex_;
+    QObject* receiver_ = nullptr;
+    Deliver deliver_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,141 @@
+#include "nimbrel_app.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+#include "feeds/fetch_worker.h"
+#include "foundation/number_text.h"
+#include "foundation/settings.h"
+#include "foundation/values.h"
+#include "log_sink.h"
+#include "theme.h"
+
+namespace nimbrel {
+
+NimbrelApp::NimbrelApp(AppEnvironment env) : env_(std::move(env)) {
+    setWindowTitle(QString("%1  |  v%2").arg(APP_TITLE, APP_VERSION));
+    resize(1220, 760);
+    setMinimumSize(1040, 680);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(C_BG));
+    setPalette(background);
+
+    cfg = load_config(env_.config_path());
+    lat = fractional_setting(cfg, "lat", DEFAULT_LAT);
+    lon = fractional_setting(cfg, "lon", DEFAULT_LON);
+    location_label = text_setting(cfg, "location_label", DEFAULT_LOCATION_LABEL);
+    refresh_weather_sec = whole_setting(cfg, "refresh_weather_sec", DEFAULT_REFRESH_WEATHER_SEC);
+    refresh_quakes_sec = whole_setting(cfg, "refresh_quakes_sec", DEFAULT_REFRESH_QUAKES_SEC);
+    mag_alert_threshold =
+        fractional_setting(cfg, "mag_alert_threshold", DEFAULT_MAG_ALERT_THRESHOLD);
+
+    last_weather.reset();
+    last_quakes.clear();
+    last_weather_fetch = 0.0;
+    last_quakes_fetch = 0.0;
+
+    q = std::make_shared<ResultQueue>();
+    // Workers may outlive the window, so they log through the shared sink, never through it.
+    log_sink_ = std::make_shared<LogSink>(env_.log_path());
+    log_sink_->attach(this, [this](const std::string& line, const std::string& message) {
+        deliver_log_line(line, message);
+    });
+    fetcher = std::make_shared<const Fetcher>(
+        q, [sink = log_sink_](const std::string& message) { sink->log(message); }, env_.feeds);
+
+    _apply_style();
+    _build_layout();
+
+    QTimer::singleShot(QUEUE_PUMP_MS, this, &NimbrelApp::_process_queue);
+    QTimer::singleShot(REFRESH_CHECK_FIRST_MS, this, &NimbrelApp::_refresh_loop);
+
+    log(std::string("BOOT ") + APP_TITLE + " v" + APP_VERSION);
+    log("CONFIG lat=" + plain_text(lat) + " lon=" + plain_text(lon) + " label='" + location_label +
+        "'");
+    _trigger_fetch_all();
+}
+
+NimbrelApp::~NimbrelApp() {
+    log_sink_->detach();
+}
+
+void NimbrelApp::log(const std::string& message) {
+    log_sink_->log(message);
+}
+
+void NimbrelApp::_refresh_loop() {
+    const double now = wall_seconds();
+    if (now - last_weather_fetch >=
+        std::max(MIN_WEATHER_INTERVAL_SEC, static_cast<double>(refresh_weather_sec))) {
+        last_weather_fetch = now;
+        _trigger_fetch_weather();
+    }
+    if (now - last_quakes_fetch >=
+        std::max(MIN_QUAKES_INTERVAL_SEC, static_cast<double>(refresh_quakes_sec))) {
+        last_quakes_fetch = now;
+        _trigger_fetch_quakes();
+    }
+    QTimer::singleShot(REFRESH_CHECK_MS, this, &NimbrelApp::_refresh_loop);
+}
+
+void NimbrelApp::_process_queue() {
+    while (auto message = q->try_pop()) {
+        if (auto* weather = std::get_if<WeatherSnapshot>(&message->payload)) {
+            last_weather_fetch = wall_seconds();
+            _apply_weather(std::move(*weather));
+        } else if (auto* quakes = std::get_if<std::vector<QuakeEvent>>(&message->payload)) {
+            last_quakes_fetch = wall_seconds();
+            _apply_quakes(std::move(*quakes));
+        } else {
+            log("ERROR " + std::get<std::string>(message->payload));
+        }
+    }
+    QTimer::singleShot(QUEUE_PUMP_MS, this, &NimbrelApp::_process_queue);
+}
+
+void NimbrelApp::_persist_config() {
+    cfg.set("location_label", Json(location_label));
+    cfg.set("lat", Json(lat));
+    cfg.set("lon", Json(lon));
+    cfg.set("refresh_weather_sec", Json(refresh_weather_sec));
+    cfg.set("refresh_quakes_sec", Json(refresh_quakes_sec));
+    cfg.set("mag_alert_threshold", Json(mag_alert_threshold));
+    save_config(cfg, env_.config_path());
+}
+
+void NimbrelApp::_on_close() {
+    if (closing_) return;
+    closing_ = true;
+    _persist_config();
+    log("SHUTDOWN requested");
+    deleteLater();
+}
+
+void NimbrelApp::closeEvent(QCloseEvent* event) {
+    _on_close();
+    event->accept();
+}
+
+void NimbrelApp::_trigger_fetch_weather() {
+    auto worker = [f = fetcher, lat = lat, lon = lon, label = location_label] {
+        f->fetch_weather(lat, lon, label);
+    };
+    if (!start_fetch_worker(worker))
+        q->put({std::string("Weather fetch failed: no thread could be started for the fetch")});
+}
+
+void NimbrelApp::_trigger_fetch_quakes() {
+    if (!start_fetch_worker([f = fetcher] { f->fetch_quakes_day(); }))
+        q->put({std::string("Quakes fetch failed: no thread could be started for the fetch")});
+}
+
+void NimbrelApp::_trigger_fetch_all() {
+    _trigger_fetch_weather();
+    _trigger_fetch_quakes();
+}
+
+void NimbrelApp::_apply_style() {
+    apply_theme(this, BASE_STYLE);
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,34 @@
+#include "run_app.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "feeds/fetch_worker.h"
+#include "feeds/http_client.h"
+#include "nimbrel_app.h"
+
+namespace nimbrel {
+
+int run_app(int argc, char** argv, AppEnvironment env) {
+    http_global_init();
+    // The program takes no command line options: only the program name reaches Qt.
+    int qt_argc = argc > 0 ? 1 : 0;
+    int rc = 0;
+    {
+        QApplication app(qt_argc, argv);
+        auto* window = new NimbrelApp(std::move(env));
+        QObject::connect(window, &QObject::destroyed, &app, &QCoreApplication::quit);
+        window->show();
+        rc = QApplication::exec();
+    }
+    if (fetch_workers_in_flight() > 0) {
+        // Fetches still running are abandoned: end now, before static destructors (and the
+        // TLS library's clean-up) run under their feet.
+        std::fflush(nullptr);
+        std::quick_exit(rc);
+    }
+    return rc;
+}
+
+}  // namespace nimbrel

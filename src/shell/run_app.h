@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app_environment.h"
+
+namespace nimbrel {
+
+// Everything main does once the data folder exists: builds the window, runs the event loop
+// until the window is destroyed and ends the process without waiting for fetches in flight.
+int run_app(int argc, char** argv, AppEnvironment env = {});
+
+}  // namespace nimbrel

@@ -1,0 +1,102 @@
+#include "foundation/config_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/fixtures.h"
+#include "support/temp_dir.h"
+
+namespace nimbrel {
+namespace {
+
+using testing::TempDir;
+using testing::write_bytes;
+
+class ConfigStore : public ::testing::Test {
+  protected:
+    TempDir dir;
+    std::filesystem::path path = dir / "config.json";
+
+    std::string file_text() { return read_file(path).value_or("<missing>"); }
+};
+
+TEST_F(ConfigStore, UnusableFilesGiveAnEmptyObjectAndStayUntouched) {
+    EXPECT_TRUE(load_config(path).empty());  // missing
+    const std::string cases[] = {
+        "[1, 2]",
+        "null",
+        "\"text\"",
+        "12",
+        "{\"a\": 1",
+        "",
+        "\xef\xbb\xbf{\"lat\": 1.0}",            // byte order mark
+        "{\"location_label\": \"M\xfcnchen\"}",  // Latin-1, not UTF-8
+    };
+    for (const std::string& text : cases) {
+        write_bytes(path, text);
+        EXPECT_TRUE(load_config(path).empty()) << text;
+        EXPECT_EQ(file_text(), text);
+    }
+    std::filesystem::create_directory(dir / "folder.json");
+    EXPECT_TRUE(load_config(dir / "folder.json").empty());
+}
+
+TEST_F(ConfigStore, KeepsOrderAndValuesOfAnyObject) {
+    write_bytes(path,
+                "{\"extra\": [1, {\"x\": null}], \"lat\": 38, \"lat\": 39.5,\n"
+                " \"location_label\": \"M\\u00fcnchen \xf0\x9f\x98\x80\"}");
+    JsonObject cfg = load_config(path);
+    ASSERT_EQ(cfg.size(), 3u);
+    EXPECT_EQ(cfg.members()[0].first, "extra");
+    EXPECT_EQ(cfg.members()[1], JsonObject::Member("lat", Json(39.5)));
+    EXPECT_EQ(cfg.find("location_label")->as_string(), "M\xc3\xbcnchen \xf0\x9f\x98\x80");
+}
+
+TEST_F(ConfigStore, SaveWritesHeldOrderWithoutFinalLineEnd) {
+    JsonObject cfg;
+    cfg.set("location_label", Json("M\xc3\xbcnchen \xf0\x9f\x98\x80"));
+    cfg.set("lat", Json(38.0));
+    cfg.set("refresh_weather_sec", Json(120));
+    save_config(cfg, path);
+    EXPECT_EQ(file_text(),
+              "{\n  \"location_label\": \"M\\u00fcnchen \\ud83d\\ude00\",\n  \"lat\": 38.0,\n"
+              "  \"refresh_weather_sec\": 120\n}");
+    EXPECT_EQ(load_config(path), cfg);
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(ConfigStore, FailedSaveIsSilentAndKeepsTheOldFile) {
+    write_bytes(path, "{\"old\": 1}");
+    JsonObject cfg;
+    cfg.set("new", Json(2));
+    save_config(cfg, dir / "missing-folder" / "config.json");  // no folder
+    if (::geteuid() != 0) {
+        ::chmod(dir.path().c_str(), 0500);  // no new files in the folder
+        save_config(cfg, path);
+        ::chmod(dir.path().c_str(), 0700);
+        EXPECT_EQ(file_text(), "{\"old\": 1}");
+    }
+    std::filesystem::create_directory(dir / "taken.json");
+    save_config(cfg, dir / "taken.json");  // a folder in the way
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.json"));
+}
+
+TEST_F(ConfigStore, DataFolderIsCreatedWithItsParents) {
+    EXPECT_TRUE(ensure_data_dir(dir / "a" / "b" / ".Nimbrel"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "a" / "b" / ".Nimbrel"));
+    EXPECT_TRUE(ensure_data_dir(dir / "a" / "b" / ".Nimbrel"));  // already there
+    write_bytes(dir / "file", "x");
+    EXPECT_FALSE(ensure_data_dir(dir / "file"));
+}
+
+TEST(DataPaths, LiveInDotNimbrelUnderHome) {
+    EXPECT_TRUE(DATA_DIR.is_absolute());
+    EXPECT_EQ(DATA_DIR.filename(), ".Nimbrel");
+    EXPECT_EQ(CONFIG_PATH, DATA_DIR / "config.json");
+    EXPECT_EQ(LOG_PATH, DATA_DIR / "nimbrel.log");
+}
+
+}  // namespace
+}  // namespace nimbrel
