@@ -24,8 +24,8 @@ struct Route {
     };
     int status = 200;
     std::string reason = "OK";
-    std::string body;
-    std::vector<std::string> headers;  // "Name: value"
+    std::string body{};
+    std::vector<std::string> headers{};  // "Name: value"
     Mode mode = Mode::Normal;
     std::size_t drip_bytes = 1;
     std::chrono::milliseconds drip_pause{0};

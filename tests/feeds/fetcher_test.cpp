@@ -1,0 +1,136 @@
+#include "feeds/fetcher.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "support/fixtures.h"
+#include "support/https_server.h"
+#include "support/temp_dir.h"
+#include "support/test_ca.h"
+
+namespace nimbrel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HttpsServer;
+using testing::Route;
+
+class FetcherTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        http_global_init();
+        testing::write_bytes(bundle, ca.cert_pem());
+        server.route("/v1/forecast",
+                     Route{.body = testing::fixture("open_meteo_current_london.json")});
+        server.route("/feed", Route{.body = testing::fixture("usgs_all_day.geojson")});
+    }
+
+    Fetcher make_fetcher(const std::string& weather_path = "/v1/forecast",
+                         const std::string& quakes_path = "/feed") {
+        FeedEndpoints endpoints{server.url(weather_path), server.url(quakes_path),
+                                HttpOptions{1000ms, bundle.string()}};
+        return Fetcher(
+            queue,
+            [this](const std::string& line) {
+                std::lock_guard lock(mutex);
+                // The FETCH line must come before anything is posted.
+                lines.push_back(line + (queue->try_pop() ? " (after a result!)" : ""));
+            },
+            endpoints);
+    }
+
+    ResultMessage only_message() {
+        auto message = queue->try_pop();
+        EXPECT_TRUE(message);
+        EXPECT_FALSE(queue->try_pop()) << "more than one message";
+        return message ? std::move(*message) : ResultMessage{std::string("none")};
+    }
+
+    std::string error_of(const ResultMessage& m) {
+        EXPECT_EQ(m.kind(), "error");
+        auto* text = std::get_if<std::string>(&m.payload);
+        return text ? *text : "";
+    }
+
+    testing::TestCa ca{"Fetcher Test CA"};
+    testing::TempDir dir;
+    std::filesystem::path bundle = dir / "ca.pem";
+    HttpsServer server{ca.issue("localhost")};
+    std::shared_ptr<ResultQueue> queue = std::make_shared<ResultQueue>();
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+TEST_F(FetcherTest, WeatherSuccessPostsOneSnapshot) {
+    make_fetcher().fetch_weather(37.7749, -122.4194, "SF Bay (Default)");
+    EXPECT_EQ(lines, std::vector<std::string>{
+                         "FETCH weather lat=37.7749 lon=-122.4194 label='SF Bay (Default)'"});
+    ResultMessage m = only_message();
+    ASSERT_EQ(m.kind(), "weather");
+    const auto& snap = std::get<WeatherSnapshot>(m.payload);
+    EXPECT_EQ(snap.temperature_c, 14.1);
+    EXPECT_EQ(snap.location_label, "SF Bay (Default)");
+    EXPECT_EQ(server.request_lines().at(0),
+              "GET /v1/forecast?latitude=37.7749&longitude=-122.4194&current_weather=true&"
+              "timezone=UTC HTTP/1.1");
+}
+
+TEST_F(FetcherTest, FetchLineRoundsButTheRequestKeepsEveryDigit) {
+    make_fetcher().fetch_weather(12.34567, 38.0, "x");
+    EXPECT_EQ(lines.at(0), "FETCH weather lat=12.3457 lon=38.0000 label='x'");
+    EXPECT_NE(server.request_lines().at(0).find("latitude=12.34567&longitude=38.0&"),
+              std::string::npos);
+}
+
+TEST_F(FetcherTest, QuakesSuccessPostsTheSortedEvents) {
+    make_fetcher().fetch_quakes_day();
+    EXPECT_EQ(lines, std::vector<std::string>{"FETCH quakes feed=all_day"});
+    ResultMessage m = only_message();
+    ASSERT_EQ(m.kind(), "quakes");
+    EXPECT_EQ(std::get<std::vector<QuakeEvent>>(m.payload).size(), 151u);
+}
+
+TEST_F(FetcherTest, FailuresPostOneErrorWithTheirCause) {
+    server.route("/missing", Route{.status = 404, .reason = "Not Found"});
+    server.route("/boom", Route{.status = 500, .reason = "Internal Server Error"});
+    server.route("/html", Route{.body = "<html>"});
+    server.route("/empty", Route{.body = ""});
+    server.route("/nullcw", Route{.body = R"({"current_weather": null})"});
+    server.route("/badprops", Route{.body = R"({"features": [{"properties": null,
+                                                "geometry": {"coordinates": [1, 2, 3]}}]})"});
+    struct Case {
+        const char* path;
+        const char* cause;
+    };
+    for (const Case& c : {Case{"/missing", "404"}, Case{"/boom", "500"}, Case{"/html", "char 0"},
+                          Case{"/empty", "Expecting value"}, Case{"/nullcw", "current_weather"}}) {
+        make_fetcher(c.path).fetch_weather(1, 2, "x");
+        std::string error = error_of(only_message());
+        EXPECT_TRUE(error.starts_with("Weather fetch failed: ")) << error;
+        EXPECT_NE(error.find(c.cause), std::string::npos) << error;
+    }
+    for (const Case& c : {Case{"/missing", "404"}, Case{"/boom", "500"}, Case{"/html", "char 0"},
+                          Case{"/badprops", "properties"}}) {
+        make_fetcher("/v1/forecast", c.path).fetch_quakes_day();
+        std::string error = error_of(only_message());
+        EXPECT_TRUE(error.starts_with("Quakes fetch failed: ")) << error;
+        EXPECT_NE(error.find(c.cause), std::string::npos) << error;
+    }
+    for (const std::string& line : lines) EXPECT_TRUE(line.starts_with("FETCH ")) << line;
+    EXPECT_EQ(lines.size(), 9u);
+}
+
+TEST_F(FetcherTest, NoNetworkAtAllIsAnError) {
+    Fetcher fetcher(
+        queue, [](const std::string&) {},
+        FeedEndpoints{"https://127.0.0.1:1/v1/forecast", "https://127.0.0.1:1/feed",
+                      HttpOptions{1000ms, bundle.string()}});
+    fetcher.fetch_weather(1, 2, "x");
+    fetcher.fetch_quakes_day();
+    EXPECT_TRUE(error_of(*queue->try_pop()).starts_with("Weather fetch failed: "));
+    EXPECT_TRUE(error_of(*queue->try_pop()).starts_with("Quakes fetch failed: "));
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,0 +1,150 @@
+#include "feeds/http_client.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fixtures.h"
+#include "support/https_server.h"
+#include "support/temp_dir.h"
+#include "support/test_ca.h"
+
+namespace nimbrel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HttpsServer;
+using testing::Route;
+using testing::TestCa;
+
+// One authority and its bundle file for the whole suite; a second one nobody trusts.
+class HttpClient : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        http_global_init();
+        ca = new TestCa("Nimbrel Test CA");
+        dir = new testing::TempDir();
+        bundle = (dir->path() / "ca.pem").string();
+        testing::write_bytes(bundle, ca->cert_pem());
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        delete ca;
+    }
+
+    HttpOptions options(std::chrono::milliseconds timeout = 1000ms) const {
+        return HttpOptions{timeout, bundle};
+    }
+
+    static TestCa* ca;
+    static testing::TempDir* dir;
+    static std::string bundle;
+};
+
+TestCa* HttpClient::ca = nullptr;
+testing::TempDir* HttpClient::dir = nullptr;
+std::string HttpClient::bundle;
+
+TEST_F(HttpClient, GetsTheWholeBodyWithTheQueryInOrder) {
+    HttpsServer server(ca->issue("localhost"));
+    server.route("/v1/forecast", Route{.body = "{\"ok\": true}"});
+    std::string body = http_get(server.url("/v1/forecast"),
+                                {{"latitude", "37.7749"},
+                                 {"longitude", "-122.4194"},
+                                 {"current_weather", "true"},
+                                 {"timezone", "UTC"}},
+                                options());
+    EXPECT_EQ(body, "{\"ok\": true}");
+    EXPECT_EQ(server.request_lines(),
+              std::vector<std::string>{"GET /v1/forecast?latitude=37.7749&longitude=-122.4194&"
+                                       "current_weather=true&timezone=UTC HTTP/1.1"});
+    // Only the client library's own headers: no user agent or others of ours.
+    std::string head = server.last_request_head();
+    EXPECT_EQ(head.find("User-Agent"), std::string::npos) << head;
+}
+
+TEST_F(HttpClient, ErrorStatusesFailAndNameTheStatus) {
+    HttpsServer server(ca->issue("localhost"));
+    server.route("/gone", Route{.status = 404, .reason = "Not Found"});
+    server.route("/broken", Route{.status = 500, .reason = "Internal Server Error"});
+    server.route("/odd", Route{.status = 599, .reason = "Odd"});
+    server.route("/fine", Route{.status = 399, .reason = "Fine", .body = "b"});
+    for (const char* path : {"/gone", "/broken", "/odd"}) {
+        try {
+            http_get(server.url(path), {}, options());
+            ADD_FAILURE() << path;
+        } catch (const HttpError& e) {
+            EXPECT_NE(std::string(e.what()).find(path == std::string("/gone")     ? "404"
+                                                 : path == std::string("/broken") ? "500"
+                                                                                  : "599"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(http_get(server.url("/fine"), {}, options()), "b");
+}
+
+TEST_F(HttpClient, FollowsRedirects) {
+    HttpsServer server(ca->issue("localhost"));
+    server.route("/old", Route{.status = 302, .reason = "Found", .headers = {"Location: /new"}});
+    server.route("/new", Route{.body = "moved here"});
+    EXPECT_EQ(http_get(server.url("/old"), {}, options()), "moved here");
+}
+
+TEST_F(HttpClient, AcceptsCompressedAnswers) {
+    HttpsServer server(ca->issue("localhost"));
+    server.route("/", Route{.body = "x"});
+    http_get(server.url("/"), {}, options());
+    EXPECT_NE(server.last_request_head().find("Accept-Encoding:"), std::string::npos);
+}
+
+TEST_F(HttpClient, CertificatesAreVerified) {
+    TestCa stranger("Untrusted CA");
+    HttpsServer untrusted(stranger.issue("localhost"));
+    untrusted.route("/", Route{.body = "x"});
+    EXPECT_THROW(http_get(untrusted.url("/"), {}, options()), HttpError);
+
+    HttpsServer wrong_name(ca->issue("wrong.example"));
+    wrong_name.route("/", Route{.body = "x"});
+    EXPECT_THROW(http_get(wrong_name.url("/"), {}, options()), HttpError);
+}
+
+TEST_F(HttpClient, TimesOutOnSilenceButNotOnASlowSteadyTransfer) {
+    HttpsServer silent(ca->issue("localhost"));
+    silent.route("/", Route{.mode = Route::Mode::NoHandshake});
+    EXPECT_THROW(http_get(silent.url("/"), {}, options(500ms)), HttpError);
+
+    HttpsServer mute(ca->issue("localhost"));
+    mute.route("/", Route{.mode = Route::Mode::NoAnswer});
+    try {
+        http_get(mute.url("/"), {}, options(500ms));
+        ADD_FAILURE() << "no time-out";
+    } catch (const HttpError& e) {
+        EXPECT_NE(std::string(e.what()).find("timed out"), std::string::npos) << e.what();
+    }
+
+    // 24 pieces, 100 ms apart: 2.4 s in all, far beyond the 500 ms limit on any one wait.
+    HttpsServer drip(ca->issue("localhost"));
+    drip.route("/", Route{.body = std::string(24, 'd'),
+                          .mode = Route::Mode::Drip,
+                          .drip_bytes = 1,
+                          .drip_pause = 100ms});
+    EXPECT_EQ(http_get(drip.url("/"), {}, options(500ms)), std::string(24, 'd'));
+}
+
+TEST_F(HttpClient, ConnectionLostMidBodyFails) {
+    HttpsServer server(ca->issue("localhost"));
+    server.route("/", Route{.body = std::string(10000, 'x'), .mode = Route::Mode::StopMidBody});
+    EXPECT_THROW(http_get(server.url("/"), {}, options()), HttpError);
+}
+
+TEST_F(HttpClient, RefusedConnectionFails) {
+    int port = 0;
+    {
+        HttpsServer gone(ca->issue("localhost"));
+        port = std::stoi(gone.url("/").substr(std::string("https://localhost:").size()));
+    }
+    EXPECT_THROW(http_get("https://127.0.0.1:" + std::to_string(port) + "/", {}, options()),
+                 HttpError);
+}
+
+}  // namespace
+}  // namespace nimbrel
