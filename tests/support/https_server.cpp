@@ -191,6 +191,10 @@ void HttpsServer::serve(int fd) {
         finish();
         return;
     }
+    if (route.delay.count() > 0) {
+        std::unique_lock lock(mutex_);
+        stopped_.wait_for(lock, route.delay, [this] { return stopping_.load(); });
+    }
     std::string response = "HTTP/1.1 " + std::to_string(route.status) + " " + route.reason +
                            "\r\nContent-Length: " + std::to_string(route.body.size()) +
                            "\r\nConnection: close\r\n";

@@ -29,6 +29,7 @@ struct Route {
     Mode mode = Mode::Normal;
     std::size_t drip_bytes = 1;
     std::chrono::milliseconds drip_pause{0};
+    std::chrono::milliseconds delay{0};  // before the answer starts
 };
 
 // A local HTTPS server on 127.0.0.1 with a certificate for "localhost" (or whatever identity it

@@ -1,0 +1,96 @@
+#include <QPushButton>
+#include <QTest>
+
+#include "feeds/http_client.h"
+#include "support/app_harness.h"
+#include "support/fixtures.h"
+#include "support/https_server.h"
+#include "support/test_ca.h"
+
+using namespace nimbrel;
+using namespace std::chrono_literals;
+using nimbrel::testing::AppHarness;
+using nimbrel::testing::HttpsServer;
+using nimbrel::testing::Route;
+
+// The window against a local HTTPS server that serves the real answers.
+class FetchingTest : public QObject {
+    Q_OBJECT
+
+    testing::TestCa ca{"Window Test CA"};
+    testing::TempDir dir;
+
+    void point_at(AppHarness& h, const HttpsServer& server) {
+        testing::write_bytes(dir / "ca.pem", ca.cert_pem());
+        h.env.feeds.weather_url = server.url("/v1/forecast");
+        h.env.feeds.quakes_url = server.url("/feed");
+        h.env.feeds.http = HttpOptions{2000ms, (dir / "ca.pem").string()};
+    }
+
+    static void serve_fixtures(HttpsServer& server, std::chrono::milliseconds delay = 0ms) {
+        server.route(
+            "/v1/forecast",
+            Route{.body = testing::fixture("open_meteo_current_london.json"), .delay = delay});
+        server.route("/feed",
+                     Route{.body = testing::fixture("usgs_all_day.geojson"), .delay = delay});
+    }
+
+  private slots:
+    void initTestCase() { http_global_init(); }
+
+    void bothFeedsArriveThroughTheQueue() {
+        HttpsServer server(ca.issue("localhost"));
+        // Answers slower than the first refresh check: each feed is fetched twice at start-up.
+        serve_fixtures(server, 500ms);
+        AppHarness h;
+        point_at(h, server);
+        NimbrelApp* app = h.start();
+        QTRY_VERIFY_WITH_TIMEOUT(app->last_weather && !app->last_quakes.empty(), 5000);
+        QCOMPARE(app->last_weather->temperature_c, 14.1);
+        QCOMPARE(app->last_quakes.size(), std::size_t{151});
+        QVERIFY(app->last_weather_fetch > 0);
+        QVERIFY(app->last_quakes_fetch > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("OK weather tempC=14.1 windKmh=14.4 code=0"), 2,
+                                  5000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("OK quakes count=151"), 2, 5000);
+        QCOMPARE(h.count_logged("FETCH weather lat=37.7749 lon=-122.4194 label='SF Bay (Default)'"),
+                 2);
+        QCOMPARE(h.count_logged("FETCH quakes feed=all_day"), 2);
+        QCOMPARE(server.request_lines().size(), std::size_t{4});
+    }
+
+    void refreshAllTwiceStartsFourFetches() {
+        HttpsServer server(ca.issue("localhost"));
+        serve_fixtures(server);
+        AppHarness h;
+        point_at(h, server);
+        NimbrelApp* app = h.start();
+        QTRY_VERIFY_WITH_TIMEOUT(h.count_logged("OK ") >= 2, 5000);
+        QTest::qWait(1000);  // past the first refresh check: start-up fetches have settled
+        const int fetched = h.count_logged("FETCH ");
+        QCOMPARE(h.count_logged("OK "), fetched);
+        QTest::mouseClick(app->btn_fetch_all, Qt::LeftButton);
+        QTest::mouseClick(app->btn_fetch_all, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("OK "), fetched + 4, 5000);
+        QCOMPARE(h.count_logged("FETCH weather") + h.count_logged("FETCH quakes"), fetched + 4);
+        QCOMPARE(h.count_logged("OK weather"), h.count_logged("FETCH weather"));
+        QCOMPARE(h.count_logged("OK quakes"), h.count_logged("FETCH quakes"));
+    }
+
+    void windowStaysResponsiveWhileFetchesHang() {
+        AppHarness h;  // outlives the server, whose end releases the hanging workers
+        HttpsServer server(ca.issue("localhost"));
+        server.route("/v1/forecast", Route{.mode = Route::Mode::NoAnswer});
+        server.route("/feed", Route{.mode = Route::Mode::NoAnswer});
+        point_at(h, server);
+        NimbrelApp* app = h.start();
+        app->q->put({std::string("Weather fetch failed: marker")});
+        // The pump keeps running on the UI thread while all four fetches wait.
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR Weather fetch failed: marker"), 1, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(server.request_lines().size()), 4, 2000);
+        QCOMPARE(h.count_logged("OK "), 0);
+    }
+};
+
+QTEST_MAIN(FetchingTest)
+#include "fetching_test.moc"

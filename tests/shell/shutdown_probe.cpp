@@ -1,0 +1,36 @@
+// Runs the real start-up and shutdown path with feeds pointed at a server given on the command
+// line, and asks the window to close after a moment: the parent test times how long the
+// process then takes to end.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+#include "foundation/config_store.h"
+#include "shell/run_app.h"
+
+namespace {
+
+void close_soon() {
+    QTimer::singleShot(800, [] {
+        std::printf("closing\n");
+        std::fflush(stdout);
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    });
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(close_soon)
+
+int main(int argc, char** argv) {
+    if (argc != 5) return 2;
+    nimbrel::AppEnvironment env;
+    env.data_dir = argv[1];
+    env.feeds.weather_url = argv[2];
+    env.feeds.quakes_url = argv[3];
+    env.feeds.http.ca_bundle = argv[4];
+    env.feeds.http.timeout = std::chrono::seconds(12);
+    nimbrel::ensure_data_dir(env.data_dir);
+    return nimbrel::run_app(1, argv, std::move(env));
+}

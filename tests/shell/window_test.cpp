@@ -1,0 +1,164 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "feeds/fetch_worker.h"
+#include "feeds/http_client.h"
+#include "foundation/config_store.h"
+#include "foundation/values.h"
+#include "support/app_harness.h"
+#include "support/fixtures.h"
+
+using namespace nimbrel;
+using nimbrel::testing::AppHarness;
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { http_global_init(); }
+
+    void opensTitledAtItsSize() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        QCOMPARE(app->windowTitle(), QString("Nimbrel  |  v1.0.0"));
+        QCOMPARE(app->size(), QSize(1220, 760));
+        QCOMPARE(app->minimumSize(), QSize(1040, 680));
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app));
+    }
+
+    void defaultsFromAnEmptyFolder() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        QCOMPARE(app->location_label, std::string("SF Bay (Default)"));
+        QCOMPARE(app->lat, 37.7749);
+        QCOMPARE(app->lon, -122.4194);
+        QCOMPARE(app->refresh_weather_sec, std::int64_t{120});
+        QCOMPARE(app->refresh_quakes_sec, std::int64_t{180});
+        QCOMPARE(app->mag_alert_threshold, 5.0);
+        QVERIFY(app->cfg.empty());
+        QVERIFY(!app->last_weather);
+        QVERIFY(app->last_quakes.empty());
+        const QStringList lines = h.log_lines();
+        QVERIFY(lines.size() >= 2);
+        QVERIFY(lines[0].endsWith("] BOOT Nimbrel v1.0.0"));
+        QVERIFY(lines[1].endsWith("] CONFIG lat=37.7749 lon=-122.4194 label='SF Bay (Default)'"));
+    }
+
+    void valuesFromAGivenConfig() {
+        AppHarness h;
+        testing::write_bytes(h.env.config_path(),
+                             R"({"extra": {"keep": [1]}, "lat": 38, "lon": "-3.5",
+                                 "location_label": "Bergen", "refresh_weather_sec": 90.7,
+                                 "refresh_quakes_sec": " 0 ", "mag_alert_threshold": null})");
+        NimbrelApp* app = h.start();
+        QCOMPARE(app->lat, 38.0);
+        QCOMPARE(app->lon, -3.5);
+        QCOMPARE(app->location_label, std::string("Bergen"));
+        QCOMPARE(app->refresh_weather_sec, std::int64_t{90});
+        QCOMPARE(app->refresh_quakes_sec, std::int64_t{0});
+        QCOMPARE(app->mag_alert_threshold, 5.0);
+        QVERIFY(h.log_lines().at(1).endsWith("] CONFIG lat=38.0 lon=-3.5 label='Bergen'"));
+    }
+
+    void closingWritesTheSixSettingsInOrder() {
+        AppHarness h;
+        testing::write_bytes(h.env.config_path(), R"({"extra": true, "lat": 38})");
+        QPointer<NimbrelApp> app = h.start();
+        app->show();
+        app->close();
+        QCOMPARE(h.config_text(), std::string("{\n"
+                                              "  \"extra\": true,\n"
+                                              "  \"lat\": 38.0,\n"
+                                              "  \"location_label\": \"SF Bay (Default)\",\n"
+                                              "  \"lon\": -122.4194,\n"
+                                              "  \"refresh_weather_sec\": 120,\n"
+                                              "  \"refresh_quakes_sec\": 180,\n"
+                                              "  \"mag_alert_threshold\": 5.0\n"
+                                              "}"));
+        QVERIFY(h.log_lines().last().endsWith("] SHUTDOWN requested"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.isNull(), 2000);  // the window is destroyed
+    }
+
+    void firstRunFileHoldsTheKeysInTableOrder() {
+        AppHarness h;
+        h.start()->close();
+        QCOMPARE(h.config_text(), std::string("{\n"
+                                              "  \"location_label\": \"SF Bay (Default)\",\n"
+                                              "  \"lat\": 37.7749,\n"
+                                              "  \"lon\": -122.4194,\n"
+                                              "  \"refresh_weather_sec\": 120,\n"
+                                              "  \"refresh_quakes_sec\": 180,\n"
+                                              "  \"mag_alert_threshold\": 5.0\n"
+                                              "}"));
+    }
+
+    void eachFeedIsFetchedTwiceAtStartUp() {
+        AppHarness h;
+        h.start();
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("FETCH weather"), 2, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("FETCH quakes"), 2, 1000);
+        // Both failed at once (closed port): four ERROR lines, and no fetch time stamped by them.
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR "), 4, 3000);
+        QCOMPARE(h.count_logged("ERROR Weather fetch failed: "), 2);
+        QCOMPARE(h.count_logged("ERROR Quakes fetch failed: "), 2);
+        QTest::qWait(900);  // one more refresh check: nothing falls due
+        QCOMPARE(h.count_logged("FETCH "), 4);
+    }
+
+    void pumpAppliesEveryWaitingResultInPostingOrder() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR "), 4, 3000);
+        const double stamped = app->last_quakes_fetch;
+        QuakeEvent first{TimePoint{}, 1.0, "first", std::nullopt, 0, 0, ""};
+        QuakeEvent second{TimePoint{}, 2.0, "second", std::nullopt, 0, 0, ""};
+        app->q->put({std::vector<QuakeEvent>{first}});
+        app->q->put({std::string("Quakes fetch failed: test")});
+        app->q->put({std::vector<QuakeEvent>{second, first}});
+        QTRY_COMPARE_WITH_TIMEOUT(app->last_quakes.size(), std::size_t{2}, 1000);
+        QCOMPARE(app->last_quakes[0].place, std::string("second"));
+        QVERIFY(app->last_quakes_fetch > stamped);
+        const QStringList lines = h.log_lines();
+        QVERIFY(lines[lines.size() - 3].endsWith("] OK quakes count=1"));
+        QVERIFY(lines[lines.size() - 2].endsWith("] ERROR Quakes fetch failed: test"));
+        QVERIFY(lines[lines.size() - 1].endsWith("] OK quakes count=2"));
+    }
+
+    void errorResultStampsNothing() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR "), 4, 3000);
+        const double weather = app->last_weather_fetch;
+        const double quakes = app->last_quakes_fetch;
+        app->q->put({std::string("Weather fetch failed: x")});
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR Weather fetch failed: x"), 1, 1000);
+        QCOMPARE(app->last_weather_fetch, weather);
+        QCOMPARE(app->last_quakes_fetch, quakes);
+        QVERIFY(!app->last_weather);
+    }
+
+    void refreshCheckHonoursTheFloors() {
+        AppHarness h;
+        testing::write_bytes(h.env.config_path(),
+                             R"({"refresh_weather_sec": 1, "refresh_quakes_sec": -5})");
+        NimbrelApp* app = h.start();
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR "), 4, 3000);
+        struct Case {
+            double weather_age, quakes_age;
+            bool weather_due, quakes_due;
+        };
+        for (const Case c : {Case{4.8, 9.8, false, false}, Case{5.2, 10.2, true, true},
+                             Case{5.2, 9.8, true, false}}) {
+            const double now = wall_seconds();
+            app->last_weather_fetch = now - c.weather_age;
+            app->last_quakes_fetch = now - c.quakes_age;
+            app->_refresh_loop();
+            QCOMPARE(app->last_weather_fetch > now - 1, c.weather_due);
+            QCOMPARE(app->last_quakes_fetch > now - 1, c.quakes_due);
+        }
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"

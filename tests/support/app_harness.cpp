@@ -1,0 +1,51 @@
+#include "app_harness.h"
+
+#include <thread>
+
+#include "feeds/fetch_worker.h"
+#include "foundation/config_store.h"
+
+namespace nimbrel::testing {
+
+AppHarness::AppHarness() {
+    env.data_dir = dir_.path() / ".Nimbrel";
+    ensure_data_dir(env.data_dir);
+    env.dialogs = dialogs;
+    env.feeds.weather_url = "https://127.0.0.1:1/v1/forecast";
+    env.feeds.quakes_url = "https://127.0.0.1:1/feed";
+    env.feeds.http.timeout = std::chrono::milliseconds(1000);
+    env.open_folder = [](const QString&) { return QString("no folder browser in tests"); };
+}
+
+AppHarness::~AppHarness() {
+    delete app_.data();
+    // Workers hold only shared state, but a test process should not end under them.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (fetch_workers_in_flight() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+NimbrelApp* AppHarness::start() {
+    app_ = new NimbrelApp(env);
+    return app_.data();
+}
+
+QStringList AppHarness::log_lines() const {
+    auto text = read_file(env.log_path()).value_or("");
+    QStringList lines = QString::fromStdString(text).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+int AppHarness::count_logged(const QString& prefix) const {
+    int n = 0;
+    for (const QString& line : log_lines())
+        if (line.section("] ", 1).startsWith(prefix)) ++n;
+    return n;
+}
+
+std::string AppHarness::config_text() const {
+    return read_file(env.config_path()).value_or("<missing>");
+}
+
+}  // namespace nimbrel::testing

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+#include "scripted_dialogs.h"
+#include "shell/nimbrel_app.h"
+#include "support/temp_dir.h"
+
+namespace nimbrel::testing {
+
+// A window on a temporary data folder with scripted dialogs. By default its feeds point at a
+// closed local port, so every fetch fails at once and nothing leaves the machine.
+class AppHarness {
+  public:
+    AppHarness();
+    ~AppHarness();
+
+    AppEnvironment env;
+    std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
+
+    NimbrelApp* start();
+    NimbrelApp* app() const { return app_.data(); }
+    const TempDir& dir() const { return dir_; }
+
+    // The log file's lines, and the count of lines that begin with `prefix` after the time stamp.
+    QStringList log_lines() const;
+    int count_logged(const QString& prefix) const;
+    std::string config_text() const;
+
+  private:
+    TempDir dir_;
+    QPointer<NimbrelApp> app_;
+};
+
+}  // namespace nimbrel::testing
