@@ -1,0 +1,229 @@
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <thread>
+
+#include "feeds/http_client.h"
+#include "foundation/config_store.h"
+#include "shell/log_sink.h"
+#include "support/app_harness.h"
+#include "support/fixtures.h"
+
+using namespace nimbrel;
+using nimbrel::testing::AppHarness;
+using nimbrel::testing::ExpectError;
+using nimbrel::testing::ExpectQuestion;
+using nimbrel::testing::ExpectSave;
+
+namespace {
+
+QString file_text(const std::filesystem::path& path) {
+    return QString::fromStdString(read_file(path).value_or("<missing>"));
+}
+
+// Start-up fetches fail at once against the closed port; wait until their lines are in.
+void settle(AppHarness& h) {
+    QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR "), 4, 3000);
+}
+
+}  // namespace
+
+class LogTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { http_global_init(); }
+
+    void firstRunThenSecondRun() {
+        AppHarness first;
+        NimbrelApp* app = first.start();
+        settle(first);
+        const QString after_first = app->log_text->toPlainText();
+        QVERIFY(after_first.startsWith('['));
+        QVERIFY(after_first.section('\n', 0, 0).endsWith("] BOOT Nimbrel v1.0.0"));
+        QCOMPARE(after_first, file_text(first.env.log_path()));
+        QCOMPARE(app->status_line->text(),
+                 "EOC STATUS: " + first.log_lines().last().section("] ", 1).left(80));
+
+        // A second window on the same folder shows the first run's lines, then its own BOOT.
+        AppHarness second;
+        second.env.data_dir = first.env.data_dir;
+        NimbrelApp* again = second.start();
+        const QString view = again->log_text->toPlainText();
+        QVERIFY(view.startsWith(after_first));
+        QVERIFY(view.mid(after_first.size()).section('\n', 0, 0).endsWith("] BOOT Nimbrel v1.0.0"));
+    }
+
+    void statusLineShowsTheFirstEightyCodePoints() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        settle(h);
+        struct Case {
+            QString message;
+            QString shown;
+        };
+        const QString ascii = QString("A").repeated(100);
+        const QString umlauts = QString::fromUtf8("\xc3\xbc").repeated(100);
+        const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80").repeated(81);
+        for (const Case& c : {Case{ascii, ascii.left(80)}, Case{umlauts, umlauts.left(80)},
+                              Case{emoji, emoji.left(160)}, Case{"short", "short"}}) {
+            app->log(c.message.toStdString());
+            QCOMPARE(app->status_line->text(), "EOC STATUS: " + c.shown);
+            QVERIFY(app->log_text->toPlainText().endsWith("] " + c.message + "\n"));
+            QVERIFY(h.log_lines().last().endsWith("] " + c.message));
+        }
+    }
+
+    void linesFromSeveralThreadsArriveWholeAndInOrder() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        settle(h);
+        const int before = h.log_lines().size();
+        constexpr int threads = 4, per_thread = 250;
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([app, t] {
+                for (int i = 0; i < per_thread; ++i)
+                    app->log("OK thread " + std::to_string(t) + " line " + std::to_string(i) + " " +
+                             std::string(200, 'x'));
+            });
+        for (auto& w : workers) w.join();
+        const QStringList file = h.log_lines().mid(before);
+        QCOMPARE(file.size(), threads * per_thread);
+        std::vector<int> next(threads, 0);
+        for (const QString& line : file) {
+            const QStringList parts = line.section("] ", 1).split(' ');
+            QCOMPARE(parts.size(), 6);
+            QCOMPARE(parts[5].size(), 200);
+            const int t = parts[2].toInt();
+            QCOMPARE(parts[4].toInt(), next[t]++);  // each thread's lines in its own order
+        }
+        // The view gets them on the UI thread, in the file's order.
+        QTRY_VERIFY_WITH_TIMEOUT(app->log_text->toPlainText().endsWith(file.last() + "\n"), 3000);
+        QCOMPARE(app->log_text->toPlainText(), file_text(h.env.log_path()));
+    }
+
+    void workerLineReachesTheViewThroughTheUiThread() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        settle(h);
+        std::thread([app] { app->log("FETCH from a worker"); }).join();
+        QVERIFY(h.log_lines().last().endsWith("] FETCH from a worker"));  // file at once
+        QVERIFY(!app->log_text->toPlainText().contains("FETCH from a worker"));
+        QTRY_VERIFY_WITH_TIMEOUT(app->log_text->toPlainText().endsWith("] FETCH from a worker\n"),
+                                 1000);
+        QCOMPARE(app->status_line->text(), QString("EOC STATUS: FETCH from a worker"));
+    }
+
+    void deletedFileIsCreatedAgain() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        settle(h);
+        const QString view = app->log_text->toPlainText();
+        std::filesystem::remove(h.env.log_path());
+        app->log("SET after delete");
+        QCOMPARE(h.log_lines().size(), 1);
+        QVERIFY(h.log_lines().first().endsWith("] SET after delete"));
+        QVERIFY(app->log_text->toPlainText().startsWith(view));
+    }
+
+    void loadingAcceptsAnyLineEndAndDropsInvalidBytes() {
+        AppHarness h;
+        testing::write_bytes(h.env.log_path(), "one\r\ntwo\rthree\nbad\xff\xfe byte \xc3\n");
+        NimbrelApp* app = h.start();
+        QVERIFY(app->log_text->toPlainText().startsWith("one\ntwo\nthree\nbad byte \n["));
+    }
+
+    void unreadableFileLeavesTheViewEmpty() {
+        AppHarness h;
+        std::filesystem::create_directory(h.env.log_path());  // a folder in the file's place
+        NimbrelApp* app = h.start();
+        QVERIFY(app->log_text->toPlainText().startsWith("["));
+        QCOMPARE(app->status_line->text().left(17), QString("EOC STATUS: CONFI"));
+    }
+
+    void clearAskedYesAndNo() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        settle(h);
+        const QString view = app->log_text->toPlainText();
+        const QString file = file_text(h.env.log_path());
+
+        h.dialogs->expect(ExpectQuestion{"Clear Log", false});
+        QTest::mouseClick(app->btn_clear_log, Qt::LeftButton);
+        QCOMPARE(app->log_text->toPlainText(), view);
+        QCOMPARE(file_text(h.env.log_path()), file);
+        QCOMPARE(h.dialogs->shown.back().text,
+                 QString("Clear the in-app log view? (File log will remain unless you delete it)"));
+
+        h.dialogs->expect(ExpectQuestion{"Clear Log", true});
+        QTest::mouseClick(app->btn_clear_log, Qt::LeftButton);
+        const QStringList lines = app->log_text->toPlainText().split('\n');
+        QCOMPARE(lines.size(), 2);  // one line and its line end
+        QVERIFY(lines[0].endsWith("] LOG cleared (view)"));
+        QVERIFY(file_text(h.env.log_path()).startsWith(file));
+        QVERIFY(h.log_lines().last().endsWith("] LOG cleared (view)"));
+        QCOMPARE(app->status_line->text(), QString("EOC STATUS: LOG cleared (view)"));
+        QVERIFY(h.dialogs->all_used());
+    }
+
+    void exportWritesTheViewAndOneMoreLineEnd() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        settle(h);
+        app->log_text->appendPlainText("typed by the user \xc2\xa0 with a no-break space");
+        const QString expected =
+            app->log_text->document()->toRawText().replace(QChar::ParagraphSeparator, '\n') + "\n";
+        const QString target = QString::fromStdString((h.dir() / "out.log").string());
+        testing::write_bytes(h.dir() / "out.log", "old content that is replaced");
+
+        h.dialogs->expect(ExpectSave{"Export Log", target});
+        QTest::mouseClick(app->btn_export_log, Qt::LeftButton);
+        const QString exported = file_text(h.dir() / "out.log");
+        QCOMPARE(exported, expected);
+        QVERIFY(exported.contains(QString::fromUtf8("\xc2\xa0")));
+        QVERIFY(exported.endsWith("no-break space\n"));  // typed text has no line end
+        QVERIFY(!exported.contains("EXPORT"));
+        QVERIFY(h.log_lines().last().endsWith("] EXPORT log -> " + target));
+        QVERIFY(!file_text(h.env.log_path()).contains("typed by the user"));
+
+        const auto& save = h.dialogs->shown.back();
+        QCOMPARE(save.default_suffix, QString("log"));
+        QCOMPARE(save.filters,
+                 QStringList({"Log files (*.log)", "Text files (*.txt)", "All files (*.*)"}));
+    }
+
+    void exportCancelledOrFailedLogsNothing() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        settle(h);
+        const int lines = h.log_lines().size();
+
+        h.dialogs->expect(ExpectSave{"Export Log", ""});
+        app->_export_log();
+
+        const QString folder = QString::fromStdString(h.dir().path().string());
+        testing::write_bytes(h.dir() / "file", "x");
+        for (const QString& bad : {folder, folder + "/file/inside.log"}) {
+            h.dialogs->expect(ExpectSave{"Export Log", bad});
+            h.dialogs->expect(ExpectError{"Export Failed"});
+            app->_export_log();
+            QVERIFY(!h.dialogs->shown.back().text.isEmpty());
+        }
+        QCOMPARE(h.log_lines().size(), lines);
+        QVERIFY(h.dialogs->all_used());
+    }
+
+    void sinkWithoutWindowStillWritesTheFile() {
+        testing::TempDir dir;
+        LogSink sink(dir / "x.log");
+        sink.log("SHUTDOWN requested");
+        QVERIFY(file_text(dir / "x.log").endsWith("] SHUTDOWN requested\n"));
+        LogSink nowhere(dir / "missing" / "x.log");
+        nowhere.log("dropped quietly");
+    }
+};
+
+QTEST_MAIN(LogTest)
+#include "log_test.moc"
