@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -31,37 +32,53 @@ std::string plain_text(double x) {
     if (std::isnan(x)) return "nan";
     if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
     // std::to_chars gives the shortest round-trip digits; the layout around them is our own.
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
-    std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-    bool negative = sci.front() == '-';
-    if (negative) sci.remove_prefix(1);
-    auto e_pos = sci.find('e');
-    std::string_view mantissa = sci.substr(0, e_pos);
-    int exponent = std::atoi(std::string(sci.substr(e_pos + 1)).c_str());
-    std::string digits;
-    for (char c : mantissa)
-        if (c != '.') digits.push_back(c);
+    char sci[40];
+    const char* sci_end = std::to_chars(sci, sci + sizeof sci, x, std::chars_format::scientific).ptr;
+    const char* p = sci;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    char digits[24];
+    int count = 0;
+    for (; p != sci_end && *p != 'e'; ++p)
+        if (*p != '.') digits[count++] = *p;
+    int exponent = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), sci_end, exponent);
 
-    std::string out = negative ? "-" : "";
+    char out[48];
+    char* o = out;
+    if (negative) *o++ = '-';
+    auto put = [&o](const char* from, int n) {
+        std::memcpy(o, from, static_cast<std::size_t>(n));
+        o += n;
+    };
     if (exponent < -4 || exponent >= 16) {
-        out += digits.substr(0, 1);
-        if (digits.size() > 1) out += "." + digits.substr(1);
-        out += exponent < 0 ? "e-" : "e+";
-        std::string exp_digits = std::to_string(std::abs(exponent));
-        if (exp_digits.size() < 2) exp_digits.insert(0, "0");
-        out += exp_digits;
+        *o++ = digits[0];
+        if (count > 1) {
+            *o++ = '.';
+            put(digits + 1, count - 1);
+        }
+        *o++ = 'e';
+        *o++ = exponent < 0 ? '-' : '+';
+        if (std::abs(exponent) < 10) *o++ = '0';
+        o = std::to_chars(o, out + sizeof out, std::abs(exponent)).ptr;
     } else if (exponent < 0) {
-        out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        *o++ = '0';
+        *o++ = '.';
+        for (int i = 0; i < -exponent - 1; ++i) *o++ = '0';
+        put(digits, count);
     } else {
-        auto int_len = static_cast<std::size_t>(exponent + 1);
-        if (digits.size() <= int_len) {
-            out += digits + std::string(int_len - digits.size(), '0') + ".0";
+        const int int_len = exponent + 1;
+        if (count <= int_len) {
+            put(digits, count);
+            for (int i = count; i < int_len; ++i) *o++ = '0';
+            put(".0", 2);
         } else {
-            out += digits.substr(0, int_len) + "." + digits.substr(int_len);
+            put(digits, int_len);
+            *o++ = '.';
+            put(digits + int_len, count - int_len);
         }
     }
-    return out;
+    return std::string(out, o);
 }
 
 std::string plain_text(std::int64_t x) {

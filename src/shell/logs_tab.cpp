@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "console_text_view.h"
 #include "foundation/config_store.h"
 #include "foundation/utf8.h"
 #include "log_sink.h"
@@ -45,9 +46,8 @@ void NimbrelApp::_build_logs_tab() {
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(0, 1);
 
-    log_text = new QPlainTextEdit(tab_logs);
+    log_text = new ConsoleTextView(tab_logs);
     log_text->setObjectName("log_text");
-    apply_console_look(log_text);
     log_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid->addWidget(log_text, 0, 0);
     load_log_file();

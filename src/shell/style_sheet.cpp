@@ -135,6 +135,12 @@ QString build_style_sheet() {
         if (QString(row.relief) == "flat") fixed << "border-style: none";
         if (*row.border_width) fixed << QString("border-width: %1px").arg(row.border_width);
         sheet += rule(selector, fixed);
+        if (item_option(row) && *row.background) {
+            // Rows are items, and the area without rows is the viewport inside the view.
+            const QString bg = QString("background-color: %1").arg(row.background);
+            sheet += rule(selector + "::item", {bg});
+            sheet += rule(selector + " > QWidget", {bg});
+        }
         if (*row.row_height)
             sheet += rule(selector + "::item", {QString("height: %1px").arg(row.row_height)});
 
@@ -148,6 +154,7 @@ QString build_style_sheet() {
     sheet += rule("QPlainTextEdit",
                   {QString("background-color: %1").arg(C_PANEL), QString("color: %1").arg(C_FG),
                    QString("border: 1px solid %1").arg(C_BG_2), FONT_MONO.css()});
+    sheet += rule("QPlainTextEdit > QWidget", {QString("background-color: %1").arg(C_PANEL)});
     sheet += rule("QPlainTextEdit:focus", {QString("border: 1px solid %1").arg(C_ACCENT)});
 
     // Left to us by the table: thin borders that keep fields and buttons visible on the dark

@@ -57,9 +57,6 @@ void apply_console_look(QPlainTextEdit* view) {
     view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     view->setWordWrapMode(QTextOption::WrapAnywhere);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The insertion cursor is painted with the viewport's text colour, the text itself with
-    // the view's: giving the viewport its own colour makes the cursor the accent.
-    view->viewport()->setStyleSheet(QString("color: %1").arg(C_ACCENT));
 }
 
 bool apply_theme(QWidget* window, const QString& base_style) {

@@ -50,7 +50,7 @@ void set_own_font(QWidget* widget, const FontSpec& font);
 // Gives a label its own text colour, which wins over its style's.
 void set_own_color(QWidget* widget, const char* color);
 
-// Gives a multi-line text view the console text look.
+// Gives a multi-line text view the console text look (ConsoleTextView adds the accent cursor).
 void apply_console_look(QPlainTextEdit* view);
 
 // Requests the base style by name and applies the style table to the window. When the base

@@ -1,0 +1,68 @@
+#include "console_text_view.h"
+
+#include <QApplication>
+#include <QPainter>
+
+#include "theme.h"
+
+namespace nimbrel {
+
+namespace {
+
+constexpr int CURSOR_WIDTH = 1;
+
+}  // namespace
+
+ConsoleTextView::ConsoleTextView(QWidget* parent) : QPlainTextEdit(parent) {
+    apply_console_look(this);
+    setCursorWidth(0);  // ours is drawn in paintEvent
+    const int flash = QApplication::cursorFlashTime();
+    blink_.setInterval(flash > 0 ? flash / 2 : 500);
+    connect(&blink_, &QTimer::timeout, this, [this] {
+        cursor_on_ = !cursor_on_;
+        update_cursor_area();
+    });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (hasFocus()) restart_blink();
+    });
+}
+
+bool ConsoleTextView::shows_cursor() const {
+    return hasFocus() && (!isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard));
+}
+
+void ConsoleTextView::restart_blink() {
+    cursor_on_ = true;
+    if (QApplication::cursorFlashTime() > 0) blink_.start();
+    update_cursor_area();
+}
+
+void ConsoleTextView::update_cursor_area() {
+    viewport()->update(painted_cursor_.adjusted(-1, -1, 1, 1));
+    viewport()->update(cursorRect().adjusted(-1, -1, 1, 1));
+}
+
+void ConsoleTextView::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    restart_blink();
+}
+
+void ConsoleTextView::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    blink_.stop();
+    cursor_on_ = false;
+    update_cursor_area();
+}
+
+void ConsoleTextView::paintEvent(QPaintEvent* event) {
+    QPlainTextEdit::paintEvent(event);
+    painted_cursor_ = {};
+    if (!cursor_on_ || !shows_cursor()) return;
+    QRect cursor = cursorRect();
+    cursor.setWidth(CURSOR_WIDTH);
+    QPainter painter(viewport());
+    painter.fillRect(cursor, QColor(C_ACCENT));
+    painted_cursor_ = cursor;
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace nimbrel {
+
+// A multi-line text view with the console text look. Qt draws the insertion cursor by
+// inverting what lies under it, which cannot take a colour, so this view draws its own in
+// C_ACCENT, blinking at the desktop's rate.
+class ConsoleTextView : public QPlainTextEdit {
+public:
+    explicit ConsoleTextView(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool shows_cursor() const;
+    void restart_blink();
+    void update_cursor_area();
+
+    QTimer blink_;
+    bool cursor_on_ = true;
+    QRect painted_cursor_;
+};
+
+}  // namespace nimbrel
