@@ -78,7 +78,6 @@ void NimbrelApp::_build_layout() {
 
     nb = new QTabWidget(central);
     nb->setObjectName("nb");
-    nb->setDocumentMode(true);
     column->addWidget(nb, 1);
 
     struct PageSpec {

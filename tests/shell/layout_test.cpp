@@ -1,0 +1,138 @@
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "feeds/http_client.h"
+#include "support/app_harness.h"
+
+using namespace nimbrel;
+using nimbrel::testing::AppHarness;
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { http_global_init(); }
+
+    void headerAndNotebook() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app));
+
+        QCOMPARE(app->nb->count(), 5);
+        const QStringList captions = {"Overview", "Weather", "Earthquakes", "Logs", "Settings"};
+        const QWidget* pages[] = {app->tab_overview, app->tab_weather, app->tab_quakes,
+                                  app->tab_logs, app->tab_settings};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(app->nb->tabText(i), captions[i]);
+            QCOMPARE(app->nb->widget(i), pages[i]);
+        }
+        QCOMPARE(app->nb->currentIndex(), 0);
+        QVERIFY(app->nb->tabBar()->tabRect(0).left() < app->nb->tabBar()->tabRect(1).left());
+
+        // Read from the right: Refresh All, Export Log, Clear Log.
+        QPushButton* right_to_left[] = {app->btn_fetch_all, app->btn_export_log,
+                                        app->btn_clear_log};
+        const char* texts[] = {"Refresh All", "Export Log", "Clear Log"};
+        const char* styles[] = {"Accent.TButton", "TButton", "Danger.TButton"};
+        int previous_left = app->width();
+        for (int i = 0; i < 3; ++i) {
+            QPushButton* b = right_to_left[i];
+            QCOMPARE(b->text(), QString(texts[i]));
+            QCOMPARE(b->property("styleName").toString(), QString(styles[i]));
+            const QRect r(b->mapTo(app, QPoint(0, 0)), b->size());
+            QVERIFY(r.right() < previous_left);
+            QVERIFY(previous_left - r.right() >= 8);
+            previous_left = r.left();
+            QVERIFY(b->isEnabled());
+        }
+        const QRect rightmost(app->btn_fetch_all->mapTo(app, QPoint(0, 0)),
+                              app->btn_fetch_all->size());
+        QCOMPARE(app->width() - 1 - rightmost.right(), 14);
+        QVERIFY(app->status_line->text().startsWith("EOC STATUS: "));
+        QCOMPARE(app->status_line->property("styleName").toString(), QString("Muted.TLabel"));
+        QVERIFY(app->status_line->font().bold());
+
+        for (const char* name : {"status_line", "btn_fetch_all", "btn_export_log",
+                                 "btn_clear_log", "nb", "tab_overview", "tab_weather",
+                                 "tab_quakes", "tab_logs", "tab_settings", "log_text"})
+            QVERIFY2(app->findChild<QWidget*>(name) != nullptr, name);
+    }
+
+    void notebookTakesTheExtraSpace() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app));
+        const QSize nb_before = app->nb->size();
+        const int header_before = app->status_line->parentWidget()->parentWidget()->height();
+        const int button_gap = app->width() - app->btn_fetch_all->mapTo(app, QPoint(0, 0)).x();
+        app->resize(1500, 1000);
+        QTRY_COMPARE(app->size(), QSize(1500, 1000));
+        QCOMPARE(app->nb->size(), nb_before + QSize(280, 240));
+        QCOMPARE(app->status_line->parentWidget()->parentWidget()->height(), header_before);
+        QCOMPARE(app->width() - app->btn_fetch_all->mapTo(app, QPoint(0, 0)).x(), button_gap);
+        QCOMPARE(app->status_line->mapTo(app, QPoint(0, 0)).x(), 14);
+    }
+
+    void cardHasTitleRowAndGrowingBody() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        QWidget host;
+        auto* host_layout = new QVBoxLayout(&host);
+        host_layout->setContentsMargins(0, 0, 0, 0);
+        auto [card, body] = app->_card(&host, "Situation Summary");
+        host_layout->addWidget(card);
+        QCOMPARE(card->parentWidget(), &host);
+        QCOMPARE(card->property("styleName").toString(), QString("Card.TFrame"));
+        QCOMPARE(body->property("styleName").toString(), QString("Card.TFrame"));
+        QCOMPARE(body->parentWidget(), card);
+        auto* title = card->findChild<QLabel*>();
+        QVERIFY(title != nullptr);
+        QCOMPARE(title->text(), QString("Situation Summary"));
+        QCOMPARE(title->property("styleName").toString(), QString("Card.TLabel"));
+        title->ensurePolished();
+        QCOMPARE(title->font().pointSize(), 12);
+        QVERIFY(title->font().bold());
+
+        host.resize(400, 300);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QWidget* title_row = title->parentWidget();
+        QCOMPARE(body->x(), 14);
+        QCOMPARE(title_row->y(), 12);
+        QCOMPARE(body->y(), title_row->y() + title_row->height() + 8);
+        QCOMPARE(body->height(), 300 - 12 - body->y());
+        host.resize(400, 500);
+        QTRY_COMPARE(card->height(), 500);
+        QCOMPARE(title_row->height(), title_row->sizeHint().height());
+        QCOMPARE(body->height(), 500 - 12 - body->y());
+    }
+
+    // Renders each tab offscreen into the build folder, one PNG per tab, to look at.
+    void picturesOfEveryTab() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app));
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR "), 4, 3000);
+        const QDir dir(QString(NIMBREL_PICTURES_DIR));
+        QVERIFY(dir.mkpath("."));
+        for (int i = 0; i < app->nb->count(); ++i) {
+            app->nb->setCurrentIndex(i);
+            const QImage image = app->grab().toImage();
+            QCOMPARE(image.size(), QSize(1220, 760) * app->devicePixelRatio());
+            const QString file = dir.filePath(
+                QString("tab-%1-%2.png").arg(i + 1).arg(app->nb->tabText(i).toLower()));
+            QVERIFY(image.save(file));
+        }
+    }
+};
+
+QTEST_MAIN(LayoutTest)
+#include "layout_test.moc"
