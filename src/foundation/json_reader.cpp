@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 
@@ -12,8 +13,9 @@ namespace nimbrel {
 
 namespace {
 
-// Objects up to this size find a repeated key by a linear scan; larger ones use a hash index.
-constexpr std::size_t LINEAR_KEY_SCAN = 24;
+// Objects up to this size find a repeated key by a linear scan of fingerprints; larger ones
+// use a hash index.
+constexpr std::size_t LINEAR_KEY_SCAN = 64;
 
 class Reader {
   public:
@@ -79,13 +81,15 @@ class Reader {
     Json parse_object(int depth) {
         if (depth > JSON_MAX_DEPTH) fail("Nesting too deep");
         ++p_;
-        JsonObject object;
-        auto& members = object.members();
-        std::unordered_map<std::string_view, std::size_t> index;
+        // Members gather on a stack shared by all levels, then move into a vector of the
+        // exact size: one allocation per object instead of one per growth step.
+        const std::size_t base = member_stack_.size();
+        std::unordered_multimap<std::uint64_t, std::size_t> index;  // large objects only
+        std::uint64_t seen = 0;  // one bit per fingerprint's top six bits
         skip_space();
         if (p_ != end_ && *p_ == '}') {
             ++p_;
-            return Json(std::move(object));
+            return Json(JsonObject{});
         }
         while (true) {
             if (p_ == end_ || *p_ != '"') fail("Expecting property name enclosed in double quotes");
@@ -95,7 +99,7 @@ class Reader {
             ++p_;
             skip_space();
             Json value = parse_value(depth);
-            store_member(members, index, std::move(key), std::move(value));
+            store_member(base, index, seen, std::move(key), std::move(value));
             skip_space();
             if (p_ == end_) fail("Expecting ',' delimiter");
             if (*p_ == ',') {
@@ -105,57 +109,73 @@ class Reader {
             }
             if (*p_ == '}') {
                 ++p_;
-                return Json(std::move(object));
+                break;
             }
             fail("Expecting ',' delimiter");
         }
+        JsonObject object;
+        auto& members = object.members();
+        members.reserve(member_stack_.size() - base);
+        std::move(member_stack_.begin() + static_cast<std::ptrdiff_t>(base), member_stack_.end(),
+                  std::back_inserter(members));
+        member_stack_.resize(base);
+        tag_stack_.resize(base);
+        return Json(std::move(object));
+    }
+
+    // FNV-1a: a cheap fingerprint, so most key comparisons are one integer comparison.
+    static std::uint64_t key_tag(std::string_view key) {
+        std::uint64_t h = 14695981039346656037ull;
+        for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return h;
     }
 
     // A repeated key keeps the place of its first occurrence and takes the last value.
-    static void store_member(std::vector<JsonObject::Member>& members,
-                             std::unordered_map<std::string_view, std::size_t>& index,
-                             std::string key, Json value) {
-        if (members.size() < LINEAR_KEY_SCAN) {
-            for (auto& member : members) {
-                if (member.first == key) {
-                    member.second = std::move(value);
+    void store_member(std::size_t base, std::unordered_multimap<std::uint64_t, std::size_t>& index,
+                      std::uint64_t& seen, std::string key, Json value) {
+        const std::uint64_t tag = key_tag(key);
+        const std::size_t count = member_stack_.size() - base;
+        const std::uint64_t bit = std::uint64_t{1} << (tag >> 58);
+        const bool maybe_seen = (seen & bit) != 0;
+        seen |= bit;
+        if (count < LINEAR_KEY_SCAN) {
+            // A key whose fingerprint bit is not yet set cannot be a repeat.
+            for (std::size_t i = maybe_seen ? base : member_stack_.size(); i < member_stack_.size();
+                 ++i) {
+                if (tag_stack_[i] == tag && member_stack_[i].first == key) {
+                    member_stack_[i].second = std::move(value);
                     return;
                 }
             }
-            members.emplace_back(std::move(key), std::move(value));
-            return;
+        } else {
+            if (index.empty())
+                for (std::size_t i = base; i < member_stack_.size(); ++i)
+                    index.emplace(tag_stack_[i], i);
+            auto [first, last] = index.equal_range(tag);
+            for (auto it = first; it != last; ++it) {
+                if (member_stack_[it->second].first == key) {
+                    member_stack_[it->second].second = std::move(value);
+                    return;
+                }
+            }
+            index.emplace(tag, member_stack_.size());
         }
-        if (index.empty()) {
-            members.reserve(members.size() * 2);
-            for (std::size_t i = 0; i < members.size(); ++i) index.emplace(members[i].first, i);
-        }
-        if (auto it = index.find(key); it != index.end()) {
-            members[it->second].second = std::move(value);
-            return;
-        }
-        if (members.size() == members.capacity()) {
-            // Growing moves the keys the index points into; rebuild it after the move.
-            members.emplace_back(std::move(key), std::move(value));
-            index.clear();
-            for (std::size_t i = 0; i < members.size(); ++i) index.emplace(members[i].first, i);
-            return;
-        }
-        members.emplace_back(std::move(key), std::move(value));
-        index.emplace(members.back().first, members.size() - 1);
+        member_stack_.emplace_back(std::move(key), std::move(value));
+        tag_stack_.push_back(tag);
     }
 
     Json parse_array(int depth) {
         if (depth > JSON_MAX_DEPTH) fail("Nesting too deep");
         ++p_;
-        JsonArray array;
+        const std::size_t base = item_stack_.size();
         skip_space();
         if (p_ != end_ && *p_ == ']') {
             ++p_;
-            return Json(std::move(array));
+            return Json(JsonArray{});
         }
         while (true) {
             skip_space();
-            array.push_back(parse_value(depth));
+            item_stack_.push_back(parse_value(depth));
             skip_space();
             if (p_ == end_) fail("Expecting ',' delimiter");
             if (*p_ == ',') {
@@ -164,10 +184,15 @@ class Reader {
             }
             if (*p_ == ']') {
                 ++p_;
-                return Json(std::move(array));
+                break;
             }
             fail("Expecting ',' delimiter");
         }
+        JsonArray array(
+            std::make_move_iterator(item_stack_.begin() + static_cast<std::ptrdiff_t>(base)),
+            std::make_move_iterator(item_stack_.end()));
+        item_stack_.resize(base);
+        return Json(std::move(array));
     }
 
     Json parse_number() {
@@ -249,9 +274,48 @@ class Reader {
         return cp;
     }
 
+    // Skips printable ASCII other than the quote and the backslash, eight bytes at a time
+    // (the standard "has a byte less than n / equal to c" bit tricks).
+    void skip_plain_ascii() {
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highs = 0x8080808080808080ull;
+        while (end_ - p_ >= 8) {
+            std::uint64_t x;
+            std::memcpy(&x, p_, 8);
+            auto has_zero = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
+            const std::uint64_t special = has_zero(x ^ (ones * '"')) | has_zero(x ^ (ones * '\\')) |
+                                          ((x - ones * 0x20) & ~x & highs) |  // a byte < 0x20
+                                          (x & highs);                        // a byte >= 0x80
+            if (special != 0) break;
+            p_ += 8;
+        }
+        while (p_ != end_) {
+            auto c = static_cast<unsigned char>(*p_);
+            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) return;
+            ++p_;
+        }
+    }
+
     std::string parse_string() {
         ++p_;  // opening quote
-        std::string out;
+        // Most strings hold no escape: find the closing quote, then copy once.
+        const char* start = p_;
+        while (p_ != end_) {
+            skip_plain_ascii();
+            if (p_ == end_) break;
+            auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') return std::string(start, static_cast<std::size_t>(p_++ - start));
+            if (c == '\\' || c < 0x20) break;
+            if (c < 0x80) {
+                ++p_;
+                continue;
+            }
+            std::size_t len =
+                utf8_sequence_length(std::string_view(p_, static_cast<std::size_t>(end_ - p_)));
+            if (len == 0) fail("Invalid UTF-8 in string");
+            p_ += len;
+        }
+        std::string out(start, static_cast<std::size_t>(p_ - start));
         while (true) {
             const char* run = p_;
             while (p_ != end_) {
@@ -331,6 +395,9 @@ class Reader {
     const char* begin_;
     const char* p_;
     const char* end_;
+    std::vector<JsonObject::Member> member_stack_;
+    std::vector<std::uint64_t> tag_stack_;
+    std::vector<Json> item_stack_;
 };
 
 }  // namespace

@@ -33,7 +33,8 @@ std::string plain_text(double x) {
     if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
     // std::to_chars gives the shortest round-trip digits; the layout around them is our own.
     char sci[40];
-    const char* sci_end = std::to_chars(sci, sci + sizeof sci, x, std::chars_format::scientific).ptr;
+    const char* sci_end =
+        std::to_chars(sci, sci + sizeof sci, x, std::chars_format::scientific).ptr;
     const char* p = sci;
     const bool negative = *p == '-';
     if (negative) ++p;

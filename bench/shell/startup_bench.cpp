@@ -1,0 +1,114 @@
+// Start-up with a large log file: time from constructing the window to its first painted frame,
+// and the process's peak memory, for log files of 0, 10 and 100 MB. Each size runs in a fresh
+// child process so that peak memory is its own. Also: log lines per second from four threads.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "feeds/http_client.h"
+#include "foundation/config_store.h"
+#include "shell/log_sink.h"
+#include "shell/nimbrel_app.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace nimbrel;
+
+double peak_rss_mb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+void write_log(const std::filesystem::path& path, std::size_t megabytes) {
+    std::ofstream out(path, std::ios::binary);
+    const std::string line =
+        "[2026-12-15 12:00:00 UTC] FETCH weather lat=37.7749 lon=-122.4194 label='SF Bay "
+        "(Default)' padding to about a hundred bytes\n";
+    for (std::size_t written = 0; written < megabytes * 1000000; written += line.size())
+        out << line;
+}
+
+// Notes the first paint of the window or any of its widgets.
+class FirstPaint : public QObject {
+  public:
+    QElapsedTimer clock;
+    qint64 painted_ms = -1;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && painted_ms < 0) {
+            painted_ms = clock.elapsed();
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+};
+
+int child(int argc, char** argv, std::size_t megabytes) {
+    testing::TempDir dir;
+    AppEnvironment env;
+    env.data_dir = dir / ".Nimbrel";
+    ensure_data_dir(env.data_dir);
+    env.feeds.weather_url = env.feeds.quakes_url = "https://127.0.0.1:1/";
+    write_log(env.log_path(), megabytes);
+    const double rss_before = peak_rss_mb();
+
+    http_global_init();
+    QApplication app(argc, argv);
+    FirstPaint probe;
+    app.installEventFilter(&probe);
+    probe.clock.start();
+    auto* window = new NimbrelApp(env);
+    const qint64 constructed_ms = probe.clock.elapsed();
+    window->show();
+    app.exec();
+    std::printf(
+        "%6zu MB  construct %7lld ms  first frame %7lld ms  peak memory %7.1f MB "
+        "(%.1f MB before the window)\n",
+        megabytes, static_cast<long long>(constructed_ms), static_cast<long long>(probe.painted_ms),
+        peak_rss_mb(), rss_before);
+    std::fflush(stdout);
+    std::quick_exit(0);  // the start-up fetches may still be failing on their workers
+}
+
+void log_throughput() {
+    testing::TempDir dir;
+    LogSink sink(dir / "nimbrel.log");
+    constexpr int threads = 4, per_thread = 25000;
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&sink] {
+            for (int i = 0; i < per_thread; ++i)
+                sink.log("FETCH weather lat=37.7749 lon=-122.4194 label='SF Bay (Default)'");
+        });
+    for (auto& w : workers) w.join();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("log from 4 threads (file append, no window): %.0f lines/s\n",
+                threads * per_thread / seconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--child") return child(1, argv, std::stoul(argv[2]));
+
+    std::printf("Start-up with a log file of each size (offscreen):\n");
+    for (const char* size : {"0", "10", "100"}) {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start(argv[0], {"--child", size});
+        run.waitForFinished(-1);
+    }
+    log_throughput();
+    return 0;
+}
