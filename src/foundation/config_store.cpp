@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "utf8.h"
 
@@ -35,10 +35,14 @@ bool ensure_data_dir(const fs::path& dir) {
 std::optional<std::string> read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
+    std::string data;
+    std::error_code ec;
+    if (const auto size = fs::file_size(path, ec); !ec) data.reserve(size);
+    std::vector<char> chunk(std::size_t{1} << 20);
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
+        data.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return std::nullopt;
-    return std::move(buffer).str();
+    return data;
 }
 
 std::string to_platform_line_ends(std::string text) {

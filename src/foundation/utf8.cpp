@@ -38,20 +38,4 @@ bool is_valid_utf8(std::string_view bytes) {
     return true;
 }
 
-std::string drop_invalid_utf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        std::size_t len = utf8_sequence_length(bytes.substr(i));
-        if (len == 0) {
-            ++i;
-            continue;
-        }
-        out.append(bytes.substr(i, len));
-        i += len;
-    }
-    return out;
-}
-
 }  // namespace nimbrel

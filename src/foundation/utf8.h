@@ -7,9 +7,6 @@ namespace nimbrel {
 
 bool is_valid_utf8(std::string_view bytes);
 
-// The text with every byte sequence that is not valid UTF-8 dropped.
-std::string drop_invalid_utf8(std::string_view bytes);
-
 // Length of the valid UTF-8 sequence at the start of `bytes`, or 0 when it is not valid.
 std::size_t utf8_sequence_length(std::string_view bytes);
 

@@ -9,15 +9,15 @@ namespace nimbrel {
 // inverting what lies under it, which cannot take a colour, so this view draws its own in
 // C_ACCENT, blinking at the desktop's rate.
 class ConsoleTextView : public QPlainTextEdit {
-public:
+  public:
     explicit ConsoleTextView(QWidget* parent = nullptr);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
-private:
+  private:
     bool shows_cursor() const;
     void restart_blink();
     void update_cursor_area();

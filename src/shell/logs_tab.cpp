@@ -8,8 +8,8 @@
 
 #include "console_text_view.h"
 #include "foundation/config_store.h"
-#include "foundation/utf8.h"
 #include "log_sink.h"
+#include "log_view_text.h"
 #include "nimbrel_app.h"
 #include "theme.h"
 
@@ -18,21 +18,6 @@ namespace nimbrel {
 namespace {
 
 constexpr int STATUS_MAX_CODE_POINTS = 80;
-
-// Accepts LF, CR and CRLF as line ends; the view holds LF only.
-std::string unify_line_ends(std::string text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            out.push_back('\n');
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
 
 void scroll_to_end(QPlainTextEdit* view) {
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
@@ -54,10 +39,9 @@ void NimbrelApp::_build_logs_tab() {
 }
 
 void NimbrelApp::load_log_file() {
-    auto bytes = read_file(env_.log_path());
-    if (!bytes) return;
-    std::string text = unify_line_ends(drop_invalid_utf8(*bytes));
-    log_text->setPlainText(QString::fromStdString(text));
+    std::optional<QString> text = read_log_for_view(env_.log_path());
+    if (!text) return;
+    log_text->setPlainText(*text);
     scroll_to_end(log_text);
 }
 
@@ -91,9 +75,8 @@ void NimbrelApp::_export_log() {
         this, "Export Log", "log", {"Log files (*.log)", "Text files (*.txt)", "All files (*.*)"});
     if (path.isEmpty()) return;
     // The raw text keeps characters that toPlainText() would rewrite (no-break spaces).
-    QString view_text = log_text->document()->toRawText();
-    view_text.replace(QChar::ParagraphSeparator, '\n');
-    const QByteArray text = (view_text + "\n").toUtf8();
+    const QByteArray text =
+        (view_text_with_line_feeds(log_text->document()->toRawText()) + "\n").toUtf8();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) ||
         file.write(text) != text.size() || !file.flush()) {

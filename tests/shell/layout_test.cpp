@@ -15,7 +15,7 @@ using nimbrel::testing::AppHarness;
 class LayoutTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { http_global_init(); }
 
     void headerAndNotebook() {
@@ -58,9 +58,9 @@ private slots:
         QCOMPARE(app->status_line->property("styleName").toString(), QString("Muted.TLabel"));
         QVERIFY(app->status_line->font().bold());
 
-        for (const char* name : {"status_line", "btn_fetch_all", "btn_export_log",
-                                 "btn_clear_log", "nb", "tab_overview", "tab_weather",
-                                 "tab_quakes", "tab_logs", "tab_settings", "log_text"})
+        for (const char* name :
+             {"status_line", "btn_fetch_all", "btn_export_log", "btn_clear_log", "nb",
+              "tab_overview", "tab_weather", "tab_quakes", "tab_logs", "tab_settings", "log_text"})
             QVERIFY2(app->findChild<QWidget*>(name) != nullptr, name);
     }
 

@@ -7,6 +7,7 @@
 #include "feeds/http_client.h"
 #include "foundation/config_store.h"
 #include "shell/log_sink.h"
+#include "shell/log_view_text.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 
@@ -133,6 +134,53 @@ class LogTest : public QObject {
         testing::write_bytes(h.env.log_path(), "one\r\ntwo\rthree\nbad\xff\xfe byte \xc3\n");
         NimbrelApp* app = h.start();
         QVERIFY(app->log_text->toPlainText().startsWith("one\ntwo\nthree\nbad byte \n["));
+    }
+
+    void decodingOfTheLogFile() {
+        const std::pair<std::string, QString> cases[] = {
+            {"", ""},
+            {"a\nb\n", "a\nb\n"},
+            {"a\r\nb\rc", "a\nb\nc"},
+            {"\r\r\n\n", "\n\n\n"},
+            {"x\xff\xc3y\xe2\x82z", "xyz"},
+            {"\xc3\xbc \xf0\x9f\x98\x80 \xe2\x82\xac",
+             QString::fromUtf8("\xc3\xbc \xf0\x9f\x98\x80 \xe2\x82\xac")},
+            {"\xed\xa0\x80", ""},  // an encoded surrogate is not UTF-8
+            {"a\xe2\x82", "a"},    // cut at the end of the file
+            {"\xe2"
+             "A\r",
+             "A\n"},
+        };
+        for (const auto& [bytes, text] : cases) {
+            QCOMPARE(view_text_with_line_feeds(log_file_to_view_text(bytes)), text);
+            // Read in chunks of every size, sequences and CRLF cut anywhere: the same text.
+            for (std::size_t chunk = 1; chunk <= 4; ++chunk) {
+                LogViewTextBuilder builder;
+                for (std::size_t i = 0; i < bytes.size(); i += chunk)
+                    builder.append(std::string_view(bytes).substr(i, chunk));
+                QCOMPARE(view_text_with_line_feeds(builder.finish()), text);
+            }
+        }
+    }
+
+    void largeFileLoadsWholeInFewerParagraphs() {
+        AppHarness h;
+        std::string file;
+        for (int i = 0; i < 1000; ++i)
+            file += "[2026-01-01 00:00:00 UTC] OK line " + std::to_string(i) + "\n";
+        testing::write_bytes(h.env.log_path(), file);
+        NimbrelApp* app = h.start();
+        settle(h);
+        QVERIFY(app->log_text->toPlainText().startsWith(QString::fromStdString(file) + "["));
+        QVERIFY(app->log_text->blockCount() < 100);
+
+        const QString target = QString::fromStdString((h.dir() / "all.log").string());
+        h.dialogs->expect(ExpectSave{"Export Log", target});
+        app->_export_log();
+        const QString exported = file_text(h.dir() / "all.log");
+        QVERIFY(exported.startsWith(QString::fromStdString(file) + "["));
+        QCOMPARE(exported.count('\n'), 1000 + 10 + 1);  // file, this run's lines, one more
+        QVERIFY(exported.endsWith("\n\n"));
     }
 
     void unreadableFileLeavesTheViewEmpty() {

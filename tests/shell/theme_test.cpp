@@ -46,7 +46,7 @@ struct Look {
 
 // A top-level window with the theme applied, holding the widgets under test.
 class ThemedWindow {
-public:
+  public:
     explicit ThemedWindow(const QString& base_style = BASE_STYLE) {
         base_found = apply_theme(&window, base_style);
         layout = new QVBoxLayout(&window);
@@ -84,8 +84,9 @@ void expect_look(const char* what, Look actual, const char* background, const ch
              qPrintable(QString("%1 background %2, expected %3")
                             .arg(what, actual.background.name(), background)));
     if (text != nullptr)
-        QVERIFY2(distance(actual.text, QColor(text)) < 40,
-                 qPrintable(QString("%1 text %2, expected %3").arg(what, actual.text.name(), text)));
+        QVERIFY2(
+            distance(actual.text, QColor(text)) < 40,
+            qPrintable(QString("%1 text %2, expected %3").arg(what, actual.text.name(), text)));
 }
 
 }  // namespace
@@ -93,7 +94,7 @@ void expect_look(const char* what, Look actual, const char* background, const ch
 class ThemeTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void buttonsInEveryState() {
         struct Case {
             const char* style;
@@ -136,14 +137,14 @@ private slots:
             bool bold;
         };
         const Case cases[] = {
-            {"TLabel", C_BG, C_FG, 10, false},         {"Card.TLabel", C_PANEL, C_FG, 10, false},
+            {"TLabel", C_BG, C_FG, 10, false},          {"Card.TLabel", C_PANEL, C_FG, 10, false},
             {"Muted.TLabel", C_BG, C_MUTED, 10, false}, {"H1.TLabel", C_BG, C_FG, 16, true},
             {"H2.TLabel", C_BG, C_FG, 12, true},
         };
         for (const Case& c : cases) {
             ThemedWindow w;
-            auto* label = w.add(new QLabel("MMMM WWWW"),
-                                QString(c.style) == "TLabel" ? nullptr : c.style);
+            auto* label =
+                w.add(new QLabel("MMMM WWWW"), QString(c.style) == "TLabel" ? nullptr : c.style);
             w.show();
             expect_look(c.style, ThemedWindow::look(label), c.bg, c.fg);
             QCOMPARE(label->font().pointSize(), c.points);
@@ -202,8 +203,8 @@ private slots:
         tree->setModel(&model);
         tree->setRootIsDecorated(false);
         w.show();
-        tree->selectionModel()->select(model.index(1, 0), QItemSelectionModel::ClearAndSelect |
-                                                              QItemSelectionModel::Rows);
+        tree->selectionModel()->select(
+            model.index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QWidget* rows = tree->viewport();
         auto row_look = [&](int r) {
             QRect rect = tree->visualRect(model.index(r, 0));
@@ -289,7 +290,8 @@ private slots:
         QCOMPARE(QString(table.front().style), QString("."));
         QCOMPARE(QString(table[12].style), QString("TNotebook.Tab"));
         QCOMPARE(QString(table.back().style), QString("TSeparator"));
-        QCOMPARE(selector_for("Accent.TButton"), QString("QPushButton[styleName=\"Accent.TButton\"]"));
+        QCOMPARE(selector_for("Accent.TButton"),
+                 QString("QPushButton[styleName=\"Accent.TButton\"]"));
     }
 };
 

@@ -1,0 +1,139 @@
+#include "log_view_text.h"
+
+#include <algorithm>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include "foundation/utf8.h"
+
+namespace nimbrel {
+
+namespace {
+
+// Bytes a sequence starting with this byte claims (1 for ASCII and for stray bytes).
+std::size_t claimed_length(unsigned char lead) {
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+    if (lead >= 0xC2) return 2;
+    return 1;
+}
+
+}  // namespace
+
+LogViewTextBuilder::LogViewTextBuilder(std::size_t expected_bytes)
+    : text_(static_cast<qsizetype>(expected_bytes), Qt::Uninitialized) {}
+
+void LogViewTextBuilder::append(std::string_view bytes) {
+    // First complete what the previous chunk cut: a multi-byte sequence, or a CR whose LF
+    // may come now. Each round takes at least one byte, and stops once nothing is pending.
+    while (!pending_.empty() && !bytes.empty()) {
+        std::string head = std::exchange(pending_, {});
+        const std::size_t wanted = head == "\r" ? 1 : claimed_length(head[0]) - head.size();
+        const std::size_t taken = std::min(wanted, bytes.size());
+        head.append(bytes.substr(0, taken));
+        bytes.remove_prefix(taken);
+        decode(head, false);
+    }
+    decode(bytes, false);
+}
+
+QString LogViewTextBuilder::finish() {
+    std::string rest;
+    rest.swap(pending_);
+    decode(rest, true);
+    auto* const first = reinterpret_cast<char16_t*>(text_.data());
+    // The last line always closes its paragraph, so lines logged later start a new one.
+    if (used_ > 0 && first[used_ - 1] == QChar::LineSeparator) first[used_ - 1] = u'\n';
+    text_.truncate(used_);
+    return std::move(text_);
+}
+
+void LogViewTextBuilder::end_line() {
+    auto* out = reinterpret_cast<char16_t*>(text_.data()) + used_++;
+    if (++lines_in_paragraph_ == LOG_LINES_PER_PARAGRAPH) {
+        *out = u'\n';
+        lines_in_paragraph_ = 0;
+    } else {
+        *out = QChar::LineSeparator;
+    }
+}
+
+void LogViewTextBuilder::decode(std::string_view bytes, bool last) {
+    // Every byte gives at most one UTF-16 unit; a four-byte sequence gives two.
+    const auto needed = used_ + static_cast<qsizetype>(bytes.size());
+    if (needed > text_.size()) text_.resize(std::max(needed, text_.size() * 2));
+    char16_t* out = reinterpret_cast<char16_t*>(text_.data()) + used_;
+
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    while (i < size) {
+        // A run of plain ASCII is widened in a loop the compiler can vectorise.
+        std::size_t run_end = i;
+        while (run_end < size && in[run_end] < 0x80 && in[run_end] != '\n' && in[run_end] != '\r')
+            ++run_end;
+        for (; i < run_end; ++i) *out++ = in[i];
+        if (i == size) break;
+
+        const unsigned char c = in[i];
+        if (c == '\r' && i + 1 == size && !last) {
+            pending_.assign(1, '\r');  // a LF may follow in the next chunk
+            break;
+        }
+        if (c == '\n' || c == '\r') {
+            used_ = out - reinterpret_cast<char16_t*>(text_.data());
+            end_line();
+            ++out;
+            i += (c == '\r' && i + 1 < size && in[i + 1] == '\n') ? 2 : 1;
+            continue;
+        }
+        if (!last && i + claimed_length(c) > size) {
+            pending_.assign(bytes.substr(i));  // cut by the chunk's end
+            break;
+        }
+        const std::size_t len = utf8_sequence_length(bytes.substr(i));
+        if (len == 0) {
+            ++i;  // not UTF-8: dropped
+            continue;
+        }
+        char32_t cp = len == 2 ? c & 0x1Fu : len == 3 ? c & 0x0Fu : c & 0x07u;
+        for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (in[i + k] & 0x3Fu);
+        if (QChar::requiresSurrogates(cp)) {
+            *out++ = QChar::highSurrogate(cp);
+            *out++ = QChar::lowSurrogate(cp);
+        } else {
+            *out++ = static_cast<char16_t>(cp);
+        }
+        i += len;
+    }
+    used_ = out - reinterpret_cast<char16_t*>(text_.data());
+}
+
+std::optional<QString> read_log_for_view(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    LogViewTextBuilder builder(ec ? 0 : size);
+    // Decoded chunk by chunk, so the file's bytes are never all in memory beside the text.
+    std::vector<char> chunk(std::size_t{1} << 20);
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
+        builder.append(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
+    if (in.bad()) return std::nullopt;
+    return builder.finish();
+}
+
+QString log_file_to_view_text(std::string_view bytes) {
+    LogViewTextBuilder builder(bytes.size());
+    builder.append(bytes);
+    return builder.finish();
+}
+
+QString view_text_with_line_feeds(QString raw) {
+    raw.replace(QChar::ParagraphSeparator, QChar('\n'));
+    raw.replace(QChar::LineSeparator, QChar('\n'));
+    return raw;
+}
+
+}  // namespace nimbrel
