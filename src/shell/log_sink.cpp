@@ -21,6 +21,7 @@ void LogSink::detach() {
     std::lock_guard lock(mutex_);
     receiver_ = nullptr;
     deliver_ = nullptr;
+    pending_.clear();
 }
 
 std::string LogSink::make_line(const std::string& message) {
@@ -35,21 +36,35 @@ void LogSink::append_to_file(const std::string& line) const {
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
+void LogSink::deliver_pending(std::unique_lock<std::mutex>& lock) {
+    std::deque<Pending> batch;
+    batch.swap(pending_);
+    delivery_posted_ = false;
+    Deliver deliver = deliver_;
+    lock.unlock();
+    if (!deliver) return;
+    for (const Pending& p : batch) deliver(p.line, p.message);
+}
+
 void LogSink::log(const std::string& message) noexcept {
     try {
         std::string line = make_line(message);
         std::unique_lock lock(mutex_);
         append_to_file(line);
         if (receiver_ == nullptr) return;
+        pending_.push_back({line, message});
         if (QThread::currentThread() == receiver_->thread()) {
-            Deliver deliver = deliver_;
-            lock.unlock();
-            deliver(line, message);
-        } else {
-            // Posted under the lock, so the view receives worker lines in file order, and the
-            // receiver cannot be destroyed before the event is queued.
+            // Lines of workers still on their way go first, so the view keeps the file's order.
+            deliver_pending(lock);
+        } else if (!delivery_posted_) {
+            // Posted under the lock, so the receiver cannot be destroyed before it is queued.
+            delivery_posted_ = true;
             QMetaObject::invokeMethod(
-                receiver_, [deliver = deliver_, line, message] { deliver(line, message); },
+                receiver_,
+                [self = shared_from_this()] {
+                    std::unique_lock relock(self->mutex_);
+                    self->deliver_pending(relock);
+                },
                 Qt::QueuedConnection);
         }
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "run_app.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,10 +18,11 @@ int run_app(int argc, char** argv, AppEnvironment env) {
     int rc = 0;
     {
         QApplication app(qt_argc, argv);
-        auto* window = new NimbrelApp(std::move(env));
+        QPointer<NimbrelApp> window = new NimbrelApp(std::move(env));
         QObject::connect(window, &QObject::destroyed, &app, &QCoreApplication::quit);
         window->show();
         rc = QApplication::exec();
+        delete window.data();  // closing hides it; its deletion may still be pending
     }
     if (fetch_workers_in_flight() > 0) {
         // Fetches still running are abandoned: end now, before static destructors (and the
