@@ -27,24 +27,14 @@ void read_ours(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void write_held(benchmark::State& state) {
+// Arg 1: 0 = members in held order (the files), 1 = sorted (the views).
+void write(benchmark::State& state) {
     const std::string& text = feed(static_cast<int>(state.range(0)));
+    const auto order = state.range(1) == 0 ? nimbrel::KeyOrder::Held : nimbrel::KeyOrder::Sorted;
     nimbrel::Json value = nimbrel::parse_json(text);
     std::size_t written = 0;
     for (auto _ : state) {
-        std::string out = nimbrel::write_json(value, nimbrel::KeyOrder::Held);
-        written = out.size();
-        benchmark::DoNotOptimize(out);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * written));
-}
-
-void write_sorted(benchmark::State& state) {
-    const std::string& text = feed(static_cast<int>(state.range(0)));
-    nimbrel::Json value = nimbrel::parse_json(text);
-    std::size_t written = 0;
-    for (auto _ : state) {
-        std::string out = nimbrel::write_json(value, nimbrel::KeyOrder::Sorted);
+        std::string out = nimbrel::write_json(value, order);
         written = out.size();
         benchmark::DoNotOptimize(out);
     }
@@ -77,8 +67,7 @@ BENCHMARK(read_simdjson_dom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 #endif
 
 BENCHMARK(read_ours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(write_held)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(write_sorted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(write)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

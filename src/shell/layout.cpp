@@ -66,14 +66,14 @@ void NimbrelApp::_build_layout() {
         {&btn_export_log, "btn_export_log", "Export Log", "TButton", &NimbrelApp::_export_log},
         {&btn_clear_log, "btn_clear_log", "Clear Log", "Danger.TButton", &NimbrelApp::_clear_log},
     };
-    for (const ButtonSpec& spec : buttons) {
-        auto* button = new QPushButton(spec.caption, right);
-        button->setObjectName(spec.name);
-        set_style_name(button, spec.style);
-        connect(button, &QPushButton::clicked, this, spec.command);
+    for (const ButtonSpec& entry : buttons) {
+        auto* button = new QPushButton(entry.caption, right);
+        button->setObjectName(entry.name);
+        set_style_name(button, entry.style);
+        connect(button, &QPushButton::clicked, this, entry.command);
         right_row->insertWidget(0, button);
         right_row->insertSpacing(0, 8);
-        *spec.member = button;
+        *entry.member = button;
     }
 
     nb = new QTabWidget(central);
@@ -90,11 +90,11 @@ void NimbrelApp::_build_layout() {
         {&tab_quakes, "tab_quakes", "Earthquakes"},  {&tab_logs, "tab_logs", "Logs"},
         {&tab_settings, "tab_settings", "Settings"},
     };
-    for (const PageSpec& spec : pages) {
+    for (const PageSpec& entry : pages) {
         auto* page = plain_frame(nb);
-        page->setObjectName(spec.name);
-        nb->addTab(page, spec.caption);
-        *spec.member = page;
+        page->setObjectName(entry.name);
+        nb->addTab(page, entry.caption);
+        *entry.member = page;
     }
     nb->setCurrentIndex(0);
 

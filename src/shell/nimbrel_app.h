@@ -101,7 +101,6 @@ class NimbrelApp : public QMainWindow {
     void _apply_weather(WeatherSnapshot snapshot);
     void _apply_quakes(std::vector<QuakeEvent> events);
 
-    const AppEnvironment& environment() const { return env_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;

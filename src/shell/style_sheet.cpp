@@ -91,8 +91,8 @@ QString rule(const QString& selector, const QStringList& declarations) {
     return selector + " { " + declarations.join("; ") + "; }\n";
 }
 
-QString padding_css(const QString& spec) {
-    const QStringList parts = spec.split(' ');
+QString padding_css(const QString& padding) {
+    const QStringList parts = padding.split(' ');
     return QString("padding: %1px %2px").arg(parts.value(1), parts.value(0));
 }
 
