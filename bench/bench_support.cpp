@@ -1,5 +1,7 @@
 #include "bench_support.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 
 #include "support/fixtures.h"
@@ -41,15 +43,28 @@ const std::string& month_feed() {
 void RecordingReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-        if (run.run_type != Run::RT_Iteration) continue;
+        // With repetitions, the median stands for the benchmark.
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.run_type != Run::RT_Iteration && !median) continue;
+        // Figures are looked up by the name without the warm-up setting.
+        std::string name = run.run_name.str();
+        if (auto at = name.find("/min_warmup_time:"); at != std::string::npos) {
+            auto next = name.find('/', at + 1);
+            name.erase(at, next == std::string::npos ? std::string::npos : next - at);
+        }
         auto it = run.counters.find("bytes_per_second");
-        if (it != run.counters.end()) bytes_per_second[run.benchmark_name()] = it->second.value;
-        seconds_per_iteration[run.benchmark_name()] =
+        if (it != run.counters.end()) bytes_per_second[name] = it->second.value;
+        seconds_per_iteration[name] =
             run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
 }
 
 RecordingReporter& run_all(int argc, char** argv) {
+    // Keep freed memory in the process: otherwise every iteration of a large parse may give
+    // its pages back and fault them in again, which on some virtual machines costs more than
+    // the parse itself and hides what the code does.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     static RecordingReporter reporter;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -81,12 +81,15 @@ void week_fetch_end_to_end(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bench::week_feed().size()));
 }
 
-BENCHMARK(quakes_parse_only)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(quakes_pipeline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(weather_parse_only)->Unit(benchmark::kMicrosecond);
-BENCHMARK(weather_pipeline)->Unit(benchmark::kMicrosecond);
-BENCHMARK(week_fetch_transfer_only)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(week_fetch_end_to_end)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(quakes_parse_only)->Arg(0)->Arg(1)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
+BENCHMARK(quakes_pipeline)->Arg(0)->Arg(1)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
+BENCHMARK(weather_parse_only)->MinWarmUpTime(0.3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(weather_pipeline)->MinWarmUpTime(0.3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(week_fetch_transfer_only)
+    ->MinWarmUpTime(0.3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(week_fetch_end_to_end)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -47,7 +47,7 @@ void read_nlohmann_ordered(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(read_nlohmann_ordered)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(read_nlohmann_ordered)->Arg(0)->Arg(1)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
 #endif
 
 #ifdef NIMBREL_HAVE_SIMDJSON
@@ -63,11 +63,11 @@ void read_simdjson_dom(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(read_simdjson_dom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(read_simdjson_dom)->Arg(0)->Arg(1)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
 #endif
 
-BENCHMARK(read_ours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(write)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(read_ours)->Arg(0)->Arg(1)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
+BENCHMARK(write)->ArgsProduct({{0, 1}, {0, 1}})->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

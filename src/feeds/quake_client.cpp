@@ -23,8 +23,10 @@ bool counts_as_empty(const Json* v) {
     return false;
 }
 
-std::string text_or(const Json* v, const char* fallback) {
-    return counts_as_empty(v) ? fallback : plain_text(*v);
+std::string text_or(Json* v, const char* fallback) {
+    if (counts_as_empty(v)) return fallback;
+    if (v->is_string()) return std::move(std::get<std::string>(v->value()));
+    return plain_text(*v);
 }
 
 std::int64_t time_millis(const Json& t) {
@@ -56,19 +58,20 @@ std::int64_t time_millis(const Json& t) {
 
 }  // namespace
 
-std::vector<QuakeEvent> quakes_from_feed(const Json& feed) {
+std::vector<QuakeEvent> quakes_from_feed(Json feed) {
     std::vector<QuakeEvent> events;
-    const Json* features = feed.find("features");
+    Json* features = feed.is_object() ? feed.as_object().find("features") : nullptr;
     if (features == nullptr || features->is_string() || features->is_object()) return events;
     if (!features->is_array())
         throw QuakeFeedError("'features' is not a list: " + plain_text(*features));
 
     events.reserve(features->as_array().size());
-    for (const Json& feature : features->as_array()) {
+    Json empty_properties{JsonObject{}};
+    for (Json& feature : features->as_array()) {
         if (!feature.is_object()) continue;
-        const Json* props = feature.find("properties");
+        Json* props = feature.as_object().find("properties");
         const Json* geometry = feature.find("geometry");
-        if (props == nullptr) props = &EMPTY_OBJECT;
+        if (props == nullptr) props = &empty_properties;
         if (geometry == nullptr) geometry = &EMPTY_OBJECT;
 
         const Json* coords = geometry->find("coordinates");
@@ -84,20 +87,24 @@ std::vector<QuakeEvent> quakes_from_feed(const Json& feed) {
 
         const JsonArray& c = coords->as_array();
         const Json* mag = props->find("mag");
+        JsonObject& p = props->as_object();
         QuakeEvent event{
             TimePoint(std::chrono::milliseconds(ms)),
             mag == nullptr || mag->is_null() ? std::nullopt : safe_float(mag, std::nullopt),
-            text_or(props->find("place"), "Unknown"),
+            text_or(p.find("place"), "Unknown"),
             c[2].is_null() ? std::nullopt : safe_float(c[2], std::nullopt),
             *safe_float(c[1], 0.0),
             *safe_float(c[0], 0.0),
-            text_or(props->find("url"), ""),
+            text_or(p.find("url"), ""),
         };
         events.push_back(std::move(event));
     }
-    std::stable_sort(events.begin(), events.end(), [](const QuakeEvent& a, const QuakeEvent& b) {
+    const auto newer = [](const QuakeEvent& a, const QuakeEvent& b) {
         return a.time_utc > b.time_utc;
-    });
+    };
+    // The published feed is already newest first; checking is cheaper than sorting.
+    if (!std::is_sorted(events.begin(), events.end(), newer))
+        std::stable_sort(events.begin(), events.end(), newer);
     return events;
 }
 

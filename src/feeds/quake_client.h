@@ -19,6 +19,7 @@ inline constexpr std::int64_t MAX_QUAKE_TIME_MS = 253402300799999;  // 9999-12-3
 
 // The feed's events, newest first (stable for equal times). Features without usable
 // coordinates or time are skipped; throws QuakeFeedError for the failures that end the fetch.
-std::vector<QuakeEvent> quakes_from_feed(const Json& feed);
+// The decoded feed is taken whole so that its texts move into the events instead of copying.
+std::vector<QuakeEvent> quakes_from_feed(Json feed);
 
 }  // namespace nimbrel

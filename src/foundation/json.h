@@ -85,6 +85,7 @@ class Json {
     JsonObject& as_object() { return std::get<JsonObject>(value_); }
 
     const Value& value() const { return value_; }
+    Value& value() { return value_; }
 
     // Member lookup on an object; nullptr when this is no object or the key is missing.
     const Json* find(std::string_view key) const {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -123,11 +125,16 @@ class Reader {
         return Json(std::move(object));
     }
 
-    // FNV-1a: a cheap fingerprint, so most key comparisons are one integer comparison.
+    // A cheap fingerprint of a key from its length and its first and last eight bytes, so most
+    // key comparisons are one integer comparison.
     static std::uint64_t key_tag(std::string_view key) {
-        std::uint64_t h = 14695981039346656037ull;
-        for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        return h;
+        std::uint64_t head = 0, tail = 0;
+        const std::size_t n = std::min<std::size_t>(key.size(), 8);
+        std::memcpy(&head, key.data(), n);
+        std::memcpy(&tail, key.data() + key.size() - n, n);
+        std::uint64_t h =
+            (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ key.size()) * 0xFF51AFD7ED558CCDull;
+        return h ^ (h >> 29);
     }
 
     // A repeated key keeps the place of its first occurrence and takes the last value.
@@ -286,7 +293,13 @@ class Reader {
             const std::uint64_t special = has_zero(x ^ (ones * '"')) | has_zero(x ^ (ones * '\\')) |
                                           ((x - ones * 0x20) & ~x & highs) |  // a byte < 0x20
                                           (x & highs);                        // a byte >= 0x80
-            if (special != 0) break;
+            if (special != 0) {
+                // The lowest flagged byte is exact (borrows only flag bytes above a true one);
+                // on a little-endian machine it is the first byte to stop at.
+                if constexpr (std::endian::native == std::endian::little)
+                    p_ += std::countr_zero(special) / 8;
+                break;
+            }
             p_ += 8;
         }
         while (p_ != end_) {
