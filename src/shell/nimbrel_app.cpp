@@ -29,11 +29,6 @@ NimbrelApp::NimbrelApp(AppEnvironment env) : env_(std::move(env)) {
     mag_alert_threshold =
         fractional_setting(cfg, "mag_alert_threshold", DEFAULT_MAG_ALERT_THRESHOLD);
 
-    last_weather.reset();
-    last_quakes.clear();
-    last_weather_fetch = 0.0;
-    last_quakes_fetch = 0.0;
-
     q = std::make_shared<ResultQueue>();
     // Workers may outlive the window, so they log through the shared sink, never through it.
     log_sink_ = std::make_shared<LogSink>(env_.log_path());
