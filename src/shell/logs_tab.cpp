@@ -7,7 +7,6 @@
 #include <QTextDocument>
 
 #include "console_text_view.h"
-#include "foundation/config_store.h"
 #include "log_sink.h"
 #include "log_view_text.h"
 #include "nimbrel_app.h"
