@@ -32,16 +32,26 @@ bool ensure_data_dir(const fs::path& dir) {
     return !ec && fs::is_directory(dir, ec);
 }
 
-std::optional<std::string> read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data;
+std::size_t file_size_or_zero(const fs::path& path) {
     std::error_code ec;
-    if (const auto size = fs::file_size(path, ec); !ec) data.reserve(size);
+    const auto size = fs::file_size(path, ec);
+    return ec ? 0 : static_cast<std::size_t>(size);
+}
+
+bool read_file_chunks(const fs::path& path, const std::function<void(std::string_view)>& consume) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
     std::vector<char> chunk(std::size_t{1} << 20);
     while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
-        data.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
+        consume(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
+    return !in.bad();
+}
+
+std::optional<std::string> read_file(const fs::path& path) {
+    std::string data;
+    data.reserve(file_size_or_zero(path));
+    if (!read_file_chunks(path, [&data](std::string_view chunk) { data.append(chunk); }))
+        return std::nullopt;
     return data;
 }
 

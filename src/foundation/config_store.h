@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "json.h"
 
@@ -33,6 +35,13 @@ void save_config(const JsonObject& cfg, const std::filesystem::path& path = CONF
 
 // Reads a whole file into memory; nullopt when it cannot be read.
 std::optional<std::string> read_file(const std::filesystem::path& path);
+
+// Reads a file in pieces of 1 MiB, handing each to `consume`; false when it cannot be read.
+bool read_file_chunks(const std::filesystem::path& path,
+                      const std::function<void(std::string_view)>& consume);
+
+// The file's size, or 0 when it cannot be told.
+std::size_t file_size_or_zero(const std::filesystem::path& path);
 
 // Replaces line feeds with the platform's text line end.
 std::string to_platform_line_ends(std::string text);

@@ -1,10 +1,9 @@
 #include "log_view_text.h"
 
 #include <algorithm>
-#include <fstream>
 #include <utility>
-#include <vector>
 
+#include "foundation/config_store.h"
 #include "foundation/utf8.h"
 
 namespace nimbrel {
@@ -111,16 +110,10 @@ void LogViewTextBuilder::decode(std::string_view bytes, bool last) {
 }
 
 std::optional<QString> read_log_for_view(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    LogViewTextBuilder builder(ec ? 0 : size);
+    LogViewTextBuilder builder(file_size_or_zero(path));
     // Decoded chunk by chunk, so the file's bytes are never all in memory beside the text.
-    std::vector<char> chunk(std::size_t{1} << 20);
-    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
-        builder.append(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
-    if (in.bad()) return std::nullopt;
+    if (!read_file_chunks(path, [&builder](std::string_view chunk) { builder.append(chunk); }))
+        return std::nullopt;
     return builder.finish();
 }
 
