@@ -13,9 +13,9 @@
 
 #include "feeds/http_client.h"
 #include "foundation/config_store.h"
-#include "shell/log_sink.h"
 #include "shell/nimbrel_app.h"
 #include "support/temp_dir.h"
+#include "widgets/log_sink.h"
 
 namespace {
 

@@ -5,21 +5,25 @@
 #include <functional>
 #include <memory>
 
-#include "dialogs.h"
 #include "feeds/fetcher.h"
+#include "folder_opener.h"
 #include "foundation/config_store.h"
+#include "foundation/values.h"
+#include "widgets/dialogs.h"
 
 namespace nimbrel {
 
 // What the window reaches outside itself. The defaults are the production values; tests swap
-// in a local server, a temporary data folder and scripted dialogs.
+// in a local server, a temporary data folder, scripted dialogs and a clock of their own.
 struct AppEnvironment {
     FeedEndpoints feeds;
     std::filesystem::path data_dir = DATA_DIR;
     std::shared_ptr<Dialogs> dialogs = std::make_shared<QtDialogs>();
     // Hands a folder to the desktop's file browser; returns an error description, empty on
     // success.
-    std::function<QString(const QString& path)> open_folder;
+    std::function<QString(const QString& path)> open_folder = open_in_file_browser;
+    // The wall clock that the operations clock reads.
+    std::function<TimePoint()> clock = utc_now;
 
     std::filesystem::path config_path() const { return data_dir / CONFIG_FILE_NAME; }
     std::filesystem::path log_path() const { return data_dir / LOG_FILE_NAME; }

@@ -5,7 +5,14 @@
 #include <QTabWidget>
 
 #include "nimbrel_app.h"
-#include "theme.h"
+#include "views/logs_tab.h"
+#include "views/overview_tab.h"
+#include "views/quakes_tab.h"
+#include "views/settings_tab.h"
+#include "views/weather_tab.h"
+#include "widgets/card.h"
+#include "widgets/controls.h"
+#include "widgets/theme.h"
 
 namespace nimbrel {
 
@@ -36,12 +43,8 @@ void NimbrelApp::_build_layout() {
     auto* left_column = new QVBoxLayout(left);
     left_column->setContentsMargins(0, 0, 0, 0);
     left_column->setSpacing(2);
-    auto* title = new QLabel(APP_TITLE, left);
-    set_style_name(title, "H1.TLabel");
-    left_column->addWidget(title, 0, Qt::AlignLeft);
-    status_line = new QLabel("EOC STATUS: INITIALIZING", left);
-    status_line->setObjectName("status_line");
-    set_style_name(status_line, "Muted.TLabel");
+    left_column->addWidget(make_label(APP_TITLE, left, "H1.TLabel"), 0, Qt::AlignLeft);
+    status_line = make_label("EOC STATUS: INITIALIZING", left, "Muted.TLabel", "status_line");
     set_own_font(status_line, FONT_UI_B);
     left_column->addWidget(status_line, 0, Qt::AlignLeft);
     header_row->addWidget(left, 1);
@@ -67,9 +70,7 @@ void NimbrelApp::_build_layout() {
         {&btn_clear_log, "btn_clear_log", "Clear Log", "Danger.TButton", &NimbrelApp::_clear_log},
     };
     for (const ButtonSpec& entry : buttons) {
-        auto* button = new QPushButton(entry.caption, right);
-        button->setObjectName(entry.name);
-        set_style_name(button, entry.style);
+        auto* button = make_button(entry.caption, right, entry.style, entry.name);
         connect(button, &QPushButton::clicked, this, entry.command);
         right_row->insertWidget(0, button);
         right_row->insertSpacing(0, 8);
@@ -80,53 +81,31 @@ void NimbrelApp::_build_layout() {
     nb->setObjectName("nb");
     column->addWidget(nb, 1);
 
-    struct PageSpec {
-        QFrame** member;
-        const char* name;
-        const char* caption;
-    };
-    const PageSpec pages[] = {
-        {&tab_overview, "tab_overview", "Overview"}, {&tab_weather, "tab_weather", "Weather"},
-        {&tab_quakes, "tab_quakes", "Earthquakes"},  {&tab_logs, "tab_logs", "Logs"},
-        {&tab_settings, "tab_settings", "Settings"},
-    };
-    for (const PageSpec& entry : pages) {
-        auto* page = plain_frame(nb);
-        page->setObjectName(entry.name);
-        nb->addTab(page, entry.caption);
-        *entry.member = page;
-    }
-    nb->setCurrentIndex(0);
-
+    // Each builder makes its tab's page; they run in the notebook's order.
     _build_overview_tab();
     _build_weather_tab();
     _build_quakes_tab();
     _build_logs_tab();
     _build_settings_tab();
+    struct PageSpec {
+        QWidget* page;
+        const char* name;
+        const char* caption;
+    };
+    const PageSpec pages[] = {
+        {tab_overview, "tab_overview", "Overview"}, {tab_weather, "tab_weather", "Weather"},
+        {tab_quakes, "tab_quakes", "Earthquakes"},  {tab_logs, "tab_logs", "Logs"},
+        {tab_settings, "tab_settings", "Settings"},
+    };
+    for (const PageSpec& entry : pages) {
+        entry.page->setObjectName(entry.name);
+        nb->addTab(entry.page, entry.caption);
+    }
+    nb->setCurrentIndex(0);
 }
 
 std::pair<QFrame*, QFrame*> NimbrelApp::_card(QWidget* parent, const QString& title) {
-    auto* card = new QFrame(parent);
-    set_style_name(card, "Card.TFrame");
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(14, 12, 14, 12);
-    column->setSpacing(8);
-
-    auto* title_row = new QFrame(card);
-    set_style_name(title_row, "Card.TFrame");
-    auto* row = new QHBoxLayout(title_row);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(title, title_row);
-    set_style_name(label, "Card.TLabel");
-    set_own_font(label, FONT_H2);
-    row->addWidget(label, 0, Qt::AlignLeft);
-    row->addStretch(1);
-    column->addWidget(title_row, 0);
-
-    auto* body = new QFrame(card);
-    set_style_name(body, "Card.TFrame");
-    column->addWidget(body, 1);
-    return {card, body};
+    return make_card(parent, title);
 }
 
 }  // namespace nimbrel

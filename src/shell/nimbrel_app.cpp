@@ -7,8 +7,8 @@
 #include "foundation/number_text.h"
 #include "foundation/settings.h"
 #include "foundation/values.h"
-#include "log_sink.h"
-#include "theme.h"
+#include "widgets/log_sink.h"
+#include "widgets/theme.h"
 
 namespace nimbrel {
 

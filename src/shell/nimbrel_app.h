@@ -15,7 +15,6 @@
 
 class QFrame;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -23,6 +22,11 @@ class QWidget;
 namespace nimbrel {
 
 class LogSink;
+class LogsTab;
+class OverviewTab;
+class QuakesTab;
+class SettingsTab;
+class WeatherTab;
 
 inline constexpr const char* APP_TITLE = "Nimbrel";
 inline constexpr const char* APP_VERSION = "1.0.0";
@@ -31,12 +35,14 @@ inline constexpr const char* APP_VERSION = "1.0.0";
 inline constexpr int QUEUE_PUMP_MS = 150;
 inline constexpr int REFRESH_CHECK_FIRST_MS = 300;
 inline constexpr int REFRESH_CHECK_MS = 750;
+inline constexpr int CLOCK_TICK_MS = 250;
 // Floors on the refresh intervals, whatever is configured.
 inline constexpr double MIN_WEATHER_INTERVAL_SEC = 5;
 inline constexpr double MIN_QUAKES_INTERVAL_SEC = 10;
 
-// The one main window: owns every widget, all state, the result queue and the fetcher. Its
-// operations are defined in one file per concern (shell/) and per tab (views/).
+// The one main window: owns all state, the result queue, the fetcher and the five tabs, and
+// carries the program's operations. Each tab builds its own widgets; the window tells them what
+// to show. Its operations are defined in one file per concern.
 class NimbrelApp : public QMainWindow {
   public:
     explicit NimbrelApp(AppEnvironment env = {});
@@ -54,21 +60,22 @@ class NimbrelApp : public QMainWindow {
     std::vector<QuakeEvent> last_quakes;
     double last_weather_fetch = 0.0;
     double last_quakes_fetch = 0.0;
+    // Wall-clock seconds when the Overview tab was built; the uptime counts from here.
+    double boot_time = 0.0;
     std::shared_ptr<ResultQueue> q;
     std::shared_ptr<const Fetcher> fetcher;
 
-    // --- widgets ---
+    // --- header and tabs ---
     QLabel* status_line = nullptr;
     QPushButton* btn_fetch_all = nullptr;
     QPushButton* btn_export_log = nullptr;
     QPushButton* btn_clear_log = nullptr;
     QTabWidget* nb = nullptr;
-    QFrame* tab_overview = nullptr;
-    QFrame* tab_weather = nullptr;
-    QFrame* tab_quakes = nullptr;
-    QFrame* tab_logs = nullptr;
-    QFrame* tab_settings = nullptr;
-    QPlainTextEdit* log_text = nullptr;
+    OverviewTab* tab_overview = nullptr;
+    WeatherTab* tab_weather = nullptr;
+    QuakesTab* tab_quakes = nullptr;
+    LogsTab* tab_logs = nullptr;
+    SettingsTab* tab_settings = nullptr;
 
     // --- activity log ---
     // Safe from any thread; never fails.
@@ -93,21 +100,40 @@ class NimbrelApp : public QMainWindow {
     void _build_layout();
     std::pair<QFrame*, QFrame*> _card(QWidget* parent, const QString& title);
 
-    // --- tabs ---
+    // --- overview: clock, alerts, preview ---
     void _build_overview_tab();
-    void _build_weather_tab();
-    void _build_quakes_tab();
-    void _build_settings_tab();
-    void _apply_weather(WeatherSnapshot snapshot);
-    void _apply_quakes(std::vector<QuakeEvent> events);
+    void _tick_clock();
+    void _update_overview_alerts();
+    void _append_preview(const std::string& tag, const std::string& msg);
 
+    // --- weather ---
+    void _build_weather_tab();
+    void _apply_weather(WeatherSnapshot snap);
+    void _dump_weather_to_preview();
+    void _copy_weather_json();
+
+    // --- earthquakes ---
+    void _build_quakes_tab();
+    void _apply_quakes(std::vector<QuakeEvent> events);
+    std::optional<int> _selected_quake_index() const;
+    void _on_quake_select();
+    void _copy_selected_quake_url();
+    void _on_mag_threshold_change();
+
+    // --- settings and files ---
+    void _build_settings_tab();
+    void _apply_location();
+    void _apply_settings();
+    void _open_config();
+    void _open_data_folder();
+    void _save_snapshot();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void deliver_log_line(const std::string& line, const std::string& message);
-    void load_log_file();
+    double clock_seconds() const;
 
     AppEnvironment env_;
     std::shared_ptr<LogSink> log_sink_;

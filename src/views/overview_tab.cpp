@@ -1,8 +1,134 @@
-#include "shell/nimbrel_app.h"
+#include "overview_tab.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTextCursor>
+
+#include "foundation/number_text.h"
+#include "foundation/values.h"
+#include "weather_text.h"
+#include "widgets/card.h"
+#include "widgets/console_text_view.h"
+#include "widgets/controls.h"
+#include "widgets/theme.h"
 
 namespace nimbrel {
 
-// The Overview tab's cards come with the overview view; the page stands empty until then.
-void NimbrelApp::_build_overview_tab() {}
+namespace {
+
+QLabel* bold_card_label(const QString& text, QWidget* parent, const char* name) {
+    QLabel* label = make_label(text, parent, "Card.TLabel", name);
+    set_own_font(label, FONT_UI_B);
+    return label;
+}
+
+}  // namespace
+
+OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFrame(parent) {
+    set_style_name(this, "TFrame");
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setSpacing(16);  // 8 on each side of the gap between cards
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
+
+    auto [summary, summary_body] = make_card(this, "Situation Summary");
+    grid->addWidget(summary, 0, 0);
+    auto* lines = new QVBoxLayout(summary_body);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(0);
+    ov_loc_ = make_label("Location: " + location_label, summary_body, "Card.TLabel", "ov_loc");
+    ov_weather_ = bold_card_label("Weather: (pending)", summary_body, "ov_weather");
+    ov_quakes_ = bold_card_label("Earthquakes: (pending)", summary_body, "ov_quakes");
+    ov_alert_ = bold_card_label("ALERTS: None", summary_body, "ov_alert");
+    set_own_color(ov_alert_, C_GOOD);
+    lines->addWidget(ov_loc_, 0, Qt::AlignLeft);
+    lines->addSpacing(8);
+    lines->addWidget(ov_weather_, 0, Qt::AlignLeft);
+    lines->addSpacing(8);
+    lines->addWidget(ov_quakes_, 0, Qt::AlignLeft);
+    lines->addSpacing(10);
+    lines->addWidget(make_separator(summary_body));
+    lines->addSpacing(10);
+    lines->addWidget(ov_alert_, 0, Qt::AlignLeft);
+    lines->addStretch(1);
+
+    auto [clock, clock_body] = make_card(this, "Operations Clock");
+    grid->addWidget(clock, 0, 1);
+    auto* clock_lines = new QVBoxLayout(clock_body);
+    clock_lines->setContentsMargins(0, 0, 0, 0);
+    clock_lines->setSpacing(8);
+    clock_utc_ = make_label("UTC: --", clock_body, "Card.TLabel", "clock_utc");
+    clock_uptime_ = make_label("Uptime: --", clock_body, "Card.TLabel", "clock_uptime");
+    for (QLabel* label : {clock_utc_, clock_uptime_}) {
+        set_own_font(label, FONT_MONO);
+        clock_lines->addWidget(label, 0, Qt::AlignLeft);
+    }
+    clock_lines->addStretch(1);
+
+    auto [feed, feed_body] = make_card(this, "Live Feed Preview");
+    grid->addWidget(feed, 1, 0, 1, 2);
+    auto* feed_grid = new QGridLayout(feed_body);
+    feed_grid->setContentsMargins(0, 0, 0, 0);
+    preview_ = new ConsoleTextView(feed_body);
+    preview_->setObjectName("preview");
+    preview_->setAccessibleName("Live Feed Preview");
+    preview_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    preview_->set_requested_lines(10);
+    preview_->setPlainText("BOOT: Waiting for telemetry...\n");
+    preview_->setReadOnly(true);
+    feed_grid->addWidget(preview_, 0, 0);
+}
+
+void OverviewTab::show_weather(const WeatherSnapshot& s) {
+    ov_loc_->setText(
+        QString::fromStdString("Location: " + location_text(s.location_label, s.lat, s.lon)));
+    if (!s.temperature_c) {
+        ov_weather_->setText("Weather: unavailable");
+        return;
+    }
+    const double c = *s.temperature_c;
+    ov_weather_->setText(
+        QString::fromStdString("Weather: " + fixed(c, 1) + "°C / " + fixed(c_to_f(c), 1) + "°F"));
+}
+
+void OverviewTab::show_quakes(const std::vector<QuakeEvent>& events) {
+    if (events.empty()) {
+        ov_quakes_->setText("Earthquakes: none (feed empty)");
+        return;
+    }
+    const QuakeEvent& newest = events.front();
+    ov_quakes_->setText(QString::fromStdString(
+        "Earthquakes: " + std::to_string(events.size()) + " events (latest: M" +
+        (newest.mag ? fixed(*newest.mag, 1) : "--") + " @ " + newest.place + ")"));
+}
+
+void OverviewTab::show_alerts(const QString& alerts) {
+    const bool alert = !alerts.isEmpty();
+    ov_alert_->setText("ALERTS: " + (alert ? alerts : QString("None")));
+    // Re-polishing on every evaluation would be wasted work while the colour stays.
+    if (alert != alert_shown_) set_own_color(ov_alert_, alert ? C_WARN : C_GOOD);
+    alert_shown_ = alert;
+}
+
+void OverviewTab::show_clock(const QString& utc, const QString& uptime) {
+    clock_utc_->setText(utc);
+    clock_uptime_->setText(uptime);
+}
+
+void OverviewTab::append_preview(const QString& line) {
+    QTextCursor end(preview_->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(line);
+    preview_->verticalScrollBar()->setValue(preview_->verticalScrollBar()->maximum());
+}
+
+void OverviewTab::replace_preview(const QString& text) {
+    preview_->setPlainText(text);
+    preview_->verticalScrollBar()->setValue(0);
+}
 
 }  // namespace nimbrel

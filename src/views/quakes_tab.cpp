@@ -1,12 +1,143 @@
-#include "shell/nimbrel_app.h"
+#include "quakes_tab.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+
+#include "foundation/number_text.h"
+#include "quake_table_model.h"
+#include "widgets/card.h"
+#include "widgets/controls.h"
+#include "widgets/step_field.h"
+#include "widgets/theme.h"
 
 namespace nimbrel {
 
-void NimbrelApp::_build_quakes_tab() {}
+namespace {
 
-void NimbrelApp::_apply_quakes(std::vector<QuakeEvent> events) {
-    last_quakes = std::move(events);
-    log("OK quakes count=" + std::to_string(last_quakes.size()));
+constexpr int PLACE_COLUMN = 3;
+
+}  // namespace
+
+QuakesTab::QuakesTab(const QString& threshold_text, QWidget* parent) : QFrame(parent) {
+    set_style_name(this, "TFrame");
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(8);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(1, 1);
+
+    auto [controls, controls_body] = make_card(this, "Earthquake Feed Controls");
+    grid->addWidget(controls, 0, 0);
+    auto* controls_column = new QVBoxLayout(controls_body);
+    controls_column->setContentsMargins(0, 0, 0, 0);
+    controls_column->setSpacing(10);
+    auto* row_frame = new QFrame(controls_body);
+    set_style_name(row_frame, "Card.TFrame");
+    auto* row = new QHBoxLayout(row_frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* refresh =
+        make_button("Refresh Earthquakes", row_frame, "Accent.TButton", "btn_refresh_quakes");
+    connect(refresh, &QPushButton::clicked, this, &QuakesTab::refresh_requested);
+    auto* copy = make_button("Copy Selected URL", row_frame, "TButton", "btn_copy_quake_url");
+    connect(copy, &QPushButton::clicked, this, &QuakesTab::copy_url_requested);
+    mag_spin_ = new StepField(0.0, 10.0, 0.1, StepField::Shows::OneDecimal, 6, row_frame);
+    mag_spin_->setObjectName("mag_spin");
+    mag_spin_->setAccessibleName("Mag Alert Threshold");
+    mag_spin_->set_text(threshold_text);
+    connect(mag_spin_, &StepField::stepped, this, &QuakesTab::threshold_stepped);
+    row->addWidget(refresh);
+    row->addSpacing(8);
+    row->addWidget(copy);
+    row->addSpacing(18);
+    row->addWidget(make_label("Mag Alert Threshold:", row_frame, "Card.TLabel"));
+    row->addSpacing(6);
+    row->addWidget(mag_spin_);
+    row->addStretch(1);
+    controls_column->addWidget(row_frame);
+    q_fetched_ = make_label("Fetched: --", controls_body, "Card.TLabel", "q_fetched");
+    set_own_color(q_fetched_, C_MUTED);
+    set_own_font(q_fetched_, FONT_MONO);
+    controls_column->addWidget(q_fetched_, 0, Qt::AlignLeft);
+
+    auto [events, events_body] = make_card(this, "Earthquake Events (Last 24h)");
+    grid->addWidget(events, 1, 0);
+    auto* table_grid = new QGridLayout(events_body);
+    table_grid->setContentsMargins(0, 0, 0, 0);
+    model_ = new QuakeTableModel(this);
+    quake_tree_ = new QTreeView(events_body);
+    quake_tree_->setObjectName("quake_tree");
+    quake_tree_->setAccessibleName("Earthquake Events (Last 24h)");
+    quake_tree_->setModel(model_);
+    quake_tree_->setRootIsDecorated(false);
+    quake_tree_->setItemsExpandable(false);
+    quake_tree_->setUniformRowHeights(true);
+    quake_tree_->setSortingEnabled(false);
+    quake_tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    quake_tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    quake_tree_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QHeaderView* header = quake_tree_->header();
+    header->setSectionsClickable(false);
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(false);
+    header->setDefaultAlignment(Qt::AlignCenter);
+    for (int i = 0; i < QuakeTableModel::COLUMNS; ++i)
+        header->resizeSection(i, QuakeTableModel::columns()[static_cast<std::size_t>(i)].width);
+    // The place takes whatever width the five fixed columns leave.
+    header->setSectionResizeMode(PLACE_COLUMN, QHeaderView::Stretch);
+    table_grid->addWidget(quake_tree_, 0, 0);
+    connect(quake_tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &QuakesTab::selection_changed);
+
+    auto* details_frame = new QFrame(this);
+    set_style_name(details_frame, "TFrame");
+    auto* details_row = new QHBoxLayout(details_frame);
+    details_row->setContentsMargins(0, 0, 0, 0);
+    quake_details_ = make_label("Selection: none", details_frame, "Muted.TLabel", "quake_details");
+    set_own_font(quake_details_, FONT_MONO);
+    details_row->addWidget(quake_details_, 1);
+    grid->addWidget(details_frame, 2, 0);
+}
+
+void QuakesTab::show_events(const std::vector<QuakeEvent>& events) {
+    model_->set_events(events);
+}
+
+void QuakesTab::show_fetched(const QString& timestamp) {
+    q_fetched_->setText("Fetched: " + timestamp);
+}
+
+std::optional<int> QuakesTab::selected_row() const {
+    const QModelIndexList rows = quake_tree_->selectionModel()->selectedRows();
+    if (rows.isEmpty()) return std::nullopt;
+    const int row = rows.constFirst().row();
+    if (row < 0 || row >= model_->rowCount()) return std::nullopt;
+    return row;
+}
+
+void QuakesTab::show_selection(const QuakeEvent* event) {
+    if (event == nullptr) {
+        quake_details_->setText("Selection: none");
+        return;
+    }
+    const QuakeEvent& e = *event;
+    quake_details_->setText(QString::fromStdString(
+        "Selection: M" + (e.mag ? fixed(*e.mag, 1) : "--") + " | Depth " +
+        (e.depth_km ? fixed(*e.depth_km, 1) + " km" : "--") + " | " + e.place + " | (" +
+        fixed(e.lat, 3) + ", " + fixed(e.lon, 3) + ") | " + e.url));
+}
+
+QString QuakesTab::threshold_text() const {
+    return mag_spin_->text();
+}
+
+void QuakesTab::set_threshold_text(const QString& text) {
+    mag_spin_->set_text(text);
 }
 
 }  // namespace nimbrel

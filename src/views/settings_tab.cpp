@@ -1,7 +1,172 @@
-#include "shell/nimbrel_app.h"
+#include "settings_tab.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "widgets/card.h"
+#include "widgets/controls.h"
+#include "widgets/step_field.h"
+#include "widgets/theme.h"
 
 namespace nimbrel {
 
-void NimbrelApp::_build_settings_tab() {}
+SettingsTab::SettingsTab(const SettingsFields& fields, QWidget* parent) : QFrame(parent) {
+    set_style_name(this, "TFrame");
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setSpacing(16);  // 8 on each side of the gap between cards
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(2, 1);  // spare height stays below the cards
+
+    // Location / Target.
+    auto [location, location_body] = make_card(this, "Location / Target");
+    grid->addWidget(location, 0, 0);
+    auto* location_column = new QVBoxLayout(location_body);
+    location_column->setContentsMargins(0, 0, 0, 0);
+    location_column->setSpacing(0);
+    location_column->addWidget(make_label("Location Label", location_body, "Card.TLabel"), 0,
+                               Qt::AlignLeft);
+    location_column->addSpacing(4);
+    loc_label_var_ =
+        make_entry(fields.location_label, 36, location_body, "loc_label_var", "Location Label");
+    location_column->addWidget(loc_label_var_, 0, Qt::AlignLeft);
+    location_column->addSpacing(10);
+    auto* coordinates = new QFrame(location_body);
+    set_style_name(coordinates, "Card.TFrame");
+    auto* coordinates_grid = new QGridLayout(coordinates);
+    coordinates_grid->setContentsMargins(0, 0, 0, 0);
+    coordinates_grid->setHorizontalSpacing(16);
+    coordinates_grid->setVerticalSpacing(4);
+    lat_var_ = make_entry(fields.lat, 14, coordinates, "lat_var", "Latitude");
+    lon_var_ = make_entry(fields.lon, 14, coordinates, "lon_var", "Longitude");
+    coordinates_grid->addWidget(make_label("Latitude", coordinates, "Card.TLabel"), 0, 0,
+                                Qt::AlignLeft);
+    coordinates_grid->addWidget(make_label("Longitude", coordinates, "Card.TLabel"), 0, 1,
+                                Qt::AlignLeft);
+    coordinates_grid->addWidget(lat_var_, 1, 0, Qt::AlignLeft);
+    coordinates_grid->addWidget(lon_var_, 1, 1, Qt::AlignLeft);
+    location_column->addWidget(coordinates, 0, Qt::AlignLeft);
+    location_column->addSpacing(12);
+    auto* apply_location =
+        make_button("Apply Location", location_body, "Accent.TButton", "btn_apply_location");
+    connect(apply_location, &QPushButton::clicked, this, &SettingsTab::apply_location_requested);
+    location_column->addWidget(apply_location, 0, Qt::AlignLeft);
+    location_column->addStretch(1);
+
+    // Refresh / Behavior.
+    auto [refresh, refresh_body] = make_card(this, "Refresh / Behavior");
+    grid->addWidget(refresh, 0, 1);
+    auto* refresh_column = new QVBoxLayout(refresh_body);
+    refresh_column->setContentsMargins(0, 0, 0, 0);
+    refresh_column->setSpacing(0);
+    using Shows = StepField::Shows;
+    struct FieldSpec {
+        StepField** member;
+        const char* caption;
+        const char* name;
+        double minimum, maximum, step;
+        Shows shows;
+        const QString& text;
+    };
+    const FieldSpec specs[] = {
+        {&rw_var_, "Weather refresh (sec)", "rw_var", 15, 3600, 15, Shows::Whole,
+         fields.refresh_weather_sec},
+        {&rq_var_, "Quakes refresh (sec)", "rq_var", 30, 7200, 30, Shows::Whole,
+         fields.refresh_quakes_sec},
+        {&mag_cfg_var_, "Magnitude alert threshold", "mag_cfg_var", 0.0, 10.0, 0.1,
+         Shows::OneDecimal, fields.mag_alert_threshold},
+    };
+    for (const FieldSpec& spec : specs) {
+        refresh_column->addWidget(make_label(spec.caption, refresh_body, "Card.TLabel"), 0,
+                                  Qt::AlignLeft);
+        auto* field =
+            new StepField(spec.minimum, spec.maximum, spec.step, spec.shows, 10, refresh_body);
+        field->setObjectName(spec.name);
+        field->setAccessibleName(spec.caption);
+        field->set_text(spec.text);
+        refresh_column->addSpacing(4);
+        refresh_column->addWidget(field, 0, Qt::AlignLeft);
+        refresh_column->addSpacing(10);
+        *spec.member = field;
+    }
+    refresh_column->addSpacing(10);
+    auto* apply_settings =
+        make_button("Apply Settings", refresh_body, "Accent.TButton", "btn_apply_settings");
+    connect(apply_settings, &QPushButton::clicked, this, &SettingsTab::apply_settings_requested);
+    refresh_column->addWidget(apply_settings, 0, Qt::AlignLeft);
+    refresh_column->addStretch(1);
+
+    // Files / Maintenance.
+    auto [files, files_body] = make_card(this, "Files / Maintenance");
+    grid->addWidget(files, 1, 0, 1, 2);
+    auto* files_column = new QVBoxLayout(files_body);
+    files_column->setContentsMargins(0, 0, 0, 0);
+    files_column->setSpacing(0);
+    files_column->addWidget(
+        make_label("Config: " + fields.config_path, files_body, "Card.TLabel", "config_path"), 0,
+        Qt::AlignLeft);
+    files_column->addSpacing(6);
+    files_column->addWidget(
+        make_label("Log:    " + fields.log_path, files_body, "Card.TLabel", "log_path"), 0,
+        Qt::AlignLeft);
+    files_column->addSpacing(12);
+    auto* buttons_frame = new QFrame(files_body);
+    set_style_name(buttons_frame, "Card.TFrame");
+    auto* buttons = new QHBoxLayout(buttons_frame);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(8);
+    struct ButtonSpec {
+        const char* caption;
+        const char* name;
+        const char* style;
+        void (SettingsTab::*signal)();
+    };
+    const ButtonSpec button_specs[] = {
+        {"Open Config (JSON)", "btn_open_config", "TButton", &SettingsTab::open_config_requested},
+        {"Open Data Folder", "btn_open_data_folder", "TButton",
+         &SettingsTab::open_data_folder_requested},
+        {"Save Snapshot (JSON)", "btn_save_snapshot", "Accent.TButton",
+         &SettingsTab::save_snapshot_requested},
+    };
+    for (const ButtonSpec& spec : button_specs) {
+        auto* button = make_button(spec.caption, buttons_frame, spec.style, spec.name);
+        connect(button, &QPushButton::clicked, this, spec.signal);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    files_column->addWidget(buttons_frame);
+}
+
+QString SettingsTab::location_label_text() const {
+    return loc_label_var_->text();
+}
+
+QString SettingsTab::lat_text() const {
+    return lat_var_->text();
+}
+
+QString SettingsTab::lon_text() const {
+    return lon_var_->text();
+}
+
+QString SettingsTab::refresh_weather_text() const {
+    return rw_var_->text();
+}
+
+QString SettingsTab::refresh_quakes_text() const {
+    return rq_var_->text();
+}
+
+QString SettingsTab::threshold_text() const {
+    return mag_cfg_var_->text();
+}
+
+void SettingsTab::set_threshold_text(const QString& text) {
+    mag_cfg_var_->set_text(text);
+}
 
 }  // namespace nimbrel

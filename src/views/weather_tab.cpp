@@ -1,14 +1,119 @@
+#include "weather_tab.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
 #include "foundation/number_text.h"
-#include "shell/nimbrel_app.h"
+#include "foundation/values.h"
+#include "weather_text.h"
+#include "widgets/card.h"
+#include "widgets/console_text_view.h"
+#include "widgets/controls.h"
+#include "widgets/theme.h"
 
 namespace nimbrel {
 
-void NimbrelApp::_build_weather_tab() {}
+WeatherTab::WeatherTab(const std::string& location_label, double lat, double lon, QWidget* parent)
+    : QFrame(parent) {
+    set_style_name(this, "TFrame");
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setSpacing(16);  // 8 on each side of the gap between cards
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
 
-void NimbrelApp::_apply_weather(WeatherSnapshot snapshot) {
-    last_weather = std::move(snapshot);
-    log("OK weather tempC=" + plain_text(last_weather->temperature_c) + " windKmh=" +
-        plain_text(last_weather->windspeed_kmh) + " code=" + plain_text(last_weather->weathercode));
+    auto [conditions, conditions_body] = make_card(this, "Current Conditions");
+    grid->addWidget(conditions, 0, 0);
+    auto* lines = new QVBoxLayout(conditions_body);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(0);
+    w_loc_ = make_label(QString::fromStdString(location_text(location_label, lat, lon)),
+                        conditions_body, "Card.TLabel", "w_loc");
+    w_temp_ = make_label("Temp: --", conditions_body, "Card.TLabel", "w_temp");
+    set_own_font(w_temp_, FONT_H2);
+    w_wind_ = make_label("Wind: --", conditions_body, "Card.TLabel", "w_wind");
+    set_own_font(w_wind_, FONT_UI_B);
+    w_code_ = make_label("Code: --", conditions_body, "Card.TLabel", "w_code");
+    w_fetched_ = make_label("Fetched: --", conditions_body, "Card.TLabel", "w_fetched");
+    set_own_color(w_fetched_, C_MUTED);
+    set_own_font(w_fetched_, FONT_MONO);
+    const std::pair<QLabel*, int> rows[] = {
+        {w_loc_, 0}, {w_temp_, 10}, {w_wind_, 6}, {w_code_, 6}, {w_fetched_, 10}};
+    for (auto [label, space_above] : rows) {
+        lines->addSpacing(space_above);
+        lines->addWidget(label, 0, Qt::AlignLeft);
+    }
+    lines->addStretch(1);
+
+    auto [actions, actions_body] = make_card(this, "Actions");
+    grid->addWidget(actions, 0, 1);
+    auto* buttons = new QVBoxLayout(actions_body);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(10);
+    struct ButtonSpec {
+        const char* caption;
+        const char* name;
+        const char* style;
+        void (WeatherTab::*signal)();
+    };
+    const ButtonSpec specs[] = {
+        {"Refresh Weather", "btn_refresh_weather", "Accent.TButton",
+         &WeatherTab::refresh_requested},
+        {"Copy Weather JSON", "btn_copy_weather_json", "TButton", &WeatherTab::copy_requested},
+        {"Dump to Preview", "btn_dump_preview", "TButton", &WeatherTab::dump_requested},
+    };
+    for (const ButtonSpec& spec : specs) {
+        auto* button = new QPushButton(spec.caption, actions_body);
+        button->setObjectName(spec.name);
+        set_style_name(button, spec.style);
+        connect(button, &QPushButton::clicked, this, spec.signal);
+        buttons->addWidget(button, 0, Qt::AlignLeft);
+    }
+    buttons->addStretch(1);
+
+    auto [telemetry, telemetry_body] = make_card(this, "Weather Telemetry (Raw JSON)");
+    grid->addWidget(telemetry, 1, 0, 1, 2);
+    auto* raw_grid = new QGridLayout(telemetry_body);
+    raw_grid->setContentsMargins(0, 0, 0, 0);
+    weather_raw_ = new ConsoleTextView(telemetry_body);
+    weather_raw_->setObjectName("weather_raw");
+    weather_raw_->setAccessibleName("Weather Telemetry (Raw JSON)");
+    weather_raw_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    weather_raw_->setPlainText("{\n  \"status\": \"waiting\"\n}\n");
+    weather_raw_->setReadOnly(true);
+    raw_grid->addWidget(weather_raw_, 0, 0);
+}
+
+void WeatherTab::show_weather(const WeatherSnapshot& s) {
+    w_loc_->setText(QString::fromStdString(location_text(s.location_label, s.lat, s.lon)));
+
+    if (s.temperature_c) {
+        const double c = *s.temperature_c;
+        w_temp_->setText(QString::fromStdString("Temp: " + fixed(c, 1) + "°C  |  " +
+                                                fixed(c_to_f(c), 1) + "°F"));
+    } else {
+        w_temp_->setText("Temp: --");
+    }
+
+    if (s.windspeed_kmh) {
+        const double kmh = *s.windspeed_kmh;
+        const std::string direction =
+            s.winddirection_deg ? fixed(*s.winddirection_deg, 0) + "°" : "--";
+        w_wind_->setText(QString::fromStdString("Wind: " + fixed(kmh, 1) + " km/h  |  " +
+                                                fixed(kmh_to_mph(kmh), 1) +
+                                                " mph  |  Dir: " + direction));
+    } else {
+        w_wind_->setText("Wind: --");
+    }
+
+    w_code_->setText(QString::fromStdString("Code: " + plain_text(s.weathercode) +
+                                            "  |  IsDay: " + plain_text(s.is_day) +
+                                            "  |  Time: " + s.time_iso.value_or("None")));
+    w_fetched_->setText(QString::fromStdString("Fetched: " + fmt_ts(s.fetched_at_utc)));
+    weather_raw_->setPlainText(QString::fromStdString(raw_weather_json(s)));
 }
 
 }  // namespace nimbrel

@@ -8,6 +8,11 @@
 
 #include "feeds/http_client.h"
 #include "support/app_harness.h"
+#include "views/logs_tab.h"
+#include "views/overview_tab.h"
+#include "views/quakes_tab.h"
+#include "views/settings_tab.h"
+#include "views/weather_tab.h"
 
 using namespace nimbrel;
 using nimbrel::testing::AppHarness;

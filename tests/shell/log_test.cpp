@@ -6,10 +6,11 @@
 
 #include "feeds/http_client.h"
 #include "foundation/config_store.h"
-#include "shell/log_sink.h"
-#include "shell/log_view_text.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
+#include "support/widget_lookup.h"
+#include "views/log_view_text.h"
+#include "widgets/log_sink.h"
 
 using namespace nimbrel;
 using nimbrel::testing::AppHarness;
@@ -21,6 +22,10 @@ namespace {
 
 QString file_text(const std::filesystem::path& path) {
     return QString::fromStdString(read_file(path).value_or("<missing>"));
+}
+
+QPlainTextEdit* log_view(const NimbrelApp* app) {
+    return testing::child<QPlainTextEdit>(app, "log_text");
 }
 
 // Start-up fetches fail at once against the closed port; wait until their lines are in.
@@ -40,7 +45,7 @@ class LogTest : public QObject {
         AppHarness first;
         NimbrelApp* app = first.start();
         settle(first);
-        const QString after_first = app->log_text->toPlainText();
+        const QString after_first = log_view(app)->toPlainText();
         QVERIFY(after_first.startsWith('['));
         QVERIFY(after_first.section('\n', 0, 0).endsWith("] BOOT Nimbrel v1.0.0"));
         QCOMPARE(after_first, file_text(first.env.log_path()));
@@ -51,7 +56,7 @@ class LogTest : public QObject {
         AppHarness second;
         second.env.data_dir = first.env.data_dir;
         NimbrelApp* again = second.start();
-        const QString view = again->log_text->toPlainText();
+        const QString view = log_view(again)->toPlainText();
         QVERIFY(view.startsWith(after_first));
         QVERIFY(view.mid(after_first.size()).section('\n', 0, 0).endsWith("] BOOT Nimbrel v1.0.0"));
     }
@@ -71,7 +76,7 @@ class LogTest : public QObject {
                               Case{emoji, emoji.left(160)}, Case{"short", "short"}}) {
             app->log(c.message.toStdString());
             QCOMPARE(app->status_line->text(), "EOC STATUS: " + c.shown);
-            QVERIFY(app->log_text->toPlainText().endsWith("] " + c.message + "\n"));
+            QVERIFY(log_view(app)->toPlainText().endsWith("] " + c.message + "\n"));
             QVERIFY(h.log_lines().last().endsWith("] " + c.message));
         }
     }
@@ -101,8 +106,8 @@ class LogTest : public QObject {
             QCOMPARE(parts[4].toInt(), next[t]++);  // each thread's lines in its own order
         }
         // The view gets them on the UI thread, in the file's order.
-        QTRY_VERIFY_WITH_TIMEOUT(app->log_text->toPlainText().endsWith(file.last() + "\n"), 3000);
-        QCOMPARE(app->log_text->toPlainText(), file_text(h.env.log_path()));
+        QTRY_VERIFY_WITH_TIMEOUT(log_view(app)->toPlainText().endsWith(file.last() + "\n"), 3000);
+        QCOMPARE(log_view(app)->toPlainText(), file_text(h.env.log_path()));
     }
 
     void workerLineReachesTheViewThroughTheUiThread() {
@@ -111,8 +116,8 @@ class LogTest : public QObject {
         settle(h);
         std::thread([app] { app->log("FETCH from a worker"); }).join();
         QVERIFY(h.log_lines().last().endsWith("] FETCH from a worker"));  // file at once
-        QVERIFY(!app->log_text->toPlainText().contains("FETCH from a worker"));
-        QTRY_VERIFY_WITH_TIMEOUT(app->log_text->toPlainText().endsWith("] FETCH from a worker\n"),
+        QVERIFY(!log_view(app)->toPlainText().contains("FETCH from a worker"));
+        QTRY_VERIFY_WITH_TIMEOUT(log_view(app)->toPlainText().endsWith("] FETCH from a worker\n"),
                                  1000);
         QCOMPARE(app->status_line->text(), QString("EOC STATUS: FETCH from a worker"));
     }
@@ -121,19 +126,19 @@ class LogTest : public QObject {
         AppHarness h;
         NimbrelApp* app = h.start();
         settle(h);
-        const QString view = app->log_text->toPlainText();
+        const QString view = log_view(app)->toPlainText();
         std::filesystem::remove(h.env.log_path());
         app->log("SET after delete");
         QCOMPARE(h.log_lines().size(), 1);
         QVERIFY(h.log_lines().first().endsWith("] SET after delete"));
-        QVERIFY(app->log_text->toPlainText().startsWith(view));
+        QVERIFY(log_view(app)->toPlainText().startsWith(view));
     }
 
     void loadingAcceptsAnyLineEndAndDropsInvalidBytes() {
         AppHarness h;
         testing::write_bytes(h.env.log_path(), "one\r\ntwo\rthree\nbad\xff\xfe byte \xc3\n");
         NimbrelApp* app = h.start();
-        QVERIFY(app->log_text->toPlainText().startsWith("one\ntwo\nthree\nbad byte \n["));
+        QVERIFY(log_view(app)->toPlainText().startsWith("one\ntwo\nthree\nbad byte \n["));
     }
 
     void decodingOfTheLogFile() {
@@ -171,8 +176,8 @@ class LogTest : public QObject {
         testing::write_bytes(h.env.log_path(), file);
         NimbrelApp* app = h.start();
         settle(h);
-        QVERIFY(app->log_text->toPlainText().startsWith(QString::fromStdString(file) + "["));
-        QVERIFY(app->log_text->blockCount() < 100);
+        QVERIFY(log_view(app)->toPlainText().startsWith(QString::fromStdString(file) + "["));
+        QVERIFY(log_view(app)->blockCount() < 100);
 
         const QString target = QString::fromStdString((h.dir() / "all.log").string());
         h.dialogs->expect(ExpectSave{"Export Log", target});
@@ -187,7 +192,7 @@ class LogTest : public QObject {
         AppHarness h;
         std::filesystem::create_directory(h.env.log_path());  // a folder in the file's place
         NimbrelApp* app = h.start();
-        QVERIFY(app->log_text->toPlainText().startsWith("["));
+        QVERIFY(log_view(app)->toPlainText().startsWith("["));
         QCOMPARE(app->status_line->text().left(17), QString("EOC STATUS: CONFI"));
     }
 
@@ -195,19 +200,19 @@ class LogTest : public QObject {
         AppHarness h;
         NimbrelApp* app = h.start();
         settle(h);
-        const QString view = app->log_text->toPlainText();
+        const QString view = log_view(app)->toPlainText();
         const QString file = file_text(h.env.log_path());
 
         h.dialogs->expect(ExpectQuestion{"Clear Log", false});
         QTest::mouseClick(app->btn_clear_log, Qt::LeftButton);
-        QCOMPARE(app->log_text->toPlainText(), view);
+        QCOMPARE(log_view(app)->toPlainText(), view);
         QCOMPARE(file_text(h.env.log_path()), file);
         QCOMPARE(h.dialogs->shown.back().text,
                  QString("Clear the in-app log view? (File log will remain unless you delete it)"));
 
         h.dialogs->expect(ExpectQuestion{"Clear Log", true});
         QTest::mouseClick(app->btn_clear_log, Qt::LeftButton);
-        const QStringList lines = app->log_text->toPlainText().split('\n');
+        const QStringList lines = log_view(app)->toPlainText().split('\n');
         QCOMPARE(lines.size(), 2);  // one line and its line end
         QVERIFY(lines[0].endsWith("] LOG cleared (view)"));
         QVERIFY(file_text(h.env.log_path()).startsWith(file));
@@ -220,9 +225,9 @@ class LogTest : public QObject {
         AppHarness h;
         NimbrelApp* app = h.start();
         settle(h);
-        app->log_text->appendPlainText("typed by the user \xc2\xa0 with a no-break space");
+        log_view(app)->appendPlainText("typed by the user \xc2\xa0 with a no-break space");
         const QString expected =
-            app->log_text->document()->toRawText().replace(QChar::ParagraphSeparator, '\n') + "\n";
+            log_view(app)->document()->toRawText().replace(QChar::ParagraphSeparator, '\n') + "\n";
         const QString target = QString::fromStdString((h.dir() / "out.log").string());
         testing::write_bytes(h.dir() / "out.log", "old content that is replaced");
 

@@ -5,7 +5,7 @@
 #include <deque>
 #include <variant>
 
-#include "shell/dialogs.h"
+#include "widgets/dialogs.h"
 
 namespace nimbrel::testing {
 

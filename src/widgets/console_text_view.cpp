@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QTextDocument>
 
 #include "theme.h"
 
@@ -25,6 +26,20 @@ ConsoleTextView::ConsoleTextView(QWidget* parent) : QPlainTextEdit(parent) {
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (hasFocus()) restart_blink();
     });
+}
+
+void ConsoleTextView::set_requested_lines(int lines) {
+    requested_lines_ = lines;
+    updateGeometry();
+}
+
+QSize ConsoleTextView::sizeHint() const {
+    QSize hint = QPlainTextEdit::sizeHint();
+    if (requested_lines_ > 0) {
+        const int margins = 2 * (frameWidth() + static_cast<int>(document()->documentMargin()));
+        hint.setHeight(requested_lines_ * fontMetrics().lineSpacing() + margins);
+    }
+    return hint;
 }
 
 bool ConsoleTextView::shows_cursor() const {

@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "shell/console_text_view.h"
-#include "shell/style_sheet.h"
-#include "shell/theme.h"
+#include "widgets/console_text_view.h"
+#include "widgets/style_sheet.h"
+#include "widgets/theme.h"
 
 using namespace nimbrel;
 

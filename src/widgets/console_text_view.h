@@ -12,6 +12,10 @@ class ConsoleTextView : public QPlainTextEdit {
   public:
     explicit ConsoleTextView(QWidget* parent = nullptr);
 
+    // The height the view asks for, in lines of its font; 0 leaves it to Qt.
+    void set_requested_lines(int lines);
+    QSize sizeHint() const override;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -25,6 +29,7 @@ class ConsoleTextView : public QPlainTextEdit {
     QTimer blink_;
     bool cursor_on_ = true;
     QRect painted_cursor_;
+    int requested_lines_ = 0;
 };
 
 }  // namespace nimbrel

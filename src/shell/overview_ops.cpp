@@ -1,0 +1,46 @@
+#include <QTimer>
+
+#include "foundation/number_text.h"
+#include "foundation/values.h"
+#include "nimbrel_app.h"
+#include "views/alerts.h"
+#include "views/overview_tab.h"
+
+namespace nimbrel {
+
+void NimbrelApp::_build_overview_tab() {
+    tab_overview = new OverviewTab(QString::fromStdString(location_label), nb);
+    boot_time = clock_seconds();
+    QTimer::singleShot(CLOCK_TICK_MS, this, &NimbrelApp::_tick_clock);
+}
+
+double NimbrelApp::clock_seconds() const {
+    return std::chrono::duration<double>(env_.clock().time_since_epoch()).count();
+}
+
+void NimbrelApp::_tick_clock() {
+    const TimePoint now = env_.clock();
+    const double elapsed_seconds =
+        std::chrono::duration<double>(now.time_since_epoch()).count() - boot_time;
+    // A clock set back to before the start shows no time rather than a negative one.
+    const auto elapsed = static_cast<std::int64_t>(std::max(0.0, elapsed_seconds));
+    tab_overview->show_clock(QString::fromStdString("UTC: " + fmt_ts(now)),
+                             QString::fromStdString("Uptime: " + zero_padded(elapsed / 3600, 2) +
+                                                    ":" + zero_padded(elapsed % 3600 / 60, 2) +
+                                                    ":" + zero_padded(elapsed % 60, 2)));
+    QTimer::singleShot(CLOCK_TICK_MS, this, &NimbrelApp::_tick_clock);
+}
+
+void NimbrelApp::_update_overview_alerts() {
+    const std::string alerts = alert_text(last_quakes, last_weather, mag_alert_threshold);
+    tab_overview->show_alerts(QString::fromStdString(alerts));
+    if (!alerts.empty()) _append_preview("ALERT", alerts);
+}
+
+void NimbrelApp::_append_preview(const std::string& tag, const std::string& msg) {
+    if (tab_overview == nullptr) return;
+    tab_overview->append_preview(
+        QString::fromStdString("[" + fmt_ts(utc_now()) + "] " + tag + ": " + msg + "\n"));
+}
+
+}  // namespace nimbrel

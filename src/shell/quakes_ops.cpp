@@ -1,0 +1,68 @@
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "foundation/number_text.h"
+#include "foundation/values.h"
+#include "nimbrel_app.h"
+#include "views/overview_tab.h"
+#include "views/quakes_tab.h"
+#include "views/settings_tab.h"
+#include "widgets/step_field.h"
+
+namespace nimbrel {
+
+void NimbrelApp::_build_quakes_tab() {
+    tab_quakes = new QuakesTab(QString::fromStdString(plain_text(mag_alert_threshold)), nb);
+    connect(tab_quakes, &QuakesTab::refresh_requested, this, &NimbrelApp::_trigger_fetch_quakes);
+    connect(tab_quakes, &QuakesTab::copy_url_requested, this,
+            &NimbrelApp::_copy_selected_quake_url);
+    connect(tab_quakes, &QuakesTab::threshold_stepped, this, &NimbrelApp::_on_mag_threshold_change);
+    connect(tab_quakes, &QuakesTab::selection_changed, this, &NimbrelApp::_on_quake_select);
+}
+
+void NimbrelApp::_apply_quakes(std::vector<QuakeEvent> events) {
+    last_quakes = std::move(events);
+    log("OK quakes count=" + std::to_string(last_quakes.size()));
+    tab_quakes->show_fetched(QString::fromStdString(fmt_ts(utc_now())));
+    tab_quakes->show_events(last_quakes);
+    tab_overview->show_quakes(last_quakes);
+    _update_overview_alerts();
+}
+
+std::optional<int> NimbrelApp::_selected_quake_index() const {
+    return tab_quakes->selected_row();
+}
+
+void NimbrelApp::_on_quake_select() {
+    const std::optional<int> row = _selected_quake_index();
+    const bool known = row && static_cast<std::size_t>(*row) < last_quakes.size();
+    tab_quakes->show_selection(known ? &last_quakes[static_cast<std::size_t>(*row)] : nullptr);
+}
+
+void NimbrelApp::_copy_selected_quake_url() {
+    const std::optional<int> row = _selected_quake_index();
+    if (!row) {
+        env_.dialogs->information(this, "Copy URL", "No earthquake selected.");
+        return;
+    }
+    const auto index = static_cast<std::size_t>(*row);
+    if (index >= last_quakes.size() || last_quakes[index].url.empty()) {
+        env_.dialogs->information(this, "Copy URL", "No URL for selection.");
+        return;
+    }
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(QString::fromStdString(last_quakes[index].url));
+    log("COPY quake url -> clipboard");
+}
+
+void NimbrelApp::_on_mag_threshold_change() {
+    // A step has just written a number with one digit after the point.
+    mag_alert_threshold =
+        read_decimal_field(tab_quakes->threshold_text()).value_or(mag_alert_threshold);
+    tab_settings->set_threshold_text(QString::fromStdString(plain_text(mag_alert_threshold)));
+    _persist_config();
+    _update_overview_alerts();
+}
+
+}  // namespace nimbrel

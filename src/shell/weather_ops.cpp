@@ -1,0 +1,52 @@
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "foundation/number_text.h"
+#include "foundation/values.h"
+#include "nimbrel_app.h"
+#include "views/overview_tab.h"
+#include "views/weather_tab.h"
+#include "views/weather_text.h"
+
+namespace nimbrel {
+
+void NimbrelApp::_build_weather_tab() {
+    tab_weather = new WeatherTab(location_label, lat, lon, nb);
+    connect(tab_weather, &WeatherTab::refresh_requested, this, &NimbrelApp::_trigger_fetch_weather);
+    connect(tab_weather, &WeatherTab::copy_requested, this, &NimbrelApp::_copy_weather_json);
+    connect(tab_weather, &WeatherTab::dump_requested, this, &NimbrelApp::_dump_weather_to_preview);
+}
+
+void NimbrelApp::_apply_weather(WeatherSnapshot snap) {
+    last_weather = std::move(snap);
+    const WeatherSnapshot& w = *last_weather;
+    log("OK weather tempC=" + plain_text(w.temperature_c) +
+        " windKmh=" + plain_text(w.windspeed_kmh) + " code=" + plain_text(w.weathercode));
+    tab_overview->show_weather(w);
+    tab_weather->show_weather(w);
+    _update_overview_alerts();
+}
+
+void NimbrelApp::_dump_weather_to_preview() {
+    if (!has_weather_data(last_weather)) {
+        _append_preview("WEATHER", "No weather data available yet.");
+        return;
+    }
+    tab_overview->replace_preview(QString::fromStdString("[" + fmt_ts(utc_now()) +
+                                                         "] WEATHER.JSON DUMP\n\n" +
+                                                         raw_weather_json(*last_weather) + "\n"));
+    log("PREVIEW weather json dumped");
+}
+
+void NimbrelApp::_copy_weather_json() {
+    if (!has_weather_data(last_weather)) {
+        env_.dialogs->information(this, "Copy Weather JSON", "Weather data not available yet.");
+        return;
+    }
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(QString::fromStdString(raw_weather_json(*last_weather)));
+    log("COPY weather json -> clipboard");
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QWidget>
+
+namespace nimbrel {
+
+// A read-only window on the configuration as it was when opened. It belongs to `owner`, so it
+// closes with the main window, and it deletes itself when closed.
+class ConfigViewer : public QWidget {
+  public:
+    ConfigViewer(const QString& json_text, QWidget* owner);
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFrame>
+#include <vector>
+
+#include "foundation/records.h"
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace nimbrel {
+
+class ConsoleTextView;
+
+// The first tab: the situation summary, the operations clock and the live feed preview.
+class OverviewTab : public QFrame {
+  public:
+    explicit OverviewTab(const QString& location_label, QWidget* parent = nullptr);
+
+    // The location and weather lines, from the latest weather result.
+    void show_weather(const WeatherSnapshot& snapshot);
+    // The earthquake line, from the latest feed (newest event first).
+    void show_quakes(const std::vector<QuakeEvent>& events);
+    // The ALERTS line: the joined alert texts, or none when empty.
+    void show_alerts(const QString& alerts);
+    void show_clock(const QString& utc, const QString& uptime);
+
+    void append_preview(const QString& line);
+    // Replaces the whole preview and shows its first line.
+    void replace_preview(const QString& text);
+
+  private:
+    QLabel* ov_loc_;
+    QLabel* ov_weather_;
+    QLabel* ov_quakes_;
+    QLabel* ov_alert_;
+    QLabel* clock_utc_;
+    QLabel* clock_uptime_;
+    ConsoleTextView* preview_;
+    bool alert_shown_ = false;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,78 @@
+#include "quake_table_model.h"
+
+#include <algorithm>
+
+#include "foundation/number_text.h"
+#include "foundation/values.h"
+
+namespace nimbrel {
+
+namespace {
+
+QString optional_fixed(const std::optional<double>& value) {
+    return value ? QString::fromStdString(fixed(*value, 1)) : QString("--");
+}
+
+}  // namespace
+
+const std::array<QuakeTableModel::Column, QuakeTableModel::COLUMNS>& QuakeTableModel::columns() {
+    static const std::array<Column, COLUMNS> table = {{
+        {"time", "Time (UTC)", 170},
+        {"mag", "Mag", 60},
+        {"depth", "Depth (km)", 90},
+        {"place", "Place", 520},
+        {"lat", "Lat", 90},
+        {"lon", "Lon", 90},
+    }};
+    return table;
+}
+
+void QuakeTableModel::set_events(const std::vector<QuakeEvent>& events) {
+    beginResetModel();
+    const std::size_t shown = std::min<std::size_t>(events.size(), MAX_ROWS);
+    rows_.clear();
+    rows_.reserve(shown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const QuakeEvent& e = events[i];
+        rows_.push_back({
+            QString::fromStdString(fmt_ts(e.time_utc)),
+            optional_fixed(e.mag),
+            optional_fixed(e.depth_km),
+            QString::fromStdString(e.place),
+            QString::fromStdString(fixed(e.lat, 3)),
+            QString::fromStdString(fixed(e.lon, 3)),
+        });
+    }
+    endResetModel();
+}
+
+int QuakeTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int QuakeTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : COLUMNS;
+}
+
+QVariant QuakeTableModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    switch (role) {
+        case Qt::DisplayRole:
+            return rows_[static_cast<std::size_t>(index.row())][index.column()];
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        default:
+            return {};
+    }
+}
+
+QVariant QuakeTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= COLUMNS) return {};
+    if (role == Qt::DisplayRole)
+        return QString(columns()[static_cast<std::size_t>(section)].heading);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignCenter);
+    return {};
+}
+
+}  // namespace nimbrel

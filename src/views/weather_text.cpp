@@ -1,0 +1,20 @@
+#include "weather_text.h"
+
+#include "foundation/number_text.h"
+#include "foundation/values.h"
+
+namespace nimbrel {
+
+std::string location_text(const std::string& label, double lat, double lon) {
+    return label + "  (" + fixed(lat, 4) + ", " + fixed(lon, 4) + ")";
+}
+
+std::string raw_weather_json(const WeatherSnapshot& snapshot) {
+    return snapshot.raw ? pretty_json(Json(*snapshot.raw)) : "{}";
+}
+
+bool has_weather_data(const std::optional<WeatherSnapshot>& snapshot) {
+    return snapshot && snapshot->raw && !snapshot->raw->empty();
+}
+
+}  // namespace nimbrel

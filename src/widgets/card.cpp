@@ -1,0 +1,35 @@
+#include "card.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+
+#include "controls.h"
+#include "theme.h"
+
+namespace nimbrel {
+
+std::pair<QFrame*, QFrame*> make_card(QWidget* parent, const QString& title) {
+    auto* card = new QFrame(parent);
+    set_style_name(card, "Card.TFrame");
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(8);
+
+    auto* title_row = new QFrame(card);
+    set_style_name(title_row, "Card.TFrame");
+    auto* row = new QHBoxLayout(title_row);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* label = make_label(title, title_row, "Card.TLabel");
+    set_own_font(label, FONT_H2);
+    row->addWidget(label, 0, Qt::AlignLeft);
+    row->addStretch(1);
+    column->addWidget(title_row, 0);
+
+    auto* body = new QFrame(card);
+    set_style_name(body, "Card.TFrame");
+    column->addWidget(body, 1);
+    return {card, body};
+}
+
+}  // namespace nimbrel

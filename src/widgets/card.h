@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <utility>
+
+class QFrame;
+class QWidget;
+
+namespace nimbrel {
+
+// A titled panel: the card, a title row and a body that takes all the card's extra space. The
+// caller places the card in `parent` and lays out the body.
+std::pair<QFrame*, QFrame*> make_card(QWidget* parent, const QString& title);
+
+}  // namespace nimbrel

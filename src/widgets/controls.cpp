@@ -1,0 +1,79 @@
+#include "controls.h"
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include "theme.h"
+
+namespace nimbrel {
+
+QLabel* make_label(const QString& text, QWidget* parent, const char* style,
+                   const char* object_name) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    set_style_name(label, style);
+    // A long place or label is cut at the edge instead of widening the window.
+    label->setMinimumWidth(1);
+    if (object_name != nullptr) label->setObjectName(object_name);
+    return label;
+}
+
+QPushButton* make_button(const char* caption, QWidget* parent, const char* style,
+                         const char* object_name) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(object_name);
+    set_style_name(button, style);
+    return button;
+}
+
+QFrame* make_separator(QWidget* parent) {
+    auto* rule = new QFrame(parent);
+    rule->setFrameShape(QFrame::NoFrame);
+    rule->setFixedHeight(1);
+    set_style_name(rule, "TSeparator");
+    return rule;
+}
+
+int chars_width(const QWidget* widget, int chars) {
+    return QFontMetrics(widget->font()).horizontalAdvance(QLatin1Char('0')) * chars;
+}
+
+namespace {
+
+// Sized in characters when laid out, so the width follows the font the style sheet gives it.
+class EntryField : public QLineEdit {
+  public:
+    EntryField(const QString& text, int chars, QWidget* parent)
+        : QLineEdit(text, parent), chars_(chars) {}
+
+    QSize sizeHint() const override {
+        ensurePolished();
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QSize text_area(chars_width(this, chars_), fontMetrics().height());
+        return style()->sizeFromContents(QStyle::CT_LineEdit, &option, text_area, this);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  private:
+    int chars_;
+};
+
+}  // namespace
+
+QLineEdit* make_entry(const QString& text, int chars, QWidget* parent, const char* object_name,
+                      const QString& accessible_name) {
+    auto* entry = new EntryField(text, chars, parent);
+    entry->setObjectName(object_name);
+    entry->setAccessibleName(accessible_name);
+    entry->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return entry;
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace nimbrel {
+
+// A label in a named style that shows its text exactly as given: QLabel would otherwise guess
+// rich text, and a place or a location label with markup in it would be rendered. A text
+// longer than the room it gets is cut rather than widening the window.
+QLabel* make_label(const QString& text, QWidget* parent, const char* style,
+                   const char* object_name = nullptr);
+
+// A push button in a named style.
+QPushButton* make_button(const char* caption, QWidget* parent, const char* style,
+                         const char* object_name);
+
+// A thin horizontal rule in the separator style.
+QFrame* make_separator(QWidget* parent);
+
+// A single-line entry field as wide as `chars` digits of its font.
+QLineEdit* make_entry(const QString& text, int chars, QWidget* parent, const char* object_name,
+                      const QString& accessible_name);
+
+// Pixels that `chars` digits of the widget's font take.
+int chars_width(const QWidget* widget, int chars);
+
+}  // namespace nimbrel

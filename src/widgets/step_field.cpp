@@ -1,0 +1,84 @@
+#include "step_field.h"
+
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <algorithm>
+#include <cmath>
+
+#include "controls.h"
+#include "foundation/number_text.h"
+
+namespace nimbrel {
+
+std::optional<double> read_decimal_field(const QString& text) {
+    return parse_decimal(text.trimmed().toStdString());
+}
+
+std::optional<std::int64_t> read_whole_field(const QString& text) {
+    const std::optional<double> number = read_decimal_field(text);
+    // 2^63 is the first double beyond the 64-bit range.
+    if (!number || !std::isfinite(*number) || std::fabs(*number) >= 9223372036854775808.0)
+        return std::nullopt;
+    return static_cast<std::int64_t>(std::trunc(*number));
+}
+
+StepField::StepField(double minimum, double maximum, double step, Shows shows, int width_chars,
+                     QWidget* parent)
+    : QAbstractSpinBox(parent),
+      minimum_(minimum),
+      maximum_(maximum),
+      step_(step),
+      shows_(shows),
+      width_chars_(width_chars) {
+    // Keep the typed text as it is: no correction when the field loses focus or on Return.
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    setKeyboardTracking(true);
+}
+
+void StepField::set_text(const QString& text) {
+    lineEdit()->setText(text);
+}
+
+std::optional<double> StepField::number_in_field() const {
+    if (shows_ == Shows::Whole) {
+        if (auto whole = read_whole_field(text())) return static_cast<double>(*whole);
+        // Beyond 64 bits, but still a number to step from (it clamps to the bound).
+        if (auto number = read_decimal_field(text()); number && std::isinf(*number)) return number;
+        return std::nullopt;
+    }
+    auto number = read_decimal_field(text());
+    if (number && std::isnan(*number)) return std::nullopt;
+    return number;
+}
+
+void StepField::stepBy(int steps) {
+    const double start = number_in_field().value_or(minimum_);
+    const double value = std::clamp(start + steps * step_, minimum_, maximum_);
+    set_text(QString::fromStdString(shows_ == Shows::Whole ? fixed(std::trunc(value), 0)
+                                                           : fixed(value, 1)));
+    emit stepped();
+}
+
+QAbstractSpinBox::StepEnabled StepField::stepEnabled() const {
+    // A step at a bound still counts: it rewrites the field and is announced.
+    return StepUpEnabled | StepDownEnabled;
+}
+
+QValidator::State StepField::validate(QString&, int&) const {
+    return QValidator::Acceptable;  // any text may be typed
+}
+
+QSize StepField::sizeHint() const {
+    ensurePolished();
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    const QSize text_area(chars_width(this, width_chars_) + 4, lineEdit()->sizeHint().height());
+    return style()->sizeFromContents(QStyle::CT_SpinBox, &option, text_area, this);
+}
+
+QSize StepField::minimumSizeHint() const {
+    return sizeHint();
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+#include <QTest>
+#include <stdexcept>
+#include <string>
+
+namespace nimbrel::testing {
+
+// The one descendant of `root` with this objectName. A missing widget fails the running test
+// (and throws, so the test stops there instead of crashing on a null pointer).
+template <typename T>
+T* child(const QObject* root, const char* name) {
+    T* found = root->findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr) {
+        const std::string message = std::string("no widget named ") + name;
+        QTest::qFail(message.c_str(), __FILE__, __LINE__);
+        throw std::runtime_error(message);
+    }
+    return found;
+}
+
+}  // namespace nimbrel::testing
