@@ -93,6 +93,9 @@ QuakesTab::QuakesTab(const QString& threshold_text, QWidget* parent) : QFrame(pa
     table_grid->addWidget(quake_tree_, 0, 0);
     connect(quake_tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &QuakesTab::selection_changed);
+    // A rebuild drops the selection without Qt reporting it; report it, so the details line
+    // never describes an event that has left the table.
+    connect(model_, &QAbstractItemModel::modelReset, this, &QuakesTab::selection_changed);
 
     auto* details_frame = new QFrame(this);
     set_style_name(details_frame, "TFrame");

@@ -41,22 +41,16 @@ void StepField::set_text(const QString& text) {
 }
 
 std::optional<double> StepField::number_in_field() const {
-    if (shows_ == Shows::Whole) {
-        if (auto whole = read_whole_field(text())) return static_cast<double>(*whole);
-        // Beyond 64 bits, but still a number to step from (it clamps to the bound).
-        if (auto number = read_decimal_field(text()); number && std::isinf(*number)) return number;
-        return std::nullopt;
-    }
-    auto number = read_decimal_field(text());
-    if (number && std::isnan(*number)) return std::nullopt;
-    return number;
+    const std::optional<double> number = read_decimal_field(text());
+    if (!number || std::isnan(*number)) return std::nullopt;
+    // A whole field steps from what Apply would read: the number cut toward zero.
+    return shows_ == Shows::Whole ? std::trunc(*number) : *number;
 }
 
 void StepField::stepBy(int steps) {
     const double start = number_in_field().value_or(minimum_);
     const double value = std::clamp(start + steps * step_, minimum_, maximum_);
-    set_text(QString::fromStdString(shows_ == Shows::Whole ? fixed(std::trunc(value), 0)
-                                                           : fixed(value, 1)));
+    set_text(QString::fromStdString(fixed(value, shows_ == Shows::Whole ? 0 : 1)));
     emit stepped();
 }
 

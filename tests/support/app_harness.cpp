@@ -1,5 +1,6 @@
 #include "app_harness.h"
 
+#include <QTest>
 #include <thread>
 
 #include "feeds/fetch_worker.h"
@@ -28,6 +29,18 @@ AppHarness::~AppHarness() {
 NimbrelApp* AppHarness::start() {
     app_ = new NimbrelApp(env);
     return app_.data();
+}
+
+bool AppHarness::settle() {
+    return QTest::qWaitFor([this] { return count_logged("ERROR ") >= 4; }, 3000);
+}
+
+bool AppHarness::deliver(ResultMessage message) {
+    // Every result the pump handles writes exactly one OK or ERROR line.
+    const int before = count_logged("OK ") + count_logged("ERROR ");
+    app_->q->put(std::move(message));
+    return QTest::qWaitFor(
+        [this, before] { return count_logged("OK ") + count_logged("ERROR ") > before; }, 2000);
 }
 
 QStringList AppHarness::log_lines() const {

@@ -21,6 +21,10 @@ class AppHarness {
     std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
 
     NimbrelApp* start();
+    // Waits until the start-up fetches have failed against the closed port (4 ERROR lines).
+    bool settle();
+    // Hands a result to the window through its queue; true once the pump has applied it.
+    bool deliver(ResultMessage message);
     NimbrelApp* app() const { return app_.data(); }
     const TempDir& dir() const { return dir_; }
 

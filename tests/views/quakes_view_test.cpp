@@ -1,6 +1,234 @@
+#include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
-class T : public QObject {
+#include <QTreeView>
+#include <filesystem>
+
+#include "feeds/http_client.h"
+#include "support/app_harness.h"
+#include "support/sample_records.h"
+#include "support/widget_lookup.h"
+#include "views/quake_table_model.h"
+#include "widgets/step_field.h"
+
+using namespace nimbrel;
+using nimbrel::testing::AppHarness;
+using nimbrel::testing::child;
+using nimbrel::testing::ExpectInformation;
+using nimbrel::testing::sample_quake;
+
+namespace {
+
+QString label_text(const NimbrelApp* app, const char* name) {
+    return child<QLabel>(app, name)->text();
+}
+
+QString cell(QTreeView* tree, int row, int column) {
+    return tree->model()->index(row, column).data().toString();
+}
+
+// Selects a row the way a user does: a click on it.
+void click_row(QTreeView* tree, int row) {
+    const QModelIndex index = tree->model()->index(row, 0);
+    tree->scrollTo(index);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualRect(index).center());
+}
+
+void click_up_arrow(StepField* field) {
+    QStyleOptionSpinBox option;
+    option.initFrom(field);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    const QRect up =
+        field->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, field);
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, up.center());
+}
+
+int preview_alert_lines(const NimbrelApp* app) {
+    return child<QPlainTextEdit>(app, "preview")->toPlainText().count("] ALERT: ");
+}
+
+}  // namespace
+
+class QuakesViewTest : public QObject {
     Q_OBJECT
+
+    // A shown window with the start-up fetches settled.
+    NimbrelApp* open(AppHarness& h) {
+        NimbrelApp* app = h.start();
+        app->show();
+        app->nb->setCurrentIndex(2);
+        if (!QTest::qWaitForWindowExposed(app) || !h.settle()) return nullptr;
+        return app;
+    }
+
+  private slots:
+    void initTestCase() { http_global_init(); }
+
+    void tableLayout() {
+        AppHarness h;
+        NimbrelApp* app = open(h);
+        QVERIFY(app);
+        auto* tree = child<QTreeView>(app, "quake_tree");
+        QCOMPARE(tree->model()->columnCount(), 6);
+        const QStringList headings = {"Time (UTC)", "Mag", "Depth (km)", "Place", "Lat", "Lon"};
+        const int widths[] = {170, 60, 90, -1, 90, 90};
+        for (int c = 0; c < 6; ++c) {
+            QCOMPARE(tree->model()->headerData(c, Qt::Horizontal).toString(), headings[c]);
+            if (widths[c] > 0) QCOMPARE(tree->header()->sectionSize(c), widths[c]);
+        }
+        QVERIFY(!tree->header()->sectionsClickable());
+        QCOMPARE(tree->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(tree->accessibleName(), QString("Earthquake Events (Last 24h)"));
+        QCOMPARE(label_text(app, "q_fetched"), QString("Fetched: --"));
+        QCOMPARE(label_text(app, "quake_details"), QString("Selection: none"));
+        QCOMPARE(child<StepField>(app, "mag_spin")->text(), QString("5.0"));
+
+        // The place column takes the width the others leave, as the window grows.
+        const int place = tree->header()->sectionSize(3);
+        app->resize(app->width() + 200, app->height());
+        QTRY_COMPARE(tree->header()->sectionSize(3), place + 200);
+        QCOMPARE(tree->header()->sectionSize(0), 170);
+    }
+
+    void modelPassesQtsChecks() {
+        QuakeTableModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.set_events({sample_quake(1.0), sample_quake(std::nullopt, "x", std::nullopt)});
+        QCOMPARE(model.rowCount(), 2);
+        model.set_events(std::vector<QuakeEvent>(700, sample_quake(2.0)));
+        QCOMPARE(model.rowCount(), 500);
+        model.set_events({});
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    void moreThanFiveHundredEvents() {
+        AppHarness h;
+        NimbrelApp* app = open(h);
+        QVERIFY(app);
+        std::vector<QuakeEvent> events;
+        for (int i = 0; i < 620; ++i)
+            events.push_back(sample_quake(1.0 + i % 3, "place " + std::to_string(i)));
+        events[550].mag = 8.4;  // beyond the rows shown, and still the alert's maximum
+        QVERIFY(h.deliver({events}));
+        auto* tree = child<QTreeView>(app, "quake_tree");
+        QCOMPARE(tree->model()->rowCount(), 500);
+        QCOMPARE(cell(tree, 499, 3), QString("place 499"));
+        QCOMPARE(app->last_quakes.size(), std::size_t{620});
+        QCOMPARE(h.count_logged("OK quakes count=620"), 1);
+        QCOMPARE(label_text(app, "ov_quakes"),
+                 QString("Earthquakes: 620 events (latest: M1.0 @ place 0)"));
+        QCOMPARE(label_text(app, "ov_alert"),
+                 QString("ALERTS: Quake Alert: magnitude \u2265 5.0 detected (max 8.4)"));
+        QVERIFY(label_text(app, "q_fetched")
+                    .contains(QRegularExpression(
+                        "^Fetched: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d UTC$")));
+    }
+
+    void oneEventWithoutMagnitudeDepthOrAddress() {
+        AppHarness h;
+        NimbrelApp* app = open(h);
+        QVERIFY(app);
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{
+            sample_quake(std::nullopt, "Nowhere <b>bold</b>", std::nullopt, "")}}));
+        auto* tree = child<QTreeView>(app, "quake_tree");
+        QCOMPARE(cell(tree, 0, 0), QString("2024-05-01 12:34:56 UTC"));
+        QCOMPARE(cell(tree, 0, 1), QString("--"));
+        QCOMPARE(cell(tree, 0, 2), QString("--"));
+        QCOMPARE(cell(tree, 0, 4), QString("38.123"));
+        QCOMPARE(cell(tree, 0, 5), QString("-122.568"));
+        QCOMPARE(tree->model()->index(0, 3).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                     Qt::AlignHorizontal_Mask,
+                 Qt::AlignLeft);
+        QCOMPARE(label_text(app, "ov_quakes"),
+                 QString("Earthquakes: 1 events (latest: M-- @ Nowhere <b>bold</b>)"));
+        QCOMPARE(child<QLabel>(app, "ov_quakes")->textFormat(), Qt::PlainText);
+
+        click_row(tree, 0);
+        QCOMPARE(
+            label_text(app, "quake_details"),
+            QString("Selection: M-- | Depth -- | Nowhere <b>bold</b> | (38.123, -122.568) | "));
+        h.dialogs->expect(ExpectInformation{"Copy URL"});
+        QTest::mouseClick(child<QPushButton>(app, "btn_copy_quake_url"), Qt::LeftButton);
+        QVERIFY(h.dialogs->all_used());
+        QCOMPARE(h.dialogs->shown.back().text, QString("No URL for selection."));
+    }
+
+    void selectingAndCopyingAnAddress() {
+        AppHarness h;
+        NimbrelApp* app = open(h);
+        QVERIFY(app);
+        h.dialogs->expect(ExpectInformation{"Copy URL"});
+        QTest::mouseClick(child<QPushButton>(app, "btn_copy_quake_url"), Qt::LeftButton);
+        QVERIFY(h.dialogs->all_used());
+        QCOMPARE(h.dialogs->shown.back().text, QString("No earthquake selected."));
+
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{
+            sample_quake(4.56, "First"), sample_quake(3.0, "Second", 7.0, "https://q.test/2")}}));
+        auto* tree = child<QTreeView>(app, "quake_tree");
+        click_row(tree, 1);
+        QCOMPARE(label_text(app, "quake_details"),
+                 QString("Selection: M3.0 | Depth 7.0 km | Second | (38.123, -122.568) | "
+                         "https://q.test/2"));
+        QTest::mouseClick(child<QPushButton>(app, "btn_copy_quake_url"), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("https://q.test/2"));
+        QVERIFY(h.log_lines().last().endsWith("] COPY quake url -> clipboard"));
+
+        // A new result rebuilds the table with nothing selected, and the details line says so.
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{sample_quake(2.0)}}));
+        QVERIFY(!tree->selectionModel()->hasSelection());
+        QCOMPARE(label_text(app, "quake_details"), QString("Selection: none"));
+        QVERIFY(!app->_selected_quake_index().has_value());
+    }
+
+    void typingNeverAppliesAStepDoes() {
+        AppHarness h;
+        NimbrelApp* app = open(h);
+        QVERIFY(app);
+        auto* spin = child<StepField>(app, "mag_spin");
+        spin->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(spin, "7");
+        QTest::keyClick(spin, Qt::Key_Return);
+        QCOMPARE(spin->text(), QString("7"));
+        QCOMPARE(app->mag_alert_threshold, 5.0);
+        QVERIFY(!std::filesystem::exists(h.env.config_path()));
+
+        click_up_arrow(spin);
+        QCOMPARE(spin->text(), QString("7.1"));
+        QCOMPARE(app->mag_alert_threshold, 7.1);
+        QCOMPARE(child<StepField>(app, "mag_cfg_var")->text(), QString("7.1"));
+        QVERIFY(h.config_text().find("\"mag_alert_threshold\": 7.1\n") != std::string::npos);
+        QCOMPARE(h.count_logged("SET "), 0);  // a step writes no log line
+    }
+
+    void aStepAtTheTopStillPersistsAndReevaluates() {
+        AppHarness h;
+        NimbrelApp* app = open(h);
+        QVERIFY(app);
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{sample_quake(10.5)}}));
+        auto* spin = child<StepField>(app, "mag_spin");
+        spin->set_text("10.0");
+        click_up_arrow(spin);
+        QCOMPARE(spin->text(), QString("10.0"));
+        std::filesystem::remove(h.env.config_path());
+        const int alerts = preview_alert_lines(app);
+        click_up_arrow(spin);
+        QCOMPARE(spin->text(), QString("10.0"));
+        QVERIFY(std::filesystem::exists(h.env.config_path()));
+        QCOMPARE(preview_alert_lines(app), alerts + 1);
+        QCOMPARE(label_text(app, "ov_alert"),
+                 QString("ALERTS: Quake Alert: magnitude \u2265 10.0 detected (max 10.5)"));
+    }
 };
-QTEST_MAIN(T)
+
+QTEST_MAIN(QuakesViewTest)
 #include "quakes_view_test.moc"

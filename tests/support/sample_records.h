@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "foundation/records.h"
+
+namespace nimbrel::testing {
+
+// An earthquake with the fields a test cares about; the rest plausible.
+QuakeEvent sample_quake(std::optional<double> mag, std::string place = "10 km N of Testville",
+                        std::optional<double> depth_km = 12.5,
+                        std::string url = "https://quakes.test/event");
+
+// A weather reading for "Testville" at (51.5, -0.12) with a small raw answer.
+WeatherSnapshot sample_weather(std::optional<double> temperature_c,
+                               std::optional<double> windspeed_kmh,
+                               std::optional<double> winddirection_deg = 188.0);
+
+}  // namespace nimbrel::testing
