@@ -36,7 +36,9 @@ void ScriptedDialogs::error(QWidget*, const QString& title, const QString& text)
 QString ScriptedDialogs::save_file(QWidget*, const QString& title, const QString& default_suffix,
                                    const QStringList& filters) {
     shown.push_back({"save", title, {}, default_suffix, filters});
-    return next<ExpectSave>("save", title).path;
+    ExpectSave e = next<ExpectSave>("save", title);
+    if (e.while_open) e.while_open();
+    return e.path;
 }
 
 }  // namespace nimbrel::testing

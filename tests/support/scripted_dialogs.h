@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <variant>
 
 #include "widgets/dialogs.h"
@@ -17,6 +18,8 @@ struct ExpectQuestion {
 struct ExpectSave {
     QString title;
     QString path;  // empty: the user cancels
+    // Runs while the dialog is "open", as the event loop would go on under a real one.
+    std::function<void()> while_open = {};
 };
 struct ExpectError {
     QString title;

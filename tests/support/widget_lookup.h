@@ -7,8 +7,8 @@
 
 namespace nimbrel::testing {
 
-// The one descendant of `root` with this objectName. A missing widget fails the running test
-// (and throws, so the test stops there instead of crashing on a null pointer).
+// The one descendant of `root` with this objectName. A missing widget fails the running test and
+// throws, which ends the test program with that failure instead of a crash on a null pointer.
 template <typename T>
 T* child(const QObject* root, const char* name) {
     T* found = root->findChild<T*>(QString::fromLatin1(name));
