@@ -109,6 +109,15 @@ QuakesTab::QuakesTab(const QString& threshold_text, QWidget* parent) : QFrame(pa
 
 void QuakesTab::show_events(const std::vector<QuakeEvent>& events) {
     model_->set_events(events);
+    // The given widths are the least a column gets: one whose text needs more in the font at
+    // hand (the time, with a wider fallback font) grows to fit rather than cutting it.
+    QHeaderView* header = quake_tree_->header();
+    for (int i = 0; i < QuakeTableModel::COLUMNS; ++i) {
+        if (i == PLACE_COLUMN) continue;
+        const int given = QuakeTableModel::columns()[static_cast<std::size_t>(i)].width;
+        quake_tree_->resizeColumnToContents(i);
+        if (header->sectionSize(i) < given) header->resizeSection(i, given);
+    }
 }
 
 void QuakesTab::show_fetched(const QString& timestamp) {

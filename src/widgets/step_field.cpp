@@ -1,6 +1,8 @@
 #include "step_field.h"
 
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <algorithm>
@@ -8,6 +10,7 @@
 
 #include "controls.h"
 #include "foundation/number_text.h"
+#include "theme.h"
 
 namespace nimbrel {
 
@@ -61,6 +64,27 @@ QAbstractSpinBox::StepEnabled StepField::stepEnabled() const {
 
 QValidator::State StepField::validate(QString&, int&) const {
     return QValidator::Acceptable;  // any text may be typed
+}
+
+void StepField::paintEvent(QPaintEvent* event) {
+    QAbstractSpinBox::paintEvent(event);
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(C_FG));
+    for (const auto sub : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+        const QRectF button = style()->subControlRect(QStyle::CC_SpinBox, &option, sub, this);
+        const QPointF c = button.center();
+        const double half = 3.5, rise = sub == QStyle::SC_SpinBoxUp ? -2.0 : 2.0;
+        QPainterPath arrow;
+        arrow.moveTo(c.x() - half, c.y() - rise);
+        arrow.lineTo(c.x() + half, c.y() - rise);
+        arrow.lineTo(c.x(), c.y() + rise);
+        arrow.closeSubpath();
+        painter.drawPath(arrow);
+    }
 }
 
 QSize StepField::sizeHint() const {

@@ -38,6 +38,8 @@ class StepField : public QAbstractSpinBox {
 
   protected:
     StepEnabled stepEnabled() const override;
+    // Draws the two arrows in the foreground colour on the buttons the style sheet lays out.
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     std::optional<double> number_in_field() const;

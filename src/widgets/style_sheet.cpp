@@ -165,6 +165,18 @@ QString build_style_sheet() {
                   {QString("border: 1px solid %1").arg(C_BG_2), "padding: 3px"});
     sheet += rule("QAbstractSpinBox QLineEdit, QAbstractSpinBox QLineEdit:focus",
                   {"background-color: transparent", "border: none", "padding: 0px"});
+    // Once a spin box has a border of its own, Qt leaves its buttons to the sheet as well; the
+    // arrows on them are drawn by the step field itself (a sheet can only give them images).
+    sheet += rule(
+        "QAbstractSpinBox::up-button, QAbstractSpinBox::down-button",
+        {"subcontrol-origin: border", "width: 16px", QString("background-color: %1").arg(C_PANEL_2),
+         QString("border-left: 1px solid %1").arg(C_BG_2)});
+    sheet += rule("QAbstractSpinBox::up-button", {"subcontrol-position: top right"});
+    sheet += rule("QAbstractSpinBox::down-button", {"subcontrol-position: bottom right"});
+    sheet += rule("QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover",
+                  {QString("background-color: %1").arg(C_BG_2)});
+    sheet += rule("QAbstractSpinBox::up-arrow, QAbstractSpinBox::down-arrow",
+                  {"width: 0px", "height: 0px"});
     sheet += rule("QTabWidget::pane", {"border: none"});
     sheet += rule("QTabBar::tab", {"border: none", "margin-right: 2px"});
     sheet += rule("QHeaderView::section",

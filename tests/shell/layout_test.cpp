@@ -4,10 +4,16 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "feeds/http_client.h"
+#include "feeds/quake_client.h"
+#include "feeds/weather_client.h"
+#include "foundation/values.h"
 #include "support/app_harness.h"
+#include "support/fixtures.h"
+#include "support/widget_lookup.h"
 #include "views/logs_tab.h"
 #include "views/overview_tab.h"
 #include "views/quakes_tab.h"
@@ -119,17 +125,26 @@ class LayoutTest : public QObject {
         QCOMPARE(body->height(), 500 - 12 - body->y());
     }
 
-    // Renders each tab offscreen into the build folder, one PNG per tab, to look at.
+    // Renders each tab offscreen into the build folder, one PNG per tab, to look at: the
+    // window as it stands with the real answers of both services applied.
     void picturesOfEveryTab() {
         AppHarness h;
         NimbrelApp* app = h.start();
         app->show();
         QVERIFY(QTest::qWaitForWindowExposed(app));
-        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR "), 4, 3000);
+        QVERIFY(h.settle());
+        const Json answer = parse_json(testing::fixture("open_meteo_current_london.json"));
+        QVERIFY(h.deliver({weather_from_answer(answer, "London", 51.5072, -0.1276, utc_now())}));
+        QVERIFY(
+            h.deliver({quakes_from_feed(parse_json(testing::fixture("usgs_all_day.geojson")))}));
+        auto* tree = testing::child<QTreeView>(app, "quake_tree");
+        tree->selectionModel()->select(tree->model()->index(2, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
         const QDir dir(QString(NIMBREL_PICTURES_DIR));
         QVERIFY(dir.mkpath("."));
         for (int i = 0; i < app->nb->count(); ++i) {
             app->nb->setCurrentIndex(i);
+            QCoreApplication::sendPostedEvents();  // pending relayouts, as a running loop would
             const QImage image = app->grab().toImage();
             QCOMPARE(image.size(), QSize(1220, 760) * app->devicePixelRatio());
             const QString file = dir.filePath(
