@@ -1,6 +1,8 @@
 // Start-up with a large log file: time from constructing the window to its first painted frame,
 // and the process's peak memory, for log files of 0, 10 and 100 MB. Each size runs in a fresh
-// child process so that peak memory is its own. Also: log lines per second from four threads.
+// child process so that peak memory is its own. Also: the CPU the running window spends while
+// idle (the clock ticks four times a second), and log lines per second from four threads.
+#include <sys/resource.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -79,6 +81,36 @@ int child(int argc, char** argv, std::size_t megabytes) {
     std::quick_exit(0);  // the start-up fetches may still be failing on their workers
 }
 
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The window left alone for `seconds` after a settling pause: its CPU time over that span.
+int idle_child(int argc, char** argv, int seconds) {
+    testing::TempDir dir;
+    AppEnvironment env;
+    env.data_dir = dir / ".Nimbrel";
+    ensure_data_dir(env.data_dir);
+    env.feeds.weather_url = env.feeds.quakes_url = "https://127.0.0.1:1/";
+    http_global_init();
+    QApplication app(argc, argv);
+    auto* window = new NimbrelApp(env);
+    window->show();
+    double start = 0;
+    QTimer::singleShot(3000, [&start] { start = cpu_seconds(); });
+    QTimer::singleShot(3000 + seconds * 1000, [&] {
+        const double used = cpu_seconds() - start;
+        std::printf("idle window, %d s: %.3f s of CPU = %.2f%% of one core\n", seconds, used,
+                    100.0 * used / seconds);
+        std::fflush(stdout);
+        std::quick_exit(0);
+    });
+    return app.exec();
+}
+
 void log_throughput() {
     testing::TempDir dir;
     LogSink sink(dir / "nimbrel.log");
@@ -101,6 +133,8 @@ void log_throughput() {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--child") return child(1, argv, std::stoul(argv[2]));
+    if (argc == 3 && std::string(argv[1]) == "--idle")
+        return idle_child(1, argv, std::stoi(argv[2]));
 
     std::printf("Start-up with a log file of each size (offscreen):\n");
     for (const char* size : {"0", "10", "100"}) {
@@ -109,6 +143,10 @@ int main(int argc, char** argv) {
         run.start(argv[0], {"--child", size});
         run.waitForFinished(-1);
     }
+    QProcess idle;
+    idle.setProcessChannelMode(QProcess::ForwardedChannels);
+    idle.start(argv[0], {"--idle", "60"});
+    idle.waitForFinished(-1);
     log_throughput();
     return 0;
 }

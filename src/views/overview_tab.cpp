@@ -115,8 +115,12 @@ void OverviewTab::show_alerts(const QString& alerts) {
 }
 
 void OverviewTab::show_clock(const QString& utc, const QString& uptime) {
-    clock_utc_->setText(utc);
-    clock_uptime_->setText(uptime);
+    // The clock changes every second: held at the size of their text, the two lines repaint
+    // alone instead of asking the whole window for a new layout each time.
+    for (auto [label, text] : {std::pair{clock_utc_, utc}, std::pair{clock_uptime_, uptime}}) {
+        label->setText(text);
+        label->setFixedSize(label->sizeHint());
+    }
 }
 
 void OverviewTab::append_preview(const QString& line) {

@@ -86,6 +86,8 @@ QuakesTab::QuakesTab(const QString& threshold_text, QWidget* parent) : QFrame(pa
     header->setSectionsMovable(false);
     header->setStretchLastSection(false);
     header->setDefaultAlignment(Qt::AlignCenter);
+    // Fitting a column to its contents measures the rows in view only, not all 500.
+    header->setResizeContentsPrecision(0);
     for (int i = 0; i < QuakeTableModel::COLUMNS; ++i)
         header->resizeSection(i, QuakeTableModel::columns()[static_cast<std::size_t>(i)].width);
     // The place takes whatever width the five fixed columns leave.
