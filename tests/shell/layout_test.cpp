@@ -1,4 +1,8 @@
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -73,6 +77,23 @@ class LayoutTest : public QObject {
              {"status_line", "btn_fetch_all", "btn_export_log", "btn_clear_log", "nb",
               "tab_overview", "tab_weather", "tab_quakes", "tab_logs", "tab_settings", "log_text"})
             QVERIFY2(app->findChild<QWidget*>(name) != nullptr, name);
+    }
+
+    // Data is shown as given, and screen readers find every field by its caption.
+    void labelsArePlainAndFieldsAreNamed() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        for (QLabel* label : app->findChildren<QLabel*>())
+            QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->text()));
+        QList<QWidget*> fields;
+        for (auto* view : app->findChildren<QAbstractScrollArea*>())
+            if (!qobject_cast<QHeaderView*>(view)) fields << view;
+        for (auto* spin : app->findChildren<QAbstractSpinBox*>()) fields << spin;
+        for (auto* edit : app->findChildren<QLineEdit*>())
+            if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) fields << edit;
+        QCOMPARE(fields.size(), 4 + 4 + 3);  // text views and table, step fields, entries
+        for (QWidget* field : fields)
+            QVERIFY2(!field->accessibleName().isEmpty(), qPrintable(field->objectName()));
     }
 
     void notebookTakesTheExtraSpace() {
