@@ -33,10 +33,11 @@ class JsonObject {
     // Replaces the value in place, or appends the member when the key is new.
     void set(std::string key, Json value);
 
-    bool empty() const { return members_.empty(); }
-    std::size_t size() const { return members_.size(); }
-    auto begin() const { return members_.begin(); }
-    auto end() const { return members_.end(); }
+    // Defined below Json: the members' type must be complete where they are used.
+    bool empty() const;
+    std::size_t size() const;
+    std::vector<Member>::const_iterator begin() const;
+    std::vector<Member>::const_iterator end() const;
     std::vector<Member>& members() { return members_; }
     const std::vector<Member>& members() const { return members_; }
 
@@ -98,6 +99,19 @@ class Json {
   private:
     Value value_;
 };
+
+inline bool JsonObject::empty() const {
+    return members_.empty();
+}
+inline std::size_t JsonObject::size() const {
+    return members_.size();
+}
+inline std::vector<JsonObject::Member>::const_iterator JsonObject::begin() const {
+    return members_.begin();
+}
+inline std::vector<JsonObject::Member>::const_iterator JsonObject::end() const {
+    return members_.end();
+}
 
 class JsonParseError : public std::runtime_error {
   public:
