@@ -69,13 +69,21 @@ std::string to_platform_line_ends(std::string text) {
 #endif
 }
 
-JsonObject load_config(const fs::path& path) {
+JsonObject config_from_bytes(std::string_view bytes) {
     try {
-        auto text = read_file(path);
-        if (!text || !is_valid_utf8(*text)) return {};
-        Json value = parse_json(*text);
+        if (!is_valid_utf8(bytes)) return {};
+        Json value = parse_json(bytes);
         if (!value.is_object()) return {};
         return std::move(value.as_object());
+    } catch (...) {
+        return {};
+    }
+}
+
+JsonObject load_config(const fs::path& path) {
+    try {
+        const std::optional<std::string> text = read_file(path);
+        return text ? config_from_bytes(*text) : JsonObject{};
     } catch (...) {
         return {};
     }

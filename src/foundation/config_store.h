@@ -29,6 +29,9 @@ bool ensure_data_dir(const std::filesystem::path& dir = DATA_DIR);
 // not a JSON object. Never throws.
 JsonObject load_config(const std::filesystem::path& path = CONFIG_PATH);
 
+// The configuration object that a file with these bytes holds (the rules of load_config).
+JsonObject config_from_bytes(std::string_view bytes);
+
 // Writes the object in held order, atomically (temporary file, flush to disk, rename), so a
 // crash or a full disk never damages the file already there. Fails silently.
 void save_config(const JsonObject& cfg, const std::filesystem::path& path = CONFIG_PATH);
