@@ -1,37 +1,84 @@
 #include "fetch_worker.h"
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace nimbrel {
 
 namespace {
 
-std::atomic<int> in_flight{0};
+struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+};
+
+// Threads stay joinable so the end of the process can wait for a finished one to be wholly gone:
+// a job's end is not yet its thread's end.
+struct Registry {
+    std::mutex mutex;
+    std::vector<Worker> workers;
+    std::atomic<int> in_flight{0};
+
+    // Joins the threads whose job has ended. Called with the mutex held.
+    void join_finished() {
+        std::erase_if(workers, [](Worker& w) {
+            if (!w.done->load()) return false;
+            w.thread.join();
+            return true;
+        });
+    }
+};
+
+Registry& registry() {
+    // Never destroyed: static destructors must not meet threads still running.
+    static Registry* instance = new Registry;
+    return *instance;
+}
 
 }  // namespace
 
 bool start_fetch_worker(std::function<void()> job) {
-    ++in_flight;
+    Registry& r = registry();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::lock_guard lock(r.mutex);
+    r.join_finished();
     try {
-        std::thread([job = std::move(job)]() mutable {
+        r.workers.reserve(r.workers.size() + 1);  // so that storing the thread cannot fail
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    ++r.in_flight;
+    try {
+        std::thread thread([job = std::move(job), done, &r]() mutable {
             {
-                // The job and everything it holds die before the count drops.
+                // The job and everything it holds die before it counts as done.
                 auto run = std::move(job);
                 run();
             }
-            --in_flight;
-        }).detach();
+            --r.in_flight;
+            done->store(true);
+        });
+        r.workers.push_back({std::move(thread), std::move(done)});
         return true;
     } catch (const std::system_error&) {
-        --in_flight;
+        --r.in_flight;
         return false;
     }
 }
 
 int fetch_workers_in_flight() {
-    return in_flight.load();
+    return registry().in_flight.load();
+}
+
+bool join_finished_fetch_workers() {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.join_finished();
+    return r.workers.empty();
 }
 
 }  // namespace nimbrel

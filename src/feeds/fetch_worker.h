@@ -4,12 +4,16 @@
 
 namespace nimbrel {
 
-// Runs the job on a new detached thread and returns at once; false when no thread could be
-// started. The thread does not hold up the end of the process.
+// Runs the job on a new thread and returns at once; false when no thread could be started. The
+// thread does not hold up the end of the process.
 bool start_fetch_worker(std::function<void()> job);
 
-// Workers that have not finished yet. At exit, a process with none left may end normally;
-// with some still running it must not run static destructors under them.
+// Workers whose job has not finished yet.
 int fetch_workers_in_flight();
+
+// Waits for the threads of finished jobs to end completely (their thread-local clean-up
+// included). True when no worker is left, so the process may end normally; false while some job
+// still runs, and then the process must not run static destructors under it.
+bool join_finished_fetch_workers();
 
 }  // namespace nimbrel

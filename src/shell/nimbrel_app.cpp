@@ -59,6 +59,7 @@ void NimbrelApp::log(const std::string& message) {
 }
 
 void NimbrelApp::_refresh_loop() {
+    if (closing_) return;  // nothing runs on the UI thread after the close hook
     const double now = wall_seconds();
     if (now - last_weather_fetch >=
         std::max(MIN_WEATHER_INTERVAL_SEC, static_cast<double>(refresh_weather_sec))) {
@@ -74,6 +75,7 @@ void NimbrelApp::_refresh_loop() {
 }
 
 void NimbrelApp::_process_queue() {
+    if (closing_) return;  // results still arriving are dropped
     while (auto message = q->try_pop()) {
         if (auto* weather = std::get_if<WeatherSnapshot>(&message->payload)) {
             last_weather_fetch = wall_seconds();
@@ -103,6 +105,8 @@ void NimbrelApp::_on_close() {
     closing_ = true;
     _persist_config();
     log("SHUTDOWN requested");
+    // Workers still running log to the file only from here on.
+    log_sink_->detach();
     deleteLater();
 }
 

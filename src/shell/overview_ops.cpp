@@ -19,6 +19,7 @@ double NimbrelApp::clock_seconds() const {
 }
 
 void NimbrelApp::_tick_clock() {
+    if (closing_) return;
     const TimePoint now = env_.clock();
     const double elapsed_seconds =
         std::chrono::duration<double>(now.time_since_epoch()).count() - boot_time;

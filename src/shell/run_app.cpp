@@ -24,7 +24,7 @@ int run_app(int argc, char** argv, AppEnvironment env) {
         rc = QApplication::exec();
         delete window.data();  // closing hides it; its deletion may still be pending
     }
-    if (fetch_workers_in_flight() > 0) {
+    if (!join_finished_fetch_workers()) {
         // Fetches still running are abandoned: end now, before static destructors (and the
         // TLS library's clean-up) run under their feet.
         std::fflush(nullptr);

@@ -2,8 +2,8 @@
 #include <QAbstractSpinBox>
 #include <QDir>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>

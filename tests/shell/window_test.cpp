@@ -1,5 +1,7 @@
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <thread>
 
 #include "feeds/fetch_worker.h"
 #include "feeds/http_client.h"
@@ -7,6 +9,7 @@
 #include "foundation/values.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
+#include "support/widget_lookup.h"
 
 using namespace nimbrel;
 using nimbrel::testing::AppHarness;
@@ -78,6 +81,30 @@ class WindowTest : public QObject {
                                               "}"));
         QVERIFY(h.log_lines().last().endsWith("] SHUTDOWN requested"));
         QTRY_VERIFY_WITH_TIMEOUT(app.isNull(), 2000);  // the window is destroyed
+    }
+
+    void nothingRunsOnTheUiThreadAfterTheCloseHook() {
+        AppHarness h;
+        QPointer<NimbrelApp> app = h.start();
+        QVERIFY(h.settle());
+        app->q->put({std::vector<QuakeEvent>{QuakeEvent{TimePoint{}, 1.0, "late", 2.0, 0, 0, ""}}});
+        app->last_weather_fetch = 0;  // a weather fetch is due
+        app->close();
+        // Timers that fire before the window is gone find it closing and do nothing.
+        app->_process_queue();
+        app->_refresh_loop();
+        app->_tick_clock();
+        QVERIFY(app->last_quakes.empty());
+        QVERIFY(h.log_lines().last().endsWith("] SHUTDOWN requested"));
+        auto* log_view = testing::child<QPlainTextEdit>(app, "log_text");
+        const QString view = log_view->toPlainText();
+        QVERIFY(view.endsWith("] SHUTDOWN requested\n"));
+        // A worker's line after the close reaches the file only.
+        std::thread([&app] { app->log("FETCH after close"); }).join();
+        QCoreApplication::sendPostedEvents(app, QEvent::MetaCall);  // not yet the deletion
+        QVERIFY(h.log_lines().last().endsWith("] FETCH after close"));
+        QCOMPARE(log_view->toPlainText(), view);
+        QTRY_VERIFY_WITH_TIMEOUT(app.isNull(), 2000);
     }
 
     void firstRunFileHoldsTheKeysInTableOrder() {
