@@ -15,21 +15,50 @@ namespace nimbrel {
 
 namespace fs = std::filesystem;
 
-fs::path home_folder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr)
-        return pw->pw_dir;
-    return fs::current_path();
+std::optional<fs::path> home_folder_from(const char* home_variable,
+                                         const char* password_entry_dir) {
+    try {
+        for (const char* candidate : {home_variable, password_entry_dir}) {
+            // A relative "home" would put the data folder wherever the program was started.
+            if (candidate != nullptr && fs::path(candidate).is_absolute()) return candidate;
+        }
+    } catch (...) {
+    }
+    return std::nullopt;
 }
 
-const fs::path DATA_DIR = fs::absolute(home_folder() / ".Nimbrel");
-const fs::path CONFIG_PATH = DATA_DIR / CONFIG_FILE_NAME;
-const fs::path LOG_PATH = DATA_DIR / LOG_FILE_NAME;
+std::optional<fs::path> home_folder() {
+    const passwd* entry = getpwuid(getuid());
+    return home_folder_from(std::getenv("HOME"), entry != nullptr ? entry->pw_dir : nullptr);
+}
+
+namespace {
+
+fs::path data_dir_at_load() noexcept {
+    try {
+        if (std::optional<fs::path> home = home_folder()) return *home / ".Nimbrel";
+    } catch (...) {
+    }
+    return {};
+}
+
+}  // namespace
+
+fs::path data_file(const fs::path& dir, const char* name) {
+    return dir.empty() ? fs::path() : dir / name;
+}
+
+const fs::path DATA_DIR = data_dir_at_load();
+const fs::path CONFIG_PATH = data_file(DATA_DIR, CONFIG_FILE_NAME);
+const fs::path LOG_PATH = data_file(DATA_DIR, LOG_FILE_NAME);
 
 bool ensure_data_dir(const fs::path& dir) {
+    if (dir.empty()) return false;
     std::error_code ec;
     fs::create_directories(dir, ec);
-    return !ec && fs::is_directory(dir, ec);
+    if (ec || !fs::is_directory(dir, ec)) return false;
+    fs::remove(dir / (std::string(CONFIG_FILE_NAME) + SAVE_TEMP_SUFFIX), ec);
+    return true;
 }
 
 std::size_t file_size_or_zero(const fs::path& path) {
@@ -92,8 +121,9 @@ JsonObject load_config(const fs::path& path) {
 void save_config(const JsonObject& cfg, const fs::path& path) {
     try {
         std::string text = to_platform_line_ends(write_json(Json(cfg), KeyOrder::Held));
+        if (path.empty()) return;
         fs::path temp = path;
-        temp += ".tmp";
+        temp += SAVE_TEMP_SUFFIX;
         std::FILE* file = std::fopen(temp.c_str(), "wb");
         if (file == nullptr) return;
         bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();

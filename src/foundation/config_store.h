@@ -10,10 +10,15 @@
 
 namespace nimbrel {
 
-// The user's home folder as the platform reports it ($HOME, else the password database).
-std::filesystem::path home_folder();
+// The home folder from $HOME, else from the password database entry; none when neither names
+// an absolute folder. Never throws.
+std::optional<std::filesystem::path> home_folder_from(const char* home_variable,
+                                                      const char* password_entry_dir);
+// The user's home folder as the platform reports it.
+std::optional<std::filesystem::path> home_folder();
 
-// Computed once when the program loads; absolute.
+// Computed once when the program loads, without throwing. Empty when there is no home folder:
+// then the program has no data folder, and every file operation in it fails quietly.
 extern const std::filesystem::path DATA_DIR;
 extern const std::filesystem::path CONFIG_PATH;
 extern const std::filesystem::path LOG_PATH;
@@ -21,7 +26,12 @@ extern const std::filesystem::path LOG_PATH;
 inline constexpr const char* CONFIG_FILE_NAME = "config.json";
 inline constexpr const char* LOG_FILE_NAME = "nimbrel.log";
 
-// Creates the folder and its parents. Returns false when that fails; the program then runs on
+// A file of the data folder; empty (a path no file operation accepts) when there is no folder,
+// so that nothing lands in the working folder instead.
+std::filesystem::path data_file(const std::filesystem::path& dir, const char* name);
+
+// Creates the folder and its parents, and removes the temporary file of a configuration save
+// that was cut short. Returns false when the folder cannot be made; the program then runs on
 // and every file operation in the folder fails quietly on its own.
 bool ensure_data_dir(const std::filesystem::path& dir = DATA_DIR);
 
@@ -31,6 +41,9 @@ JsonObject load_config(const std::filesystem::path& path = CONFIG_PATH);
 
 // The configuration object that a file with these bytes holds (the rules of load_config).
 JsonObject config_from_bytes(std::string_view bytes);
+
+// The ending that save_config adds to the configuration's path for its temporary file.
+inline constexpr const char* SAVE_TEMP_SUFFIX = ".tmp";
 
 // Writes the object in held order, atomically (temporary file, flush to disk, rename), so a
 // crash or a full disk never damages the file already there. Fails silently.

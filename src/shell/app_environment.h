@@ -25,8 +25,8 @@ struct AppEnvironment {
     // The wall clock that the operations clock reads.
     std::function<TimePoint()> clock = utc_now;
 
-    std::filesystem::path config_path() const { return data_dir / CONFIG_FILE_NAME; }
-    std::filesystem::path log_path() const { return data_dir / LOG_FILE_NAME; }
+    std::filesystem::path config_path() const { return data_file(data_dir, CONFIG_FILE_NAME); }
+    std::filesystem::path log_path() const { return data_file(data_dir, LOG_FILE_NAME); }
 };
 
 }  // namespace nimbrel

@@ -100,6 +100,11 @@ void NimbrelApp::_open_config() {
 }
 
 void NimbrelApp::_open_data_folder() {
+    if (env_.data_dir.empty()) {
+        env_.dialogs->error(this, "Open Folder Failed",
+                            "There is no data folder: the home folder is not known.");
+        return;
+    }
     const QString path = qtext(env_.data_dir.string());
     if (const QString failure = env_.open_folder(path); !failure.isEmpty()) {
         env_.dialogs->error(this, "Open Folder Failed", failure);

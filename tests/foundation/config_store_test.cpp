@@ -91,6 +91,49 @@ TEST_F(ConfigStore, DataFolderIsCreatedWithItsParents) {
     EXPECT_FALSE(ensure_data_dir(dir / "file"));
 }
 
+TEST_F(ConfigStore, StartingRemovesTheTemporaryFileOfAnInterruptedSave) {
+    const auto folder = dir / ".Nimbrel";
+    ASSERT_TRUE(ensure_data_dir(folder));
+    write_bytes(folder / "config.json", "{\"lat\": 1.0}");
+    write_bytes(folder / "config.json.tmp", "{\"lat\": 2");  // a save cut short
+    write_bytes(folder / "nimbrel.log", "kept\n");
+    ASSERT_TRUE(ensure_data_dir(folder));
+    EXPECT_FALSE(std::filesystem::exists(folder / "config.json.tmp"));
+    EXPECT_EQ(read_file(folder / "config.json"), "{\"lat\": 1.0}");
+    EXPECT_EQ(read_file(folder / "nimbrel.log"), "kept\n");
+}
+
+TEST(DataPaths, HomeFolderComesFromHomeThenThePasswordEntry) {
+    struct Case {
+        const char* home;
+        const char* entry;
+        std::optional<std::filesystem::path> expected;
+    };
+    const Case cases[] = {
+        {"/home/ada", "/root", "/home/ada"},
+        {"", "/home/entry", "/home/entry"},
+        {nullptr, "/home/entry", "/home/entry"},
+        {"relative/home", "/home/entry", "/home/entry"},
+        {"", nullptr, std::nullopt},
+        {nullptr, "", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(home_folder_from(c.home, c.entry), c.expected)
+            << (c.home ? c.home : "null") << " / " << (c.entry ? c.entry : "null");
+}
+
+TEST(DataPaths, WithoutAFolderNoFileLandsInTheWorkingFolder) {
+    EXPECT_EQ(data_file({}, CONFIG_FILE_NAME), std::filesystem::path());
+    EXPECT_FALSE(ensure_data_dir({}));
+    TempDir work;
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(work.path());
+    save_config(JsonObject{}, data_file({}, CONFIG_FILE_NAME));
+    EXPECT_TRUE(load_config(data_file({}, CONFIG_FILE_NAME)).empty());
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(std::filesystem::is_empty(work.path()));
+}
+
 TEST(DataPaths, LiveInDotNimbrelUnderHome) {
     EXPECT_TRUE(DATA_DIR.is_absolute());
     EXPECT_EQ(DATA_DIR.filename(), ".Nimbrel");

@@ -1,4 +1,7 @@
+#include <QDir>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <thread>
@@ -9,6 +12,7 @@
 #include "foundation/values.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
+#include "support/temp_dir.h"
 #include "support/widget_lookup.h"
 
 using namespace nimbrel;
@@ -105,6 +109,28 @@ class WindowTest : public QObject {
         QVERIFY(h.log_lines().last().endsWith("] FETCH after close"));
         QCOMPARE(log_view->toPlainText(), view);
         QTRY_VERIFY_WITH_TIMEOUT(app.isNull(), 2000);
+    }
+
+    void runsOnWithoutADataFolder() {
+        testing::TempDir work;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(work.path().string()));
+        {
+            AppHarness h;
+            h.env.data_dir.clear();  // no home folder was found
+            QPointer<NimbrelApp> app = h.start();
+            QTRY_COMPARE_WITH_TIMEOUT(
+                testing::child<QLabel>(app, "status_line")->text().startsWith("EOC STATUS: ERROR"),
+                true, 3000);
+            h.dialogs->expect(testing::ExpectError{"Open Folder Failed"});
+            QTest::mouseClick(testing::child<QPushButton>(app, "btn_open_data_folder"),
+                              Qt::LeftButton);
+            QVERIFY(h.dialogs->all_used());
+            app->close();
+            QTRY_VERIFY_WITH_TIMEOUT(app.isNull(), 2000);
+        }
+        QDir::setCurrent(before);
+        QVERIFY(std::filesystem::is_empty(work.path()));
     }
 
     void firstRunFileHoldsTheKeysInTableOrder() {
