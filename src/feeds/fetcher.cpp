@@ -9,9 +9,10 @@ namespace nimbrel {
 
 namespace {
 
-Json fetch_json(const std::string& url, const QueryParams& params, const HttpOptions& options) {
-    std::string body = http_get(url, params, options);
-    return parse_json(body);
+Json fetch_json(const std::string& url, const QueryParams& params, HttpOptions options,
+                std::size_t max_bytes) {
+    options.max_body_bytes = max_bytes;
+    return parse_json(http_get(url, params, options));
 }
 
 }  // namespace
@@ -24,7 +25,8 @@ void Fetcher::fetch_weather(double lat, double lon, const std::string& location_
         location_label + "'");
     ResultMessage message;
     try {
-        Json answer = fetch_json(endpoints_.weather_url, weather_query(lat, lon), endpoints_.http);
+        Json answer = fetch_json(endpoints_.weather_url, weather_query(lat, lon), endpoints_.http,
+                                 WEATHER_MAX_ANSWER_BYTES);
         message.payload =
             weather_from_answer(std::move(answer), location_label, lat, lon, utc_now());
     } catch (const std::exception& e) {
@@ -37,7 +39,8 @@ void Fetcher::fetch_quakes_day() const {
     log("FETCH quakes feed=all_day");
     ResultMessage message;
     try {
-        message.payload = quakes_from_feed(fetch_json(endpoints_.quakes_url, {}, endpoints_.http));
+        message.payload = quakes_from_feed(
+            fetch_json(endpoints_.quakes_url, {}, endpoints_.http, QUAKES_MAX_ANSWER_BYTES));
     } catch (const std::exception& e) {
         message.payload = std::string("Quakes fetch failed: ") + e.what();
     }

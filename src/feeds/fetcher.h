@@ -10,6 +10,12 @@
 
 namespace nimbrel {
 
+// The largest answers taken: a current-weather answer is under a kilobyte, and even a month of
+// earthquakes is a few megabytes. The weather answer is shown whole on the UI thread, so it is
+// kept small.
+inline constexpr std::size_t WEATHER_MAX_ANSWER_BYTES = std::size_t{1} << 20;
+inline constexpr std::size_t QUAKES_MAX_ANSWER_BYTES = std::size_t{64} << 20;
+
 // Where the fetches go; tests point them at a local server.
 struct FeedEndpoints {
     std::string weather_url = OPEN_METEO_URL;

@@ -14,6 +14,8 @@ struct Transfer {
     std::string body;
     std::string reason;  // reason phrase of the latest status line
     std::chrono::milliseconds idle_limit{};
+    std::size_t max_body_bytes = 0;
+    bool too_large = false;
     Clock::time_point last_activity = Clock::now();
     bool waiting_for_data = false;
     bool idle_expired = false;
@@ -24,6 +26,10 @@ struct Transfer {
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     t->touch();
+    if (size * count > t->max_body_bytes - t->body.size()) {
+        t->too_large = true;
+        return 0;  // ends the transfer
+    }
     t->body.append(data, size * count);
     return size * count;
 }
@@ -116,6 +122,7 @@ std::string http_get(const std::string& url, const QueryParams& params,
 
     Transfer transfer;
     transfer.idle_limit = options.timeout;
+    transfer.max_body_bytes = options.max_body_bytes;
     char error_text[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(h, CURLOPT_URL, full_url.c_str());
@@ -146,6 +153,8 @@ std::string http_get(const std::string& url, const QueryParams& params,
         throw HttpError("timed out: no data from the server for " +
                         std::to_string(options.timeout.count()) + " ms");
     }
+    if (transfer.too_large)
+        throw HttpError("answer larger than " + std::to_string(options.max_body_bytes) + " bytes");
     if (rc != CURLE_OK) {
         std::string what = error_text[0] != '\0' ? error_text : curl_easy_strerror(rc);
         throw HttpError(what);

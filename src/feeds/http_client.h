@@ -13,6 +13,8 @@ struct HttpOptions {
     std::chrono::milliseconds timeout{12000};
     // A PEM file of trusted certificates; empty means the system's store.
     std::string ca_bundle;
+    // A larger answer (after decompression) fails the request instead of filling the memory.
+    std::size_t max_body_bytes = std::size_t{64} << 20;
 };
 
 class HttpError : public std::runtime_error {

@@ -136,6 +136,62 @@ TEST_F(HttpClient, ConnectionLostMidBodyFails) {
     EXPECT_THROW(http_get(server.url("/"), {}, options()), HttpError);
 }
 
+TEST_F(HttpClient, CompressedAnswersAreDecodedAndAResetInOneFails) {
+    std::string text = "[";
+    for (int i = 0; i < 50000; ++i) text += std::to_string(i) + ",";
+    text += "0]";
+    HttpsServer server(ca->issue("localhost"));
+    const Route whole{.body = testing::gzip(text), .headers = {"Content-Encoding: gzip"}};
+    server.route("/whole", whole);
+    Route reset = whole;
+    reset.mode = Route::Mode::ResetMidBody;
+    server.route("/reset", reset);
+    EXPECT_EQ(http_get(server.url("/whole"), {}, options()), text);
+    EXPECT_THROW(http_get(server.url("/reset"), {}, options()), HttpError);
+}
+
+TEST_F(HttpClient, TooManyRequestsFailsOnceWithoutRetrying) {
+    HttpsServer server(ca->issue("localhost"));
+    server.route("/", Route{.status = 429,
+                            .reason = "Too Many Requests",
+                            .body = "slow down",
+                            .headers = {"Retry-After: 3600"}});
+    try {
+        http_get(server.url("/"), {}, options());
+        ADD_FAILURE() << "a 429 answer succeeded";
+    } catch (const HttpError& e) {
+        EXPECT_STREQ(e.what(), "HTTP Error 429: Too Many Requests");
+    }
+    EXPECT_EQ(server.request_lines().size(), 1u);
+}
+
+TEST_F(HttpClient, ARedirectLoopStopsAfterTenRedirects) {
+    HttpsServer server(ca->issue("localhost"));
+    server.route("/loop", Route{.status = 302, .reason = "Found", .headers = {"Location: /loop"}});
+    try {
+        http_get(server.url("/loop"), {}, options());
+        ADD_FAILURE() << "the loop ended in success";
+    } catch (const HttpError& e) {
+        EXPECT_NE(std::string(e.what()).find("redirects"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(server.request_lines().size(), 11u);  // the request and ten redirects
+}
+
+TEST_F(HttpClient, AnAnswerBeyondTheLimitIsRefused) {
+    HttpsServer server(ca->issue("localhost"));
+    server.route("/", Route{.body = std::string(300000, '7')});
+    HttpOptions limited = options();
+    limited.max_body_bytes = 300000;
+    EXPECT_EQ(http_get(server.url("/"), {}, limited).size(), 300000u);
+    limited.max_body_bytes = 299999;
+    try {
+        http_get(server.url("/"), {}, limited);
+        ADD_FAILURE() << "an oversized answer was taken";
+    } catch (const HttpError& e) {
+        EXPECT_STREQ(e.what(), "answer larger than 299999 bytes");
+    }
+}
+
 TEST_F(HttpClient, RefusedConnectionFails) {
     int port = 0;
     {

@@ -1,5 +1,7 @@
 #include "fixtures.h"
 
+#include <zlib.h>
+
 #include <fstream>
 #include <stdexcept>
 
@@ -15,6 +17,23 @@ std::string fixture(const std::string& name) {
     auto bytes = read_file(fixture_path(name));
     if (!bytes) throw std::runtime_error("missing fixture " + fixture_path(name).string());
     return *bytes;
+}
+
+std::string gzip(const std::string& bytes) {
+    z_stream stream{};
+    // 15 window bits, plus 16 for the gzip wrapper instead of the zlib one.
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2 failed");
+    std::string out(deflateBound(&stream, bytes.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (rc != Z_STREAM_END) throw std::runtime_error("deflate failed");
+    return out;
 }
 
 void write_bytes(const std::filesystem::path& path, const std::string& bytes) {

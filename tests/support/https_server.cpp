@@ -208,6 +208,15 @@ void HttpsServer::serve(int fd) {
         case Route::Mode::StopMidBody:
             write_all(ssl, route.body.substr(0, route.body.size() / 2));
             break;
+        case Route::Mode::ResetMidBody: {
+            write_all(ssl, route.body.substr(0, route.body.size() / 2));
+            // Closing with a zero linger time sends a reset instead of an orderly end.
+            const linger abort_on_close{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
+            SSL_free(ssl);
+            ssl = nullptr;
+            break;
+        }
         case Route::Mode::Drip:
             for (std::size_t i = 0; i < route.body.size() && !stopping_; i += route.drip_bytes) {
                 if (!write_all(ssl, route.body.substr(i, route.drip_bytes))) break;

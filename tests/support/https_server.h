@@ -16,11 +16,12 @@ namespace nimbrel::testing {
 // How the server answers one path.
 struct Route {
     enum class Mode {
-        Normal,       // status, headers and the whole body
-        NoHandshake,  // accepts the connection and never says a word
-        NoAnswer,     // completes TLS, reads the request, never answers
-        StopMidBody,  // announces the whole body, sends half, closes
-        Drip,         // sends the body in small pieces with pauses between them
+        Normal,        // status, headers and the whole body
+        NoHandshake,   // accepts the connection and never says a word
+        NoAnswer,      // completes TLS, reads the request, never answers
+        StopMidBody,   // announces the whole body, sends half, closes
+        ResetMidBody,  // announces the whole body, sends half, resets the connection
+        Drip,          // sends the body in small pieces with pauses between them
     };
     int status = 200;
     std::string reason = "OK";
