@@ -1,0 +1,16 @@
+// Saves one of two configurations over and over until it is killed; the kill-safety test ends
+// it with SIGKILL at random moments. Usage: config_saver <config.json>
+#include <string>
+
+#include "foundation/config_store.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) return 2;
+    nimbrel::JsonObject versions[2];
+    for (int v = 0; v < 2; ++v) {
+        // Large enough that a save takes many writes' worth of time.
+        for (int i = 0; i < 2000; ++i)
+            versions[v].set("key_" + std::to_string(i), std::string(40, v == 0 ? 'a' : 'b'));
+    }
+    for (unsigned n = 0;; ++n) nimbrel::save_config(versions[n % 2], argv[1]);
+}
