@@ -27,12 +27,21 @@ class FetchingTest : public QObject {
         h.env.feeds.http = HttpOptions{2000ms, (dir / "ca.pem").string()};
     }
 
-    static void serve_fixtures(HttpsServer& server, std::chrono::milliseconds delay = 0ms) {
+    // The real answers, held back until the test lets them go.
+    static void serve_fixtures(HttpsServer& server) {
         server.route(
             "/v1/forecast",
-            Route{.body = testing::fixture("open_meteo_current_london.json"), .delay = delay});
+            Route{.body = testing::fixture("open_meteo_current_london.json"), .held = true});
         server.route("/feed",
-                     Route{.body = testing::fixture("usgs_all_day.geojson"), .delay = delay});
+                     Route{.body = testing::fixture("usgs_all_day.geojson"), .held = true});
+    }
+
+    // The start-up fetches: two of each feed, since no answer comes before the first refresh
+    // check; then their answers.
+    static void settle_start_up(AppHarness& h, HttpsServer& server) {
+        QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(server.request_lines().size()), 4, 3000);
+        server.release_held();
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("OK "), 4, 5000);
     }
 
   private slots:
@@ -40,19 +49,24 @@ class FetchingTest : public QObject {
 
     void bothFeedsArriveThroughTheQueue() {
         HttpsServer server(ca.issue("localhost"));
-        // Answers slower than the first refresh check: each feed is fetched twice at start-up.
-        serve_fixtures(server, 500ms);
+        serve_fixtures(server);
         AppHarness h;
         point_at(h, server);
         NimbrelApp* app = h.start();
-        QTRY_VERIFY_WITH_TIMEOUT(app->last_weather && !app->last_quakes.empty(), 5000);
-        QCOMPARE(app->last_weather->temperature_c, 14.1);
-        QCOMPARE(app->last_quakes.size(), std::size_t{151});
-        QVERIFY(app->last_weather_fetch > 0);
-        QVERIFY(app->last_quakes_fetch > 0);
+        // Each feed is asked twice: by the constructor and by the first refresh check, which
+        // stamps both times; the answers, once they come, stamp them again.
+        QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(server.request_lines().size()), 4, 3000);
+        const double weather_checked = app->last_weather_fetch;
+        const double quakes_checked = app->last_quakes_fetch;
+        QVERIFY(weather_checked > 0 && quakes_checked > 0);
+        server.release_held();
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("OK weather tempC=14.1 windKmh=14.4 code=0"), 2,
                                   5000);
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("OK quakes count=151"), 2, 5000);
+        QCOMPARE(app->last_weather->temperature_c, 14.1);
+        QCOMPARE(app->last_quakes.size(), std::size_t{151});
+        QVERIFY(app->last_weather_fetch > weather_checked);
+        QVERIFY(app->last_quakes_fetch > quakes_checked);
         QCOMPARE(h.count_logged("FETCH weather lat=37.7749 lon=-122.4194 label='SF Bay (Default)'"),
                  2);
         QCOMPARE(h.count_logged("FETCH quakes feed=all_day"), 2);
@@ -65,10 +79,9 @@ class FetchingTest : public QObject {
         AppHarness h;
         point_at(h, server);
         NimbrelApp* app = h.start();
-        QTRY_VERIFY_WITH_TIMEOUT(h.count_logged("OK ") >= 2, 5000);
-        QTest::qWait(1000);  // past the first refresh check: start-up fetches have settled
+        settle_start_up(h, server);
         const int fetched = h.count_logged("FETCH ");
-        QCOMPARE(h.count_logged("OK "), fetched);
+        QCOMPARE(fetched, 4);
         QTest::mouseClick(app->btn_fetch_all, Qt::LeftButton);
         QTest::mouseClick(app->btn_fetch_all, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("OK "), fetched + 4, 5000);

@@ -1,8 +1,8 @@
 // Runs the real start-up and shutdown path with feeds pointed at a server given on the command
-// line, and asks the window to close after a moment: the parent test times how long the
-// process then takes to end.
+// line, and closes the window when the parent test writes a line to its standard input.
+#include <unistd.h>
 #include <QApplication>
-#include <QTimer>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <cstdio>
 
@@ -11,8 +11,10 @@
 
 namespace {
 
-void close_soon() {
-    QTimer::singleShot(800, [] {
+void close_when_told() {
+    auto* notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, [notifier] {
+        notifier->setEnabled(false);
         std::printf("closing\n");
         std::fflush(stdout);
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
@@ -21,7 +23,7 @@ void close_soon() {
 
 }  // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(close_soon)
+Q_COREAPP_STARTUP_FUNCTION(close_when_told)
 
 int main(int argc, char** argv) {
     if (argc != 5) return 2;

@@ -155,8 +155,28 @@ class WindowTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR "), 4, 3000);
         QCOMPARE(h.count_logged("ERROR Weather fetch failed: "), 2);
         QCOMPARE(h.count_logged("ERROR Quakes fetch failed: "), 2);
-        QTest::qWait(900);  // one more refresh check: nothing falls due
+        // One more refresh check, two minutes before anything falls due, starts nothing.
+        h.app()->_refresh_loop();
         QCOMPARE(h.count_logged("FETCH "), 4);
+    }
+
+    // The running check, not a call: with intervals above the floors, a feed falls due by its
+    // own interval (a floor would make the weather due here too).
+    void theRunningCheckStartsWhatIsDue() {
+        AppHarness h;
+        testing::write_bytes(h.env.config_path(),
+                             R"({"refresh_weather_sec": 30, "refresh_quakes_sec": 40})");
+        NimbrelApp* app = h.start();
+        QVERIFY(h.settle());
+        const double now = wall_seconds();
+        app->last_weather_fetch = now - 28;
+        app->last_quakes_fetch = now - 40.5;
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("FETCH quakes"), 3, 2000);
+        QCOMPARE(h.count_logged("FETCH weather"), 2);
+        QVERIFY(app->last_quakes_fetch >= now);
+        app->last_weather_fetch = now - 30.5;
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("FETCH weather"), 3, 2000);
+        QCOMPARE(h.count_logged("FETCH quakes"), 3);
     }
 
     void pumpAppliesEveryWaitingResultInPostingOrder() {

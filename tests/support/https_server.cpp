@@ -102,6 +102,14 @@ std::string HttpsServer::last_request_head() const {
     return last_head_;
 }
 
+void HttpsServer::release_held() {
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+    }
+    stopped_.notify_all();
+}
+
 Route HttpsServer::find_route(const std::string& target) const {
     std::string path = target.substr(0, target.find('?'));
     std::lock_guard lock(mutex_);
@@ -190,6 +198,10 @@ void HttpsServer::serve(int fd) {
         wait_until_stopped();
         finish();
         return;
+    }
+    if (route.held) {
+        std::unique_lock lock(mutex_);
+        stopped_.wait(lock, [this] { return stopping_.load() || released_; });
     }
     if (route.delay.count() > 0) {
         std::unique_lock lock(mutex_);

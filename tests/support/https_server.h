@@ -31,6 +31,7 @@ struct Route {
     std::size_t drip_bytes = 1;
     std::chrono::milliseconds drip_pause{0};
     std::chrono::milliseconds delay{0};  // before the answer starts
+    bool held = false;                   // no answer until release_held()
 };
 
 // A local HTTPS server on 127.0.0.1 with a certificate for "localhost" (or whatever identity it
@@ -49,6 +50,8 @@ class HttpsServer {
     std::vector<std::string> request_lines() const;
     // The header block of the latest request.
     std::string last_request_head() const;
+    // Lets every held answer go, those waiting and those to come.
+    void release_held();
 
   private:
     void accept_loop();
@@ -60,6 +63,7 @@ class HttpsServer {
     int port_ = 0;
     void* ctx_ = nullptr;  // SSL_CTX
     std::atomic<bool> stopping_{false};
+    bool released_ = false;
     mutable std::mutex mutex_;
     std::condition_variable stopped_;
     std::map<std::string, Route> routes_;
