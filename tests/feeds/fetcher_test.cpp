@@ -134,3 +134,18 @@ TEST_F(FetcherTest, NoNetworkAtAllIsAnError) {
 
 }  // namespace
 }  // namespace nimbrel
+
+namespace nimbrel {
+namespace {
+
+TEST(FeedEndpointsTest, ProductionServicesAndTheTwelveSecondLimit) {
+    const FeedEndpoints production;
+    EXPECT_EQ(production.weather_url, "https://api.open-meteo.com/v1/forecast");
+    EXPECT_EQ(production.quakes_url,
+              "https://earthquake.usgs.gov/earthquakes/feed/v1.0/summary/all_day.geojson");
+    EXPECT_EQ(production.http.timeout, std::chrono::milliseconds(12000));
+    EXPECT_TRUE(production.http.ca_bundle.empty());  // the system's trusted certificates
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,8 +1,6 @@
 #include "foundation/config_store.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
@@ -72,12 +70,11 @@ TEST_F(ConfigStore, FailedSaveIsSilentAndKeepsTheOldFile) {
     JsonObject cfg;
     cfg.set("new", Json(2));
     save_config(cfg, dir / "missing-folder" / "config.json");  // no folder
-    if (::geteuid() != 0) {
-        ::chmod(dir.path().c_str(), 0500);  // no new files in the folder
-        save_config(cfg, path);
-        ::chmod(dir.path().c_str(), 0700);
-        EXPECT_EQ(file_text(), "{\"old\": 1}");
-    }
+    // The temporary file cannot be made (a folder stands in its place), for root too.
+    std::filesystem::create_directory(dir / "config.json.tmp");
+    save_config(cfg, path);
+    EXPECT_EQ(file_text(), "{\"old\": 1}");
+    std::filesystem::remove(dir / "config.json.tmp");
     std::filesystem::create_directory(dir / "taken.json");
     save_config(cfg, dir / "taken.json");  // a folder in the way
     EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.json"));

@@ -77,7 +77,8 @@ TEST(SafeFloat, ConvertsEachKindOrGivesTheDefault) {
 TEST(UnitConversions, MatchSixtyFourBitArithmetic) {
     EXPECT_EQ(c_to_f(-40), -40.0);
     EXPECT_EQ(c_to_f(100), 212.0);
-    EXPECT_EQ(c_to_f(14.1), 14.1 * 9 / 5 + 32);
+    // Times 9, then divided by 5: times 1.8 (or 9 / 5 first) would give 32.169200000000004.
+    EXPECT_EQ(c_to_f(0.094), 32.1692);
     EXPECT_EQ(kmh_to_mph(100), 100 * 0.621371);
     EXPECT_EQ(kmh_to_mph(100), 62.137100000000004);
 }

@@ -1,7 +1,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
 #include <thread>
 
 #include "feeds/http_client.h"
@@ -48,6 +51,8 @@ class LogTest : public QObject {
         const QString after_first = log_view(app)->toPlainText();
         QVERIFY(after_first.startsWith('['));
         QVERIFY(after_first.section('\n', 0, 0).endsWith("] BOOT Nimbrel v1.0.0"));
+        const QRegularExpression stamped(R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d UTC\] BOOT )");
+        QVERIFY(stamped.match(after_first).hasMatch());
         QCOMPARE(after_first, file_text(first.env.log_path()));
         QCOMPARE(app->status_line->text(),
                  "EOC STATUS: " + first.log_lines().last().section("] ", 1).left(80));
@@ -120,6 +125,25 @@ class LogTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(log_view(app)->toPlainText().endsWith("] FETCH from a worker\n"),
                                  1000);
         QCOMPARE(app->status_line->text(), QString("EOC STATUS: FETCH from a worker"));
+    }
+
+    void viewFollowsItsEndAfterLoadingAndEachLine() {
+        AppHarness h;
+        std::string file;
+        for (int i = 0; i < 500; ++i) file += "[2026-01-01 00:00:00 UTC] OK old line\n";
+        testing::write_bytes(h.env.log_path(), file);
+        NimbrelApp* app = h.start();
+        app->nb->setCurrentIndex(3);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app));
+        QScrollBar* bar = log_view(app)->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        settle(h);
+        bar->setValue(0);
+        app->log("SET a new line");
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
     }
 
     void deletedFileIsCreatedAgain() {
@@ -225,9 +249,14 @@ class LogTest : public QObject {
         AppHarness h;
         NimbrelApp* app = h.start();
         settle(h);
-        log_view(app)->appendPlainText("typed by the user \xc2\xa0 with a no-break space");
+        const QString file = file_text(h.env.log_path());
+        QTRY_COMPARE(log_view(app)->toPlainText(), file);  // worker lines delivered too
+        // Typed at the end of the view, as a user would.
+        QTextCursor end(log_view(app)->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QString::fromUtf8("typed by the user \xc2\xa0 with a no-break space"));
         const QString expected =
-            log_view(app)->document()->toRawText().replace(QChar::ParagraphSeparator, '\n') + "\n";
+            file + QString::fromUtf8("typed by the user \xc2\xa0 with a no-break space\n");
         const QString target = QString::fromStdString((h.dir() / "out.log").string());
         testing::write_bytes(h.dir() / "out.log", "old content that is replaced");
 

@@ -48,7 +48,7 @@ class OverviewTest : public QObject {
         QCOMPARE(label_text(app, "ov_weather"), QString("Weather: (pending)"));
         QCOMPARE(label_text(app, "ov_quakes"), QString("Earthquakes: (pending)"));
         QCOMPARE(label_text(app, "ov_alert"), QString("ALERTS: None"));
-        QCOMPARE(text_colour(child<QLabel>(app, "ov_alert")), QColor(C_GOOD));
+        QCOMPARE(text_colour(child<QLabel>(app, "ov_alert")), QColor("#31ff7a"));
         QCOMPARE(label_text(app, "clock_utc"), QString("UTC: --"));
         QCOMPARE(label_text(app, "clock_uptime"), QString("Uptime: --"));
         auto* preview = child<QPlainTextEdit>(app, "preview");
@@ -132,7 +132,7 @@ class OverviewTest : public QObject {
             h.deliver({std::vector<QuakeEvent>{sample_quake(6.25), sample_quake(std::nullopt)}}));
         const QString quake_alert = "Quake Alert: magnitude \u2265 5.0 detected (max 6.2)";
         QCOMPARE(ov_alert->text(), "ALERTS: " + quake_alert);
-        QCOMPARE(text_colour(ov_alert), QColor(C_WARN));
+        QCOMPARE(text_colour(ov_alert), QColor("#ffb020"));
 
         QVERIFY(h.deliver({sample_weather(10.0, 72.0)}));
         const QString both = quake_alert + "  |  Wind Alert: 72.0 km/h";
@@ -148,7 +148,7 @@ class OverviewTest : public QObject {
         QVERIFY(h.deliver({std::vector<QuakeEvent>{}}));
         QVERIFY(h.deliver({sample_weather(10.0, 12.0)}));
         QCOMPARE(ov_alert->text(), QString("ALERTS: None"));
-        QCOMPARE(text_colour(ov_alert), QColor(C_GOOD));
+        QCOMPARE(text_colour(ov_alert), QColor("#31ff7a"));
         QCOMPARE(preview_lines(app).size(), preview_before + 3);
     }
 };

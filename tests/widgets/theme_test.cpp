@@ -95,6 +95,16 @@ class ThemeTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void paletteHoldsItsValues() {
+        const std::pair<const char*, const char*> palette[] = {
+            {C_BG, "#0b0d12"},      {C_BG_2, "#0f121a"},     {C_PANEL, "#121826"},
+            {C_PANEL_2, "#0e1422"}, {C_FG, "#d7dde8"},       {C_MUTED, "#8b93a7"},
+            {C_ACCENT, "#00f0ff"},  {C_ACCENT_2, "#ff2bd6"}, {C_WARN, "#ffb020"},
+            {C_BAD, "#ff3b3b"},     {C_GOOD, "#31ff7a"},     {C_ROW_SELECTED, "#1b2540"},
+        };
+        for (const auto& [constant, value] : palette) QCOMPARE(QString(constant), QString(value));
+    }
+
     void buttonsInEveryState() {
         struct Case {
             const char* style;
@@ -104,9 +114,9 @@ class ThemeTest : public QObject {
             const char* active_fg;
         };
         const Case cases[] = {
-            {"TButton", C_PANEL, C_FG, C_PANEL_2, C_ACCENT},
-            {"Accent.TButton", C_PANEL, C_ACCENT, C_PANEL_2, C_ACCENT_2},
-            {"Danger.TButton", C_PANEL, C_BAD, C_PANEL_2, C_BAD},
+            {"TButton", "#121826", "#d7dde8", "#0e1422", "#00f0ff"},
+            {"Accent.TButton", "#121826", "#00f0ff", "#0e1422", "#ff2bd6"},
+            {"Danger.TButton", "#121826", "#ff3b3b", "#0e1422", "#ff3b3b"},
         };
         for (const Case& c : cases) {
             ThemedWindow w;
@@ -137,9 +147,11 @@ class ThemeTest : public QObject {
             bool bold;
         };
         const Case cases[] = {
-            {"TLabel", C_BG, C_FG, 10, false},          {"Card.TLabel", C_PANEL, C_FG, 10, false},
-            {"Muted.TLabel", C_BG, C_MUTED, 10, false}, {"H1.TLabel", C_BG, C_FG, 16, true},
-            {"H2.TLabel", C_BG, C_FG, 12, true},
+            {"TLabel", "#0b0d12", "#d7dde8", 10, false},
+            {"Card.TLabel", "#121826", "#d7dde8", 10, false},
+            {"Muted.TLabel", "#0b0d12", "#8b93a7", 10, false},
+            {"H1.TLabel", "#0b0d12", "#d7dde8", 16, true},
+            {"H2.TLabel", "#0b0d12", "#d7dde8", 12, true},
         };
         for (const Case& c : cases) {
             ThemedWindow w;
@@ -159,21 +171,21 @@ class ThemeTest : public QObject {
         plain->setMinimumHeight(20);
         card->setMinimumHeight(20);
         w.show();
-        expect_look("TFrame", ThemedWindow::look(plain), C_BG, nullptr);
-        expect_look("Card.TFrame", ThemedWindow::look(card), C_PANEL, nullptr);
+        expect_look("TFrame", ThemedWindow::look(plain), "#0b0d12", nullptr);
+        expect_look("Card.TFrame", ThemedWindow::look(card), "#121826", nullptr);
         QCOMPARE(ThemedWindow::picture(separator).pixelColor(separator->width() / 2, 0),
-                 QColor(C_BG_2));
-        expect_look("window", ThemedWindow::look(&w.window), C_BG, nullptr);
+                 QColor("#0f121a"));
+        expect_look("window", ThemedWindow::look(&w.window), "#0b0d12", nullptr);
     }
 
     void ownFontAndColourWinOverTheStyle() {
         ThemedWindow w;
         auto* label = w.add(new QLabel("MMMM"), "Muted.TLabel");
         set_own_font(label, FONT_UI_B);
-        set_own_color(label, C_GOOD);
+        set_own_color(label, "#31ff7a");
         w.show();
         QVERIFY(label->font().bold());
-        expect_look("own colour", ThemedWindow::look(label), C_BG, C_GOOD);
+        expect_look("own colour", ThemedWindow::look(label), "#0b0d12", "#31ff7a");
     }
 
     void notebookTabs() {
@@ -185,12 +197,12 @@ class ThemeTest : public QObject {
         w.show();
         QTabBar* bar = nb->tabBar();
         auto tab_look = [&](int i) { return ThemedWindow::look(bar, bar->tabRect(i)); };
-        expect_look("shown tab", tab_look(0), C_PANEL_2, C_ACCENT);
-        expect_look("other tab", tab_look(1), C_PANEL, C_FG);
+        expect_look("shown tab", tab_look(0), "#0e1422", "#00f0ff");
+        expect_look("other tab", tab_look(1), "#121826", "#d7dde8");
         QTest::mouseMove(bar, bar->tabRect(2).center());
-        QTRY_VERIFY(tab_look(2).background == QColor(C_PANEL_2));
-        expect_look("tab under the pointer", tab_look(2), C_PANEL_2, C_ACCENT);
-        expect_look("pane", ThemedWindow::look(nb->widget(0)), C_BG, nullptr);
+        QTRY_VERIFY(tab_look(2).background == QColor("#0e1422"));
+        expect_look("tab under the pointer", tab_look(2), "#0e1422", "#00f0ff");
+        expect_look("pane", ThemedWindow::look(nb->widget(0)), "#0b0d12", nullptr);
     }
 
     void tableRowsAndHeadings() {
@@ -211,13 +223,13 @@ class ThemeTest : public QObject {
             return ThemedWindow::look(rows, rect);
         };
         QCOMPARE(tree->visualRect(model.index(0, 0)).height(), 26);
-        expect_look("row", row_look(2), C_PANEL, C_FG);  // row 0 is the current one
-        expect_look("selected row", row_look(1), C_ROW_SELECTED, C_FG);
+        expect_look("row", row_look(2), "#121826", "#d7dde8");  // row 0 is the current one
+        expect_look("selected row", row_look(1), "#1b2540", "#d7dde8");
         QImage empty = ThemedWindow::picture(rows);
-        QCOMPARE(empty.pixelColor(empty.width() / 2, empty.height() - 3), QColor(C_PANEL));
+        QCOMPARE(empty.pixelColor(empty.width() / 2, empty.height() - 3), QColor("#121826"));
         QHeaderView* header = tree->header();
         expect_look("heading", ThemedWindow::look(header, header->rect().adjusted(0, 0, -200, 0)),
-                    C_BG_2, C_ACCENT);
+                    "#0f121a", "#00f0ff");
     }
 
     void entryTurnsDarkerOnFocusButSpinBoxDoesNot() {
@@ -229,14 +241,14 @@ class ThemeTest : public QObject {
         w.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
         other->setFocus();
-        expect_look("entry", ThemedWindow::look(entry), C_PANEL, C_FG);
-        expect_look("spin box", ThemedWindow::look(spin), C_PANEL, nullptr);
+        expect_look("entry", ThemedWindow::look(entry), "#121826", "#d7dde8");
+        expect_look("spin box", ThemedWindow::look(spin), "#121826", nullptr);
         entry->setFocus();
         QTRY_VERIFY(entry->hasFocus());
-        expect_look("focused entry", ThemedWindow::look(entry), C_PANEL_2, nullptr);
+        expect_look("focused entry", ThemedWindow::look(entry), "#0e1422", nullptr);
         spin->setFocus();
         QTRY_VERIFY(spin->hasFocus());
-        expect_look("focused spin box", ThemedWindow::look(spin), C_PANEL, nullptr);
+        expect_look("focused spin box", ThemedWindow::look(spin), "#121826", nullptr);
     }
 
     void consoleTextLook() {
@@ -249,12 +261,12 @@ class ThemeTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
         other->setFocus();
         QImage blurred = ThemedWindow::picture(view);
-        QCOMPARE(blurred.pixelColor(0, blurred.height() / 2), QColor(C_BG_2));
-        QCOMPARE(blurred.pixelColor(blurred.width() / 2, blurred.height() - 3), QColor(C_PANEL));
+        QCOMPARE(blurred.pixelColor(0, blurred.height() / 2), QColor("#0f121a"));
+        QCOMPARE(blurred.pixelColor(blurred.width() / 2, blurred.height() - 3), QColor("#121826"));
         view->setFocus();
         QTRY_VERIFY(view->hasFocus());
         QImage focused = ThemedWindow::picture(view);
-        QCOMPARE(focused.pixelColor(0, focused.height() / 2), QColor(C_ACCENT));
+        QCOMPARE(focused.pixelColor(0, focused.height() / 2), QColor("#00f0ff"));
         QCOMPARE(view->font().family(), QString("Consolas"));
         QCOMPARE(view->wordWrapMode(), QTextOption::WrapAnywhere);
         QCOMPARE(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -268,7 +280,7 @@ class ThemeTest : public QObject {
             QImage image = view->viewport()->grab(cursor).toImage();
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
-                    accent = accent || image.pixelColor(x, y) == QColor(C_ACCENT);
+                    accent = accent || image.pixelColor(x, y) == QColor("#00f0ff");
             if (!accent) QTest::qWait(60);
         }
         QVERIFY(accent);
@@ -280,7 +292,7 @@ class ThemeTest : public QObject {
         auto* button = w.add(new QPushButton("MMMM"), "Accent.TButton");
         auto* label = w.add(new QLabel("MMMM"), "H1.TLabel");
         w.show();
-        expect_look("accent button", ThemedWindow::look(button), C_PANEL, C_ACCENT);
+        expect_look("accent button", ThemedWindow::look(button), "#121826", "#00f0ff");
         QCOMPARE(label->font().pointSize(), 16);
     }
 
