@@ -1,5 +1,7 @@
 #include "fetch_worker.h"
 
+#include "foundation/platform.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -59,8 +61,10 @@ bool start_fetch_worker(std::function<void()> job) {
                 auto run = std::move(job);
                 run();
             }
+            // A decoded feed is many small blocks; give them back rather than keep them.
+            platform::release_free_memory();
+            done->store(true);  // first, so that a count of none means every job is done
             --r.in_flight;
-            done->store(true);
         });
         r.workers.push_back({std::move(thread), std::move(done)});
         return true;

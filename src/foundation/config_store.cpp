@@ -1,35 +1,31 @@
 #include "config_store.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
 #include <vector>
 
+#include "platform.h"
 #include "utf8.h"
 
 namespace nimbrel {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> home_folder_from(const char* home_variable,
-                                         const char* password_entry_dir) {
-    try {
-        for (const char* candidate : {home_variable, password_entry_dir}) {
-            // A relative "home" would put the data folder wherever the program was started.
-            if (candidate != nullptr && fs::path(candidate).is_absolute()) return candidate;
-        }
-    } catch (...) {
-    }
+std::optional<fs::path> home_folder_from(const std::optional<fs::path>& from_environment,
+                                         const std::optional<fs::path>& from_account) {
+    for (const auto* candidate : {&from_environment, &from_account})
+        if (*candidate && candidate->value().is_absolute()) return *candidate;
     return std::nullopt;
 }
 
 std::optional<fs::path> home_folder() {
-    const passwd* entry = getpwuid(getuid());
-    return home_folder_from(std::getenv("HOME"), entry != nullptr ? entry->pw_dir : nullptr);
+    try {
+        return home_folder_from(platform::home_from_environment(), platform::home_from_account());
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 namespace {
@@ -85,17 +81,16 @@ std::optional<std::string> read_file(const fs::path& path) {
 }
 
 std::string to_platform_line_ends(std::string text) {
-#ifdef _WIN32
+    if (platform::TEXT_LINE_END == "\n") return text;
     std::string out;
-    out.reserve(text.size());
+    out.reserve(text.size() + text.size() / 16);
     for (char c : text) {
-        if (c == '\n') out.push_back('\r');
-        out.push_back(c);
+        if (c == '\n')
+            out += platform::TEXT_LINE_END;
+        else
+            out.push_back(c);
     }
     return out;
-#else
-    return text;
-#endif
 }
 
 JsonObject config_from_bytes(std::string_view bytes) {
@@ -124,12 +119,7 @@ void save_config(const JsonObject& cfg, const fs::path& path) {
         if (path.empty()) return;
         fs::path temp = path;
         temp += SAVE_TEMP_SUFFIX;
-        std::FILE* file = std::fopen(temp.c_str(), "wb");
-        if (file == nullptr) return;
-        bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        ok = std::fflush(file) == 0 && ok;
-        ok = ::fsync(fileno(file)) == 0 && ok;
-        ok = std::fclose(file) == 0 && ok;
+        const bool ok = platform::write_file_durably(temp, text);
         std::error_code ec;
         if (ok) fs::rename(temp, path, ec);
         if (!ok || ec) fs::remove(temp, ec);

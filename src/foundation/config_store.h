@@ -10,10 +10,12 @@
 
 namespace nimbrel {
 
-// The home folder from $HOME, else from the password database entry; none when neither names
-// an absolute folder. Never throws.
-std::optional<std::filesystem::path> home_folder_from(const char* home_variable,
-                                                      const char* password_entry_dir);
+// The home folder as the environment names it, else as the user's account records it; none
+// when neither is an absolute folder (a relative one would put the data folder wherever the
+// program was started). Never throws.
+std::optional<std::filesystem::path> home_folder_from(
+    const std::optional<std::filesystem::path>& from_environment,
+    const std::optional<std::filesystem::path>& from_account);
 // The user's home folder as the platform reports it.
 std::optional<std::filesystem::path> home_folder();
 

@@ -7,6 +7,7 @@
 
 #include "feeds/fetch_worker.h"
 #include "feeds/http_client.h"
+#include "foundation/platform.h"
 #include "nimbrel_app.h"
 
 namespace nimbrel {
@@ -27,8 +28,7 @@ int run_app(int argc, char** argv, AppEnvironment env) {
     if (!join_finished_fetch_workers()) {
         // Fetches still running are abandoned: end now, before static destructors (and the
         // TLS library's clean-up) run under their feet.
-        std::fflush(nullptr);
-        std::quick_exit(rc);
+        platform::end_process_now(rc);
     }
     return rc;
 }

@@ -100,23 +100,21 @@ TEST_F(ConfigStore, StartingRemovesTheTemporaryFileOfAnInterruptedSave) {
     EXPECT_EQ(read_file(folder / "nimbrel.log"), "kept\n");
 }
 
-TEST(DataPaths, HomeFolderComesFromHomeThenThePasswordEntry) {
+TEST(DataPaths, HomeFolderComesFromTheEnvironmentThenTheAccount) {
+    using Path = std::optional<std::filesystem::path>;
     struct Case {
-        const char* home;
-        const char* entry;
-        std::optional<std::filesystem::path> expected;
+        Path environment, account, expected;
     };
     const Case cases[] = {
         {"/home/ada", "/root", "/home/ada"},
-        {"", "/home/entry", "/home/entry"},
-        {nullptr, "/home/entry", "/home/entry"},
+        {std::nullopt, "/home/entry", "/home/entry"},
         {"relative/home", "/home/entry", "/home/entry"},
-        {"", nullptr, std::nullopt},
-        {nullptr, "", std::nullopt},
+        {"relative/home", std::nullopt, std::nullopt},
+        {std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(home_folder_from(c.home, c.entry), c.expected)
-            << (c.home ? c.home : "null") << " / " << (c.entry ? c.entry : "null");
+        EXPECT_EQ(home_folder_from(c.environment, c.account), c.expected)
+            << c.environment.value_or("none") << " / " << c.account.value_or("none");
 }
 
 TEST(DataPaths, WithoutAFolderNoFileLandsInTheWorkingFolder) {

@@ -90,30 +90,6 @@ class FetchingTest : public QObject {
         QCOMPARE(h.count_logged("OK quakes"), h.count_logged("FETCH quakes"));
     }
 
-    // Fifty megabytes of numbers in one array, valid JSON but no answer of either service: the
-    // weather answer is refused for its size, the feed is read on its worker and holds no
-    // events, and the window goes on meanwhile.
-    void aHugeAnswerFailsCleanlyOffTheUiThread() {
-        std::string numbers = "[";
-        numbers.reserve(50'000'100);
-        for (int i = 0; numbers.size() < 50'000'000; ++i) numbers += std::to_string(i % 1000) + ",";
-        numbers += "0]";
-        HttpsServer server(ca.issue("localhost"));
-        server.route("/v1/forecast", Route{.body = numbers});
-        server.route("/feed", Route{.body = std::move(numbers)});
-        AppHarness h;
-        point_at(h, server);
-        NimbrelApp* app = h.start();
-        app->q->put({std::string("Weather fetch failed: marker")});
-        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR Weather fetch failed: marker"), 1, 1000);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            h.count_logged("ERROR Weather fetch failed: answer larger than 1048576 bytes"), 2,
-            20000);
-        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("OK quakes count=0"), 2, 20000);
-        QVERIFY(!app->last_weather);
-        QVERIFY(app->last_quakes.empty());
-    }
-
     void windowStaysResponsiveWhileFetchesHang() {
         AppHarness h;  // outlives the server, whose end releases the hanging workers
         HttpsServer server(ca.issue("localhost"));

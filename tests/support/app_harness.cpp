@@ -24,6 +24,7 @@ AppHarness::~AppHarness() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (fetch_workers_in_flight() > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    join_finished_fetch_workers();
 }
 
 NimbrelApp* AppHarness::start() {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+// Everything that differs between the systems the program runs on, apart from the desktop's
+// file browser (shell/folder_opener.h): one source file per system implements this header
+// (platform_posix.cpp, platform_windows.cpp), so a port touches only those files.
+namespace nimbrel::platform {
+
+// The line end of text files.
+#ifdef _WIN32
+inline constexpr std::string_view TEXT_LINE_END = "\r\n";
+#else
+inline constexpr std::string_view TEXT_LINE_END = "\n";
+#endif
+
+// The home folder as the environment names it ($HOME; the profile folder on Windows), and as
+// the user's account records it (the password database; none on Windows). Either may be none.
+std::optional<std::filesystem::path> home_from_environment();
+std::optional<std::filesystem::path> home_from_account();
+
+// Creates or replaces the file with these bytes and flushes them to the disk before it returns;
+// false on any failure, which may leave a partial file behind.
+bool write_file_durably(const std::filesystem::path& path, std::string_view bytes);
+
+// Hands memory that finished work has freed back to the system (the C library keeps it for
+// reuse otherwise, per thread, which a long run of short-lived workers turns into growth).
+void release_free_memory();
+
+// Ends the process at once: no static destructors, no clean-up of libraries, because threads
+// that are still running may be using them. Buffered output is written first.
+[[noreturn]] void end_process_now(int exit_code);
+
+}  // namespace nimbrel::platform

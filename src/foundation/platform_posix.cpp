@@ -1,0 +1,55 @@
+// Linux, macOS and the other POSIX systems.
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace nimbrel::platform {
+
+std::optional<std::filesystem::path> home_from_environment() {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') return std::nullopt;
+    return std::filesystem::path(home);
+}
+
+std::optional<std::filesystem::path> home_from_account() {
+    const passwd* entry = getpwuid(getuid());
+    if (entry == nullptr || entry->pw_dir == nullptr || *entry->pw_dir == '\0') return std::nullopt;
+    return std::filesystem::path(entry->pw_dir);
+}
+
+bool write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    return ::close(fd) == 0 && ok;
+}
+
+void release_free_memory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+void end_process_now(int exit_code) {
+    std::fflush(nullptr);
+    std::_Exit(exit_code);
+}
+
+}  // namespace nimbrel::platform
