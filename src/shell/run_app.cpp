@@ -1,6 +1,7 @@
 #include "run_app.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPointer>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,9 @@ int run_app(int argc, char** argv, AppEnvironment env) {
     int rc = 0;
     {
         QApplication app(qt_argc, argv);
+        // Ties the window to its menu entry and the icon installed with it.
+        QGuiApplication::setDesktopFileName("org.nimbrel.Nimbrel");
+        QApplication::setWindowIcon(QIcon::fromTheme("org.nimbrel.Nimbrel"));
         QPointer<NimbrelApp> window = new NimbrelApp(std::move(env));
         QObject::connect(window, &QObject::destroyed, &app, &QCoreApplication::quit);
         window->show();

@@ -96,6 +96,30 @@ class LayoutTest : public QObject {
             QVERIFY2(!field->accessibleName().isEmpty(), qPrintable(field->objectName()));
     }
 
+    // Whatever the scale: every caption fits its button and tab, and every card title its row.
+    void captionsAreNotClipped() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app));
+        for (int i = 0; i < app->nb->count(); ++i) {
+            app->nb->setCurrentIndex(i);
+            QCoreApplication::sendPostedEvents();
+            for (QPushButton* button : app->findChildren<QPushButton*>()) {
+                if (!button->isVisible()) continue;
+                QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+            }
+            for (QLabel* label : app->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text().isEmpty()) continue;
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+            }
+        }
+        const QTabBar* tabs = app->nb->tabBar();
+        for (int i = 0; i < tabs->count(); ++i)
+            QVERIFY(tabs->tabRect(i).width() >=
+                    tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)));
+    }
+
     void notebookTakesTheExtraSpace() {
         AppHarness h;
         NimbrelApp* app = h.start();
@@ -168,8 +192,12 @@ class LayoutTest : public QObject {
             QCoreApplication::sendPostedEvents();  // pending relayouts, as a running loop would
             const QImage image = app->grab().toImage();
             QCOMPARE(image.size(), QSize(1220, 760) * app->devicePixelRatio());
+            // At 200 % (QT_SCALE_FACTOR=2) the same pictures come at twice the pixels.
+            const QString scale = app->devicePixelRatio() == 1
+                                      ? QString()
+                                      : QString("@%1x").arg(app->devicePixelRatio());
             const QString file = dir.filePath(
-                QString("tab-%1-%2.png").arg(i + 1).arg(app->nb->tabText(i).toLower()));
+                QString("tab-%1-%2%3.png").arg(i + 1).arg(app->nb->tabText(i).toLower(), scale));
             QVERIFY(image.save(file));
         }
     }
