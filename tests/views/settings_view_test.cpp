@@ -113,7 +113,8 @@ class SettingsViewTest : public QObject {
         QCOMPARE(app->lat, 37.7749);
         QVERIFY(!std::filesystem::exists(h.env.config_path()));
         QCOMPARE(h.count_logged("LOCATION UPDATED"), 0);
-        QTest::qWait(100);  // a fetch would log its line at once
+        // Applying resets both fetch times before it fetches; they stand as they were.
+        QVERIFY(app->last_weather_fetch > 0 && app->last_quakes_fetch > 0);
         QCOMPARE(h.count_logged("FETCH weather"), fetches);
     }
 
