@@ -7,14 +7,13 @@
 
 #include "log_view_text.h"
 #include "widgets/console_text_view.h"
+#include "widgets/controls.h"
 #include "widgets/theme.h"
 
 namespace nimbrel {
 
 LogsTab::LogsTab(QWidget* parent) : QFrame(parent) {
-    set_style_name(this, "TFrame");
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(12, 12, 12, 12);
+    QGridLayout* grid = page_grid(this);
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(0, 1);
 

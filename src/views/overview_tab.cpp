@@ -27,9 +27,7 @@ QLabel* bold_card_label(const QString& text, QWidget* parent, const char* name) 
 }  // namespace
 
 OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFrame(parent) {
-    set_style_name(this, "TFrame");
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(12, 12, 12, 12);
+    QGridLayout* grid = page_grid(this);
     grid->setSpacing(16);  // 8 on each side of the gap between cards
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
@@ -37,9 +35,7 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
 
     auto [summary, summary_body] = make_card(this, "Situation Summary");
     grid->addWidget(summary, 0, 0);
-    auto* lines = new QVBoxLayout(summary_body);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(0);
+    auto* lines = fill_with<QVBoxLayout>(summary_body);
     ov_loc_ = make_label("Location: " + location_label, summary_body, "Card.TLabel", "ov_loc");
     ov_weather_ = bold_card_label("Weather: (pending)", summary_body, "ov_weather");
     ov_quakes_ = bold_card_label("Earthquakes: (pending)", summary_body, "ov_quakes");
@@ -58,9 +54,7 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
 
     auto [clock, clock_body] = make_card(this, "Operations Clock");
     grid->addWidget(clock, 0, 1);
-    auto* clock_lines = new QVBoxLayout(clock_body);
-    clock_lines->setContentsMargins(0, 0, 0, 0);
-    clock_lines->setSpacing(8);
+    auto* clock_lines = fill_with<QVBoxLayout>(clock_body, 8);
     clock_utc_ = make_label("UTC: --", clock_body, "Card.TLabel", "clock_utc");
     clock_uptime_ = make_label("Uptime: --", clock_body, "Card.TLabel", "clock_uptime");
     for (QLabel* label : {clock_utc_, clock_uptime_}) {
@@ -71,8 +65,7 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
 
     auto [feed, feed_body] = make_card(this, "Live Feed Preview");
     grid->addWidget(feed, 1, 0, 1, 2);
-    auto* feed_grid = new QGridLayout(feed_body);
-    feed_grid->setContentsMargins(0, 0, 0, 0);
+    auto* feed_grid = fill_with<QGridLayout>(feed_body);
     preview_ = new ConsoleTextView(feed_body);
     preview_->setObjectName("preview");
     preview_->setAccessibleName("Live Feed Preview");

@@ -23,9 +23,7 @@ constexpr int PLACE_COLUMN = 3;
 }  // namespace
 
 QuakesTab::QuakesTab(const QString& threshold_text, QWidget* parent) : QFrame(parent) {
-    set_style_name(this, "TFrame");
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(12, 12, 12, 12);
+    QGridLayout* grid = page_grid(this);
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(8);
     grid->setColumnStretch(0, 1);
@@ -33,14 +31,10 @@ QuakesTab::QuakesTab(const QString& threshold_text, QWidget* parent) : QFrame(pa
 
     auto [controls, controls_body] = make_card(this, "Earthquake Feed Controls");
     grid->addWidget(controls, 0, 0);
-    auto* controls_column = new QVBoxLayout(controls_body);
-    controls_column->setContentsMargins(0, 0, 0, 0);
-    controls_column->setSpacing(10);
+    auto* controls_column = fill_with<QVBoxLayout>(controls_body, 10);
     auto* row_frame = new QFrame(controls_body);
     set_style_name(row_frame, "Card.TFrame");
-    auto* row = new QHBoxLayout(row_frame);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = fill_with<QHBoxLayout>(row_frame);
     auto* refresh =
         make_button("Refresh Earthquakes", row_frame, "Accent.TButton", "btn_refresh_quakes");
     connect(refresh, &QPushButton::clicked, this, &QuakesTab::refresh_requested);
@@ -67,8 +61,7 @@ QuakesTab::QuakesTab(const QString& threshold_text, QWidget* parent) : QFrame(pa
 
     auto [events, events_body] = make_card(this, "Earthquake Events (Last 24h)");
     grid->addWidget(events, 1, 0);
-    auto* table_grid = new QGridLayout(events_body);
-    table_grid->setContentsMargins(0, 0, 0, 0);
+    auto* table_grid = fill_with<QGridLayout>(events_body);
     model_ = new QuakeTableModel(this);
     quake_tree_ = new QTreeView(events_body);
     quake_tree_->setObjectName("quake_tree");
@@ -101,8 +94,7 @@ QuakesTab::QuakesTab(const QString& threshold_text, QWidget* parent) : QFrame(pa
 
     auto* details_frame = new QFrame(this);
     set_style_name(details_frame, "TFrame");
-    auto* details_row = new QHBoxLayout(details_frame);
-    details_row->setContentsMargins(0, 0, 0, 0);
+    auto* details_row = fill_with<QHBoxLayout>(details_frame);
     quake_details_ = make_label("Selection: none", details_frame, "Muted.TLabel", "quake_details");
     set_own_font(quake_details_, FONT_MONO);
     details_row->addWidget(quake_details_, 1);

@@ -14,9 +14,7 @@
 namespace nimbrel {
 
 SettingsTab::SettingsTab(const SettingsFields& fields, QWidget* parent) : QFrame(parent) {
-    set_style_name(this, "TFrame");
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(12, 12, 12, 12);
+    QGridLayout* grid = page_grid(this);
     grid->setSpacing(16);  // 8 on each side of the gap between cards
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
@@ -25,9 +23,7 @@ SettingsTab::SettingsTab(const SettingsFields& fields, QWidget* parent) : QFrame
     // Location / Target.
     auto [location, location_body] = make_card(this, "Location / Target");
     grid->addWidget(location, 0, 0);
-    auto* location_column = new QVBoxLayout(location_body);
-    location_column->setContentsMargins(0, 0, 0, 0);
-    location_column->setSpacing(0);
+    auto* location_column = fill_with<QVBoxLayout>(location_body);
     location_column->addWidget(make_label("Location Label", location_body, "Card.TLabel"), 0,
                                Qt::AlignLeft);
     location_column->addSpacing(4);
@@ -37,8 +33,7 @@ SettingsTab::SettingsTab(const SettingsFields& fields, QWidget* parent) : QFrame
     location_column->addSpacing(10);
     auto* coordinates = new QFrame(location_body);
     set_style_name(coordinates, "Card.TFrame");
-    auto* coordinates_grid = new QGridLayout(coordinates);
-    coordinates_grid->setContentsMargins(0, 0, 0, 0);
+    auto* coordinates_grid = fill_with<QGridLayout>(coordinates);
     coordinates_grid->setHorizontalSpacing(16);
     coordinates_grid->setVerticalSpacing(4);
     lat_var_ = make_entry(fields.lat, 14, coordinates, "lat_var", "Latitude");
@@ -60,9 +55,7 @@ SettingsTab::SettingsTab(const SettingsFields& fields, QWidget* parent) : QFrame
     // Refresh / Behavior.
     auto [refresh, refresh_body] = make_card(this, "Refresh / Behavior");
     grid->addWidget(refresh, 0, 1);
-    auto* refresh_column = new QVBoxLayout(refresh_body);
-    refresh_column->setContentsMargins(0, 0, 0, 0);
-    refresh_column->setSpacing(0);
+    auto* refresh_column = fill_with<QVBoxLayout>(refresh_body);
     using Shows = StepField::Shows;
     struct FieldSpec {
         StepField** member;
@@ -103,9 +96,7 @@ SettingsTab::SettingsTab(const SettingsFields& fields, QWidget* parent) : QFrame
     // Files / Maintenance.
     auto [files, files_body] = make_card(this, "Files / Maintenance");
     grid->addWidget(files, 1, 0, 1, 2);
-    auto* files_column = new QVBoxLayout(files_body);
-    files_column->setContentsMargins(0, 0, 0, 0);
-    files_column->setSpacing(0);
+    auto* files_column = fill_with<QVBoxLayout>(files_body);
     files_column->addWidget(
         make_label("Config: " + fields.config_path, files_body, "Card.TLabel", "config_path"), 0,
         Qt::AlignLeft);
@@ -116,9 +107,7 @@ SettingsTab::SettingsTab(const SettingsFields& fields, QWidget* parent) : QFrame
     files_column->addSpacing(12);
     auto* buttons_frame = new QFrame(files_body);
     set_style_name(buttons_frame, "Card.TFrame");
-    auto* buttons = new QHBoxLayout(buttons_frame);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(8);
+    auto* buttons = fill_with<QHBoxLayout>(buttons_frame, 8);
     struct ButtonSpec {
         const char* caption;
         const char* name;

@@ -17,9 +17,7 @@ namespace nimbrel {
 
 WeatherTab::WeatherTab(const std::string& location_label, double lat, double lon, QWidget* parent)
     : QFrame(parent) {
-    set_style_name(this, "TFrame");
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(12, 12, 12, 12);
+    QGridLayout* grid = page_grid(this);
     grid->setSpacing(16);  // 8 on each side of the gap between cards
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
@@ -27,9 +25,7 @@ WeatherTab::WeatherTab(const std::string& location_label, double lat, double lon
 
     auto [conditions, conditions_body] = make_card(this, "Current Conditions");
     grid->addWidget(conditions, 0, 0);
-    auto* lines = new QVBoxLayout(conditions_body);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(0);
+    auto* lines = fill_with<QVBoxLayout>(conditions_body);
     w_loc_ = make_label(QString::fromStdString(location_text(location_label, lat, lon)),
                         conditions_body, "Card.TLabel", "w_loc");
     w_temp_ = make_label("Temp: --", conditions_body, "Card.TLabel", "w_temp");
@@ -50,9 +46,7 @@ WeatherTab::WeatherTab(const std::string& location_label, double lat, double lon
 
     auto [actions, actions_body] = make_card(this, "Actions");
     grid->addWidget(actions, 0, 1);
-    auto* buttons = new QVBoxLayout(actions_body);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(10);
+    auto* buttons = fill_with<QVBoxLayout>(actions_body, 10);
     struct ButtonSpec {
         const char* caption;
         const char* name;
@@ -76,8 +70,7 @@ WeatherTab::WeatherTab(const std::string& location_label, double lat, double lon
 
     auto [telemetry, telemetry_body] = make_card(this, "Weather Telemetry (Raw JSON)");
     grid->addWidget(telemetry, 1, 0, 1, 2);
-    auto* raw_grid = new QGridLayout(telemetry_body);
-    raw_grid->setContentsMargins(0, 0, 0, 0);
+    auto* raw_grid = fill_with<QGridLayout>(telemetry_body);
     weather_raw_ = new ConsoleTextView(telemetry_body);
     weather_raw_->setObjectName("weather_raw");
     weather_raw_->setAccessibleName("Weather Telemetry (Raw JSON)");

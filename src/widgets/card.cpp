@@ -18,8 +18,7 @@ std::pair<QFrame*, QFrame*> make_card(QWidget* parent, const QString& title) {
 
     auto* title_row = new QFrame(card);
     set_style_name(title_row, "Card.TFrame");
-    auto* row = new QHBoxLayout(title_row);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* row = fill_with<QHBoxLayout>(title_row);
     auto* label = make_label(title, title_row, "Card.TLabel");
     set_own_font(label, FONT_H2);
     row->addWidget(label, 0, Qt::AlignLeft);

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +39,13 @@ QFrame* make_separator(QWidget* parent) {
     rule->setFixedHeight(1);
     set_style_name(rule, "TSeparator");
     return rule;
+}
+
+QGridLayout* page_grid(QFrame* page) {
+    set_style_name(page, "TFrame");
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(12, 12, 12, 12);
+    return grid;
 }
 
 int chars_width(const QWidget* widget, int chars) {

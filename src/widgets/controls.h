@@ -3,6 +3,7 @@
 #include <QString>
 
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,6 +27,18 @@ QFrame* make_separator(QWidget* parent);
 // A single-line entry field as wide as `chars` digits of its font.
 QLineEdit* make_entry(const QString& text, int chars, QWidget* parent, const char* object_name,
                       const QString& accessible_name);
+
+// A layout on `widget` without margins of its own: the card or frame around it gives the room.
+template <typename Layout>
+Layout* fill_with(QWidget* widget, int spacing = 0) {
+    auto* layout = new Layout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+// The grid of a tab page: a plain frame with 12 pixels of room on every side.
+QGridLayout* page_grid(QFrame* page);
 
 // Pixels that `chars` digits of the widget's font take.
 int chars_width(const QWidget* widget, int chars);
