@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QLabel>
 #include <QObject>
+#include <QPushButton>
 #include <QTest>
 #include <stdexcept>
 #include <string>
@@ -18,6 +20,16 @@ T* child(const QObject* root, const char* name) {
         throw std::runtime_error(message);
     }
     return found;
+}
+
+// The text of the label with this objectName.
+inline QString label_text(const QObject* root, const char* name) {
+    return child<QLabel>(root, name)->text();
+}
+
+// A left click on the button with this objectName, as a user gives it.
+inline void click(const QObject* root, const char* name) {
+    QTest::mouseClick(child<QPushButton>(root, name), Qt::LeftButton);
 }
 
 }  // namespace nimbrel::testing

@@ -15,14 +15,11 @@ using namespace nimbrel;
 using namespace std::chrono_literals;
 using nimbrel::testing::AppHarness;
 using nimbrel::testing::child;
+using nimbrel::testing::label_text;
 using nimbrel::testing::sample_quake;
 using nimbrel::testing::sample_weather;
 
 namespace {
-
-QString label_text(const NimbrelApp* app, const char* name) {
-    return child<QLabel>(app, name)->text();
-}
 
 QColor text_colour(QLabel* label) {
     label->ensurePolished();

@@ -22,14 +22,12 @@
 using namespace nimbrel;
 using nimbrel::testing::AppHarness;
 using nimbrel::testing::child;
+using nimbrel::testing::click;
 using nimbrel::testing::ExpectInformation;
+using nimbrel::testing::label_text;
 using nimbrel::testing::sample_quake;
 
 namespace {
-
-QString label_text(const NimbrelApp* app, const char* name) {
-    return child<QLabel>(app, name)->text();
-}
 
 QString cell(QTreeView* tree, int row, int column) {
     return tree->model()->index(row, column).data().toString();
@@ -158,7 +156,7 @@ class QuakesViewTest : public QObject {
             label_text(app, "quake_details"),
             QString("Selection: M-- | Depth -- | Nowhere <b>bold</b> | (38.123, -122.568) | "));
         h.dialogs->expect(ExpectInformation{"Copy URL"});
-        QTest::mouseClick(child<QPushButton>(app, "btn_copy_quake_url"), Qt::LeftButton);
+        click(app, "btn_copy_quake_url");
         QVERIFY(h.dialogs->all_used());
         QCOMPARE(h.dialogs->shown.back().text, QString("No URL for selection."));
     }
@@ -168,7 +166,7 @@ class QuakesViewTest : public QObject {
         NimbrelApp* app = open(h);
         QVERIFY(app);
         h.dialogs->expect(ExpectInformation{"Copy URL"});
-        QTest::mouseClick(child<QPushButton>(app, "btn_copy_quake_url"), Qt::LeftButton);
+        click(app, "btn_copy_quake_url");
         QVERIFY(h.dialogs->all_used());
         QCOMPARE(h.dialogs->shown.back().text, QString("No earthquake selected."));
 
@@ -179,7 +177,7 @@ class QuakesViewTest : public QObject {
         QCOMPARE(label_text(app, "quake_details"),
                  QString("Selection: M3.0 | Depth 7.0 km | Second | (38.123, -122.568) | "
                          "https://q.test/2"));
-        QTest::mouseClick(child<QPushButton>(app, "btn_copy_quake_url"), Qt::LeftButton);
+        click(app, "btn_copy_quake_url");
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("https://q.test/2"));
         QVERIFY(h.log_lines().last().endsWith("] COPY quake url -> clipboard"));
 

@@ -16,14 +16,11 @@
 using namespace nimbrel;
 using nimbrel::testing::AppHarness;
 using nimbrel::testing::child;
+using nimbrel::testing::click;
 using nimbrel::testing::ExpectError;
 using nimbrel::testing::sample_quake;
 
 namespace {
-
-void click(const NimbrelApp* app, const char* name) {
-    QTest::mouseClick(child<QPushButton>(app, name), Qt::LeftButton);
-}
 
 void type_into(const NimbrelApp* app, const char* field, const QString& text) {
     // The step fields keep their text in an inner line edit; the entries are line edits.

@@ -19,22 +19,16 @@ using namespace nimbrel;
 using namespace std::chrono_literals;
 using nimbrel::testing::AppHarness;
 using nimbrel::testing::child;
+using nimbrel::testing::click;
 using nimbrel::testing::ExpectInformation;
+using nimbrel::testing::label_text;
 using nimbrel::testing::sample_quake;
 using nimbrel::testing::sample_weather;
 
 namespace {
 
-QString label_text(const NimbrelApp* app, const char* name) {
-    return child<QLabel>(app, name)->text();
-}
-
 QString view_text(const NimbrelApp* app, const char* name) {
     return child<QPlainTextEdit>(app, name)->toPlainText();
-}
-
-void click(const NimbrelApp* app, const char* name) {
-    QTest::mouseClick(child<QPushButton>(app, name), Qt::LeftButton);
 }
 
 }  // namespace
