@@ -1,4 +1,5 @@
 #include <QTimer>
+#include <algorithm>
 
 #include "foundation/number_text.h"
 #include "foundation/values.h"

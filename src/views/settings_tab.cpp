@@ -57,7 +57,7 @@ SettingsTab::SettingsTab(const SettingsFields& fields, QWidget* parent) : QFrame
     grid->addWidget(refresh, 0, 1);
     auto* refresh_column = fill_with<QVBoxLayout>(refresh_body);
     using Shows = StepField::Shows;
-    struct FieldSpec {
+    struct FieldRow {
         StepField** member;
         const char* caption;
         const char* name;
@@ -65,7 +65,7 @@ SettingsTab::SettingsTab(const SettingsFields& fields, QWidget* parent) : QFrame
         Shows shows;
         const QString& text;
     };
-    const FieldSpec specs[] = {
+    const FieldRow rows[] = {
         {&rw_var_, "Weather refresh (sec)", "rw_var", 15, 3600, 15, Shows::Whole,
          fields.refresh_weather_sec},
         {&rq_var_, "Quakes refresh (sec)", "rq_var", 30, 7200, 30, Shows::Whole,
@@ -73,18 +73,18 @@ SettingsTab::SettingsTab(const SettingsFields& fields, QWidget* parent) : QFrame
         {&mag_cfg_var_, "Magnitude alert threshold", "mag_cfg_var", 0.0, 10.0, 0.1,
          Shows::OneDecimal, fields.mag_alert_threshold},
     };
-    for (const FieldSpec& spec : specs) {
-        refresh_column->addWidget(make_label(spec.caption, refresh_body, "Card.TLabel"), 0,
+    for (const FieldRow& entry : rows) {
+        refresh_column->addWidget(make_label(entry.caption, refresh_body, "Card.TLabel"), 0,
                                   Qt::AlignLeft);
         auto* field =
-            new StepField(spec.minimum, spec.maximum, spec.step, spec.shows, 10, refresh_body);
-        field->setObjectName(spec.name);
-        field->setAccessibleName(spec.caption);
-        field->set_text(spec.text);
+            new StepField(entry.minimum, entry.maximum, entry.step, entry.shows, 10, refresh_body);
+        field->setObjectName(entry.name);
+        field->setAccessibleName(entry.caption);
+        field->set_text(entry.text);
         refresh_column->addSpacing(4);
         refresh_column->addWidget(field, 0, Qt::AlignLeft);
         refresh_column->addSpacing(10);
-        *spec.member = field;
+        *entry.member = field;
     }
     refresh_column->addSpacing(10);
     auto* apply_settings =
@@ -108,22 +108,22 @@ SettingsTab::SettingsTab(const SettingsFields& fields, QWidget* parent) : QFrame
     auto* buttons_frame = new QFrame(files_body);
     set_style_name(buttons_frame, "Card.TFrame");
     auto* buttons = fill_with<QHBoxLayout>(buttons_frame, 8);
-    struct ButtonSpec {
+    struct ButtonRow {
         const char* caption;
         const char* name;
         const char* style;
         void (SettingsTab::*signal)();
     };
-    const ButtonSpec button_specs[] = {
+    const ButtonRow button_rows[] = {
         {"Open Config (JSON)", "btn_open_config", "TButton", &SettingsTab::open_config_requested},
         {"Open Data Folder", "btn_open_data_folder", "TButton",
          &SettingsTab::open_data_folder_requested},
         {"Save Snapshot (JSON)", "btn_save_snapshot", "Accent.TButton",
          &SettingsTab::save_snapshot_requested},
     };
-    for (const ButtonSpec& spec : button_specs) {
-        auto* button = make_button(spec.caption, buttons_frame, spec.style, spec.name);
-        connect(button, &QPushButton::clicked, this, spec.signal);
+    for (const ButtonRow& entry : button_rows) {
+        auto* button = make_button(entry.caption, buttons_frame, entry.style, entry.name);
+        connect(button, &QPushButton::clicked, this, entry.signal);
         buttons->addWidget(button);
     }
     buttons->addStretch(1);

@@ -47,23 +47,21 @@ WeatherTab::WeatherTab(const std::string& location_label, double lat, double lon
     auto [actions, actions_body] = make_card(this, "Actions");
     grid->addWidget(actions, 0, 1);
     auto* buttons = fill_with<QVBoxLayout>(actions_body, 10);
-    struct ButtonSpec {
+    struct ButtonRow {
         const char* caption;
         const char* name;
         const char* style;
         void (WeatherTab::*signal)();
     };
-    const ButtonSpec specs[] = {
+    const ButtonRow buttons_table[] = {
         {"Refresh Weather", "btn_refresh_weather", "Accent.TButton",
          &WeatherTab::refresh_requested},
         {"Copy Weather JSON", "btn_copy_weather_json", "TButton", &WeatherTab::copy_requested},
         {"Dump to Preview", "btn_dump_preview", "TButton", &WeatherTab::dump_requested},
     };
-    for (const ButtonSpec& spec : specs) {
-        auto* button = new QPushButton(spec.caption, actions_body);
-        button->setObjectName(spec.name);
-        set_style_name(button, spec.style);
-        connect(button, &QPushButton::clicked, this, spec.signal);
+    for (const ButtonRow& entry : buttons_table) {
+        auto* button = make_button(entry.caption, actions_body, entry.style, entry.name);
+        connect(button, &QPushButton::clicked, this, entry.signal);
         buttons->addWidget(button, 0, Qt::AlignLeft);
     }
     buttons->addStretch(1);
