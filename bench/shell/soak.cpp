@@ -1,9 +1,12 @@
 // The real window against a local HTTPS server, both feeds refreshed at their floor intervals
 // (5 s and 10 s) with the month-size feed, for a given time. Prints memory, open files and
-// threads every 30 s, and at the end their change since the warm-up.
+// threads every 30 s, and at the end how they changed after the warm-up, each by its floor (the
+// least of a minute's samples), since a fetch under way at a sample adds a thread, a connection
+// and tens of megabytes for a moment.
 //   soak [seconds]   (default 600)
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -75,14 +78,22 @@ int main(int argc, char** argv) {
     auto* window = new NimbrelApp(env);
     window->show();
 
-    Sample base;
     int elapsed = 0;
+    // The least of each figure in the first minute after the warm-up and in the last minute:
+    // between fetches, with no worker and no connection open.
+    Sample first_floor{1e12, 1 << 30, 1 << 30}, last_floor{1e12, 1 << 30, 1 << 30};
+    auto lower = [](Sample& floor, const Sample& s) {
+        floor.rss_mb = std::min(floor.rss_mb, s.rss_mb);
+        floor.open_files = std::min(floor.open_files, s.open_files);
+        floor.threads = std::min(floor.threads, s.threads);
+    };
     QTimer every_ten;
     QObject::connect(&every_ten, &QTimer::timeout, [&] {
         elapsed += 10;
         const Sample now = sample();
+        if (elapsed > warm_up && elapsed <= warm_up + 60) lower(first_floor, now);
+        if (elapsed > seconds - 60) lower(last_floor, now);
         if (elapsed == warm_up) {
-            base = now;
             print("warmed up", elapsed, now);
         } else if (elapsed % 30 == 0) {
             print("running", elapsed, now);
@@ -90,14 +101,15 @@ int main(int argc, char** argv) {
         if (elapsed >= seconds) {
             print("end", elapsed, now);
             std::printf(
-                "since warm-up: memory %+.1f MB, open files %+d, threads %+d; "
-                "%zu requests served\n",
-                now.rss_mb - base.rss_mb, now.open_files - base.open_files,
-                now.threads - base.threads, server.request_lines().size());
+                "floors, first minute after the warm-up -> last minute: memory %.1f -> "
+                "%.1f MB (%+.1f), open files %d -> %d, threads %d -> %d; %zu requests\n",
+                first_floor.rss_mb, last_floor.rss_mb, last_floor.rss_mb - first_floor.rss_mb,
+                first_floor.open_files, last_floor.open_files, first_floor.threads,
+                last_floor.threads, server.request_lines().size());
             std::fflush(stdout);
             std::quick_exit(0);  // fetches may be in flight
         }
     });
-    every_ten.start(10000);
+    every_ten.start(10000);  // samples every ten seconds
     return app.exec();
 }
