@@ -1,5 +1,9 @@
 // Saves one of two configurations over and over until it is killed; the kill-safety test ends
-// it with SIGKILL at random moments. Usage: config_saver <config.json>
+// it with SIGKILL at random moments. It writes one byte to its standard output once the first
+// save is done, so the test kills it while it saves and never while it starts.
+// Usage: config_saver <config.json>
+#include <unistd.h>
+
 #include <string>
 
 #include "foundation/config_store.h"
@@ -12,5 +16,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 2000; ++i)
             versions[v].set("key_" + std::to_string(i), std::string(40, v == 0 ? 'a' : 'b'));
     }
-    for (unsigned n = 0;; ++n) nimbrel::save_config(versions[n % 2], argv[1]);
+    nimbrel::save_config(versions[0], argv[1]);
+    if (::write(STDOUT_FILENO, "s", 1) != 1) return 1;
+    for (unsigned n = 1;; ++n) nimbrel::save_config(versions[n % 2], argv[1]);
 }
