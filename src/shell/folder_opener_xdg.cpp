@@ -1,0 +1,10 @@
+// Linux and the other free desktops: the freedesktop.org opener.
+#include "folder_opener.h"
+
+namespace nimbrel {
+
+QString open_in_file_browser(const QString& path) {
+    return start_detached("xdg-open", {path});
+}
+
+}  // namespace nimbrel
