@@ -53,8 +53,8 @@ void print(const char* label, double seconds, const Sample& s) {
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::stoi(argv[1]) : 600;
-    // A fifth of the run, at most two minutes, in whole samples of ten seconds.
-    const int warm_up = std::max(10, std::min(120, seconds / 5) / 10 * 10);
+    // A fifth of the run, at most two minutes.
+    const int warm_up = std::max(10, std::min(120, seconds / 5));
     http_global_init();
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
         floor.open_files = std::min(floor.open_files, s.open_files);
         floor.threads = std::min(floor.threads, s.threads);
     };
-    QTimer every_ten;
-    QObject::connect(&every_ten, &QTimer::timeout, [&] {
-        elapsed += 10;
+    QTimer every_second;
+    QObject::connect(&every_second, &QTimer::timeout, [&] {
+        elapsed += 1;
         const Sample now = sample();
         if (elapsed > warm_up && elapsed <= warm_up + 60) lower(first_floor, now);
         if (elapsed > seconds - 60) lower(last_floor, now);
@@ -110,6 +110,6 @@ int main(int argc, char** argv) {
             std::quick_exit(0);  // fetches may be in flight
         }
     });
-    every_ten.start(10000);  // samples every ten seconds
+    every_second.start(1000);
     return app.exec();
 }
