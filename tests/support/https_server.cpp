@@ -78,7 +78,7 @@ HttpsServer::~HttpsServer() {
     }
     stopped_.notify_all();
     acceptor_.join();
-    for (auto& t : threads_) t.join();
+    for (auto& c : connections_) c.thread.join();
     ::close(listen_fd_);
     SSL_CTX_free(static_cast<SSL_CTX*>(ctx_));
 }
@@ -138,7 +138,17 @@ void HttpsServer::accept_loop() {
             break;
         }
         open_fds_.push_back(fd);
-        threads_.emplace_back([this, fd] { serve(fd); });
+        std::erase_if(connections_, [](Connection& c) {
+            if (!c.done->load()) return false;
+            c.thread.join();
+            return true;
+        });
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        connections_.push_back({std::thread([this, fd, done] {
+                                    serve(fd);
+                                    done->store(true);
+                                }),
+                                done});
     }
 }
 

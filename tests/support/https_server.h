@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -70,7 +71,13 @@ class HttpsServer {
     std::vector<std::string> request_lines_;
     std::string last_head_;
     std::vector<int> open_fds_;
-    std::vector<std::thread> threads_;
+    // One thread per connection; those that have finished are joined as new ones come, so a
+    // long run does not keep the stacks of every connection it served.
+    struct Connection {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Connection> connections_;
     std::thread acceptor_;
 };
 
