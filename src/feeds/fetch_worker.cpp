@@ -2,6 +2,7 @@
 
 #include "foundation/platform.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -23,7 +24,6 @@ struct Worker {
 struct Registry {
     std::mutex mutex;
     std::vector<Worker> workers;
-    std::atomic<int> in_flight{0};
 
     // Joins the threads whose job has ended. Called with the mutex held.
     void join_finished() {
@@ -53,9 +53,8 @@ bool start_fetch_worker(std::function<void()> job) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    ++r.in_flight;
     try {
-        std::thread thread([job = std::move(job), done, &r]() mutable {
+        std::thread thread([job = std::move(job), done]() mutable {
             {
                 // The job and everything it holds die before it counts as done.
                 auto run = std::move(job);
@@ -63,19 +62,20 @@ bool start_fetch_worker(std::function<void()> job) {
             }
             // A decoded feed is many small blocks; give them back rather than keep them.
             platform::release_free_memory();
-            done->store(true);  // first, so that a count of none means every job is done
-            --r.in_flight;
+            done->store(true);
         });
         r.workers.push_back({std::move(thread), std::move(done)});
         return true;
     } catch (const std::system_error&) {
-        --r.in_flight;
         return false;
     }
 }
 
 int fetch_workers_in_flight() {
-    return registry().in_flight.load();
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    return static_cast<int>(std::count_if(r.workers.begin(), r.workers.end(),
+                                          [](const Worker& w) { return !w.done->load(); }));
 }
 
 bool join_finished_fetch_workers() {
