@@ -6,6 +6,7 @@
 
 #include "nimbrel_app.h"
 #include "views/logs_tab.h"
+#include "views/map_tab.h"
 #include "views/overview_tab.h"
 #include "views/quakes_tab.h"
 #include "views/settings_tab.h"
@@ -85,6 +86,7 @@ void NimbrelApp::_build_layout() {
     _build_overview_tab();
     _build_weather_tab();
     _build_quakes_tab();
+    _build_map_tab();
     _build_logs_tab();
     _build_settings_tab();
     struct PageSpec {
@@ -93,8 +95,11 @@ void NimbrelApp::_build_layout() {
         const char* caption;
     };
     const PageSpec pages[] = {
-        {tab_overview, "tab_overview", "Overview"}, {tab_weather, "tab_weather", "Weather"},
-        {tab_quakes, "tab_quakes", "Earthquakes"},  {tab_logs, "tab_logs", "Logs"},
+        {tab_overview, "tab_overview", "Overview"},
+        {tab_weather, "tab_weather", "Weather"},
+        {tab_quakes, "tab_quakes", "Earthquakes"},
+        {tab_map, "tab_map", "Map"},
+        {tab_logs, "tab_logs", "Logs"},
         {tab_settings, "tab_settings", "Settings"},
     };
     for (const PageSpec& entry : pages) {

@@ -23,6 +23,7 @@ namespace nimbrel {
 
 class LogSink;
 class LogsTab;
+class MapTab;
 class OverviewTab;
 class QuakesTab;
 class SettingsTab;
@@ -40,7 +41,7 @@ inline constexpr int CLOCK_TICK_MS = 250;
 inline constexpr double MIN_WEATHER_INTERVAL_SEC = 5;
 inline constexpr double MIN_QUAKES_INTERVAL_SEC = 10;
 
-// The one main window: owns all state, the result queue, the fetcher and the five tabs, and
+// The one main window: owns all state, the result queue, the fetcher and the six tabs, and
 // carries the program's operations. Each tab builds its own widgets; the window tells them what
 // to show. Its operations are defined in one file per concern.
 class NimbrelApp : public QMainWindow {
@@ -74,6 +75,7 @@ class NimbrelApp : public QMainWindow {
     OverviewTab* tab_overview = nullptr;
     WeatherTab* tab_weather = nullptr;
     QuakesTab* tab_quakes = nullptr;
+    MapTab* tab_map = nullptr;
     LogsTab* tab_logs = nullptr;
     SettingsTab* tab_settings = nullptr;
 
@@ -119,6 +121,11 @@ class NimbrelApp : public QMainWindow {
     void _on_quake_select();
     void _copy_selected_quake_url();
     void _on_mag_threshold_change();
+
+    // --- map ---
+    void _build_map_tab();
+    // Tells the map the watched place and the alert threshold.
+    void _show_map_context();
 
     // --- settings and files ---
     void _build_settings_tab();

@@ -4,6 +4,7 @@
 #include "foundation/number_text.h"
 #include "foundation/values.h"
 #include "nimbrel_app.h"
+#include "views/map_tab.h"
 #include "views/overview_tab.h"
 #include "views/quakes_tab.h"
 #include "views/settings_tab.h"
@@ -25,6 +26,7 @@ void NimbrelApp::_apply_quakes(std::vector<QuakeEvent> events) {
     log("OK quakes count=" + std::to_string(last_quakes.size()));
     tab_quakes->show_fetched(QString::fromStdString(fmt_ts(utc_now())));
     tab_quakes->show_events(last_quakes);
+    tab_map->show_events(last_quakes);
     tab_overview->show_quakes(last_quakes);
     _update_overview_alerts();
 }
@@ -37,6 +39,9 @@ void NimbrelApp::_on_quake_select() {
     const std::optional<int> row = _selected_quake_index();
     const bool known = row && static_cast<std::size_t>(*row) < last_quakes.size();
     tab_quakes->show_selection(known ? &last_quakes[static_cast<std::size_t>(*row)] : nullptr);
+    // A row chosen in the table is the map's selection too; a table left without one leaves
+    // the map's own (an event beyond the table's rows) as it is.
+    if (known) tab_map->select_event(static_cast<std::size_t>(*row));
 }
 
 void NimbrelApp::_copy_selected_quake_url() {
@@ -63,6 +68,7 @@ void NimbrelApp::_on_mag_threshold_change() {
     tab_settings->set_threshold_text(QString::fromStdString(plain_text(mag_alert_threshold)));
     _persist_config();
     _update_overview_alerts();
+    _show_map_context();
 }
 
 }  // namespace nimbrel

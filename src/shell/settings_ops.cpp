@@ -68,6 +68,7 @@ void NimbrelApp::_apply_location() {
         ")");
     last_weather_fetch = 0;
     last_quakes_fetch = 0;
+    _show_map_context();
     _trigger_fetch_weather();
 }
 
@@ -91,6 +92,7 @@ void NimbrelApp::_apply_settings() {
         std::to_string(refresh_quakes_sec) + "s magAlert=" + fixed(mag_alert_threshold, 1));
     _persist_config();
     _update_overview_alerts();
+    _show_map_context();
 }
 
 void NimbrelApp::_open_config() {

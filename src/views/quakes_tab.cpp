@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTreeView>
 
-#include "foundation/number_text.h"
+#include "foundation/quake_text.h"
 #include "quake_table_model.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
@@ -126,16 +126,24 @@ std::optional<int> QuakesTab::selected_row() const {
     return row;
 }
 
+void QuakesTab::select_row(std::size_t row) {
+    QItemSelectionModel* selection = quake_tree_->selectionModel();
+    if (row >= static_cast<std::size_t>(model_->rowCount())) {
+        selection->clearSelection();
+        return;
+    }
+    const QModelIndex index = model_->index(static_cast<int>(row), 0);
+    selection->setCurrentIndex(index,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    quake_tree_->scrollTo(index);
+}
+
 void QuakesTab::show_selection(const QuakeEvent* event) {
     if (event == nullptr) {
         quake_details_->setText("Selection: none");
         return;
     }
-    const QuakeEvent& e = *event;
-    quake_details_->setText(QString::fromStdString(
-        "Selection: M" + (e.mag ? fixed(*e.mag, 1) : "--") + " | Depth " +
-        (e.depth_km ? fixed(*e.depth_km, 1) + " km" : "--") + " | " + e.place + " | (" +
-        fixed(e.lat, 3) + ", " + fixed(e.lon, 3) + ") | " + e.url));
+    quake_details_->setText(QString::fromStdString(quake_selection_text(*event)));
 }
 
 QString QuakesTab::threshold_text() const {

@@ -19,6 +19,8 @@ inline constexpr const char* C_ACCENT_2 = "#ff2bd6";
 inline constexpr const char* C_WARN = "#ffb020";
 inline constexpr const char* C_BAD = "#ff3b3b";
 inline constexpr const char* C_GOOD = "#31ff7a";
+// Land on the map: a step lighter than the panels, which are too close to the sea to tell apart.
+inline constexpr const char* C_PANEL_LIGHT = "#1a2233";
 // The background of a selected table row; it has no name of its own.
 inline constexpr const char* C_ROW_SELECTED = "#1b2540";
 

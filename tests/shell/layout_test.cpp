@@ -19,6 +19,7 @@
 #include "support/fixtures.h"
 #include "support/widget_lookup.h"
 #include "views/logs_tab.h"
+#include "views/map_tab.h"
 #include "views/overview_tab.h"
 #include "views/quakes_tab.h"
 #include "views/settings_tab.h"
@@ -39,11 +40,12 @@ class LayoutTest : public QObject {
         app->show();
         QVERIFY(QTest::qWaitForWindowExposed(app));
 
-        QCOMPARE(app->nb->count(), 5);
-        const QStringList captions = {"Overview", "Weather", "Earthquakes", "Logs", "Settings"};
+        QCOMPARE(app->nb->count(), 6);
+        const QStringList captions = {"Overview", "Weather", "Earthquakes",
+                                      "Map",      "Logs",    "Settings"};
         const QWidget* pages[] = {app->tab_overview, app->tab_weather, app->tab_quakes,
-                                  app->tab_logs, app->tab_settings};
-        for (int i = 0; i < 5; ++i) {
+                                  app->tab_map,      app->tab_logs,    app->tab_settings};
+        for (int i = 0; i < 6; ++i) {
             QCOMPARE(app->nb->tabText(i), captions[i]);
             QCOMPARE(app->nb->widget(i), pages[i]);
         }

@@ -13,6 +13,7 @@
 #include "support/fixtures.h"
 #include "support/widget_lookup.h"
 #include "views/log_view_text.h"
+#include "views/logs_tab.h"
 #include "widgets/log_sink.h"
 
 using namespace nimbrel;
@@ -133,7 +134,7 @@ class LogTest : public QObject {
         for (int i = 0; i < 500; ++i) file += "[2026-01-01 00:00:00 UTC] OK old line\n";
         testing::write_bytes(h.env.log_path(), file);
         NimbrelApp* app = h.start();
-        app->nb->setCurrentIndex(3);
+        app->nb->setCurrentWidget(app->tab_logs);
         app->show();
         QVERIFY(QTest::qWaitForWindowExposed(app));
         QScrollBar* bar = log_view(app)->verticalScrollBar();

@@ -1,0 +1,17 @@
+#include "quake_text.h"
+
+#include "number_text.h"
+
+namespace nimbrel {
+
+std::string one_decimal_or_dashes(const std::optional<double>& value) {
+    return value ? fixed(*value, 1) : "--";
+}
+
+std::string quake_selection_text(const QuakeEvent& e) {
+    return "Selection: M" + one_decimal_or_dashes(e.mag) + " | Depth " +
+           (e.depth_km ? fixed(*e.depth_km, 1) + " km" : "--") + " | " + e.place + " | (" +
+           fixed(e.lat, 3) + ", " + fixed(e.lon, 3) + ") | " + e.url;
+}
+
+}  // namespace nimbrel

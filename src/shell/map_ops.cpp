@@ -1,0 +1,21 @@
+#include "nimbrel_app.h"
+#include "views/map_tab.h"
+#include "views/quakes_tab.h"
+
+namespace nimbrel {
+
+void NimbrelApp::_build_map_tab() {
+    tab_map = new MapTab(nb);
+    _show_map_context();
+    // The table shows the first rows of the same events in the same order, so an event's index
+    // is its row there; one beyond the table's rows clears the table's selection.
+    connect(tab_map, &MapTab::event_chosen, this,
+            [this](std::size_t index) { tab_quakes->select_row(index); });
+}
+
+void NimbrelApp::_show_map_context() {
+    tab_map->show_location({lat, lon}, QString::fromStdString(location_label));
+    tab_map->show_threshold(mag_alert_threshold);
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,77 @@
+#include "map_tab.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "foundation/number_text.h"
+#include "foundation/quake_text.h"
+#include "widgets/card.h"
+#include "widgets/controls.h"
+#include "widgets/theme.h"
+#include "widgets/world_map.h"
+
+namespace nimbrel {
+
+MapTab::MapTab(QWidget* parent) : QFrame(parent) {
+    QGridLayout* grid = page_grid(this);
+    grid->setVerticalSpacing(8);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(0, 1);
+
+    auto [card, body] = make_card(this, "World Map");
+    grid->addWidget(card, 0, 0);
+    auto* body_grid = fill_with<QGridLayout>(body);
+    map_ = new WorldMap(body);
+    map_->setObjectName("world_map");
+    body_grid->addWidget(map_, 0, 0);
+
+    auto* details_frame = new QFrame(this);
+    set_style_name(details_frame, "TFrame");
+    auto* details_row = fill_with<QHBoxLayout>(details_frame, 8);
+    details_ = make_label("Selection: none", details_frame, "Muted.TLabel", "map_details");
+    set_own_font(details_, FONT_MONO);
+    details_row->addWidget(details_, 1);
+    auto* reset = make_button("Reset View", details_frame, "TButton", "btn_map_reset");
+    connect(reset, &QPushButton::clicked, map_, &WorldMap::reset_view);
+    details_row->addWidget(reset);
+    grid->addWidget(details_frame, 1, 0);
+
+    connect(map_, &WorldMap::event_clicked, this, [this](std::size_t index) {
+        select_event(index);
+        emit event_chosen(index);
+    });
+    connect(map_, &WorldMap::background_clicked, this, [this] { select_event(std::nullopt); });
+}
+
+void MapTab::show_events(const std::vector<QuakeEvent>& events) {
+    map_->set_events(events);
+    select_event(std::nullopt);
+}
+
+void MapTab::show_location(GeoPoint where, const QString& label) {
+    label_ = label;
+    map_->set_location(where, label);
+    select_event(map_->selected());  // the distance in the details line changes
+}
+
+void MapTab::show_threshold(double magnitude) {
+    map_->set_threshold(magnitude);
+}
+
+void MapTab::select_event(std::optional<std::size_t> index) {
+    map_->set_selected(index);
+    index = map_->selected();
+    if (!index) {
+        details_->setText("Selection: none");
+        return;
+    }
+    const QuakeEvent& e = map_->events()[*index];
+    const double km = great_circle_km(map_->location(), {e.lat, e.lon});
+    details_->setText(
+        QString::fromStdString(quake_selection_text(e) + " | " + fixed(km, 0) + " km from ") +
+        label_);
+}
+
+}  // namespace nimbrel

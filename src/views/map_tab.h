@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFrame>
+#include <optional>
+#include <vector>
+
+#include "foundation/geo.h"
+#include "foundation/records.h"
+
+class QLabel;
+
+namespace nimbrel {
+
+class WorldMap;
+
+// The Map tab: the day's earthquakes on a world map around the watched place, with the
+// selected event's details line under it.
+class MapTab : public QFrame {
+    Q_OBJECT
+
+  public:
+    explicit MapTab(QWidget* parent = nullptr);
+
+    void show_events(const std::vector<QuakeEvent>& events);
+    void show_location(GeoPoint where, const QString& label);
+    void show_threshold(double magnitude);
+    // Highlights one event (an index into the events shown) and describes it under the map;
+    // nullopt clears both.
+    void select_event(std::optional<std::size_t> index);
+
+  signals:
+    // The user clicked an event on the map.
+    void event_chosen(std::size_t index);
+
+  private:
+    WorldMap* map_;
+    QLabel* details_;
+    QString label_;
+};
+
+}  // namespace nimbrel

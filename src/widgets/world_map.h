@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "foundation/geo.h"
+#include "foundation/records.h"
+
+namespace nimbrel {
+
+// A world map of earthquakes on an equirectangular projection centred on the watched place's
+// longitude: land and borders, a 30-degree graticule, rings at 500 and 1,000 km around the
+// place, one circle per event. Wheel zooms around the pointer, dragging pans, a double click
+// shows the whole world again.
+//
+// Painting reuses two cached layers: the world with the rings (rebuilt when the size, the view
+// or the place changes) and the events with the legend (rebuilt when they, the threshold or the
+// view change). A frame blits both and draws the place, the newest event and the selection on
+// top.
+class WorldMap : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr double MAX_ZOOM = 64.0;
+    static constexpr double RING_KM[] = {500.0, 1000.0};
+
+    explicit WorldMap(QWidget* parent = nullptr);
+
+    // Replaces the events; the view stays as it is and the selection is dropped.
+    void set_events(const std::vector<QuakeEvent>& events);
+    void set_location(GeoPoint where, const QString& label);
+    void set_threshold(double magnitude);
+    void set_selected(std::optional<std::size_t> index);
+    void reset_view();
+
+    const std::vector<QuakeEvent>& events() const { return events_; }
+    std::optional<std::size_t> selected() const { return selected_; }
+    GeoPoint location() const { return location_; }
+    double zoom() const { return zoom_; }
+    // The area the world fills: the largest 2:1 rectangle in the middle of the widget.
+    QRectF map_rect() const;
+    // Where a place is drawn in widget coordinates, at the current zoom and pan.
+    QPointF to_pixel(GeoPoint where) const;
+    // The topmost event drawn under a point, if any.
+    std::optional<std::size_t> event_at(QPointF pos) const;
+    // The circle's radius in pixels for a magnitude; events without one are drawn smallest.
+    static double radius_for(const std::optional<double>& magnitude);
+
+  signals:
+    // A click on an event, or on the map away from every event.
+    void event_clicked(std::size_t index);
+    void background_clicked();
+
+  protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+  private:
+    // One event as drawn: its place on the projection (degrees) and its look.
+    struct Dot {
+        double x;
+        double y;
+        double radius;
+        int depth_class;
+        bool alert;
+    };
+
+    double pixels_per_degree() const;
+    QPointF projected_to_pixel(double x, double y) const;
+    void clamp_view();
+    void rebuild_dots();
+    void update_description();
+    void views_changed();
+    void paint_world(QPainter& p) const;
+    void paint_location(QPainter& p) const;
+    void paint_events(QPainter& p) const;
+    void paint_legend(QPainter& p) const;
+    QPixmap new_layer() const;
+    QString tooltip_for(const QuakeEvent& e) const;
+
+    std::vector<QuakeEvent> events_;
+    std::vector<Dot> dots_;
+    // Indices of dots_ from smallest to largest, so large events stay visible on top.
+    std::vector<std::size_t> draw_order_;
+    std::optional<std::size_t> newest_;
+    std::optional<std::size_t> selected_;
+    GeoPoint location_{0.0, 0.0};
+    QString label_;
+    double threshold_ = 0.0;
+
+    // The view: zoom factor and the projected point (degrees) in the middle of map_rect().
+    double zoom_ = 1.0;
+    double centre_x_ = 0.0;
+    double centre_y_ = 0.0;
+
+    QPoint press_pos_;
+    double press_centre_x_ = 0.0;
+    double press_centre_y_ = 0.0;
+    bool pressed_ = false;
+    bool dragging_ = false;
+
+    mutable QPixmap world_layer_;
+    mutable QPixmap events_layer_;
+    mutable bool world_valid_ = false;
+    mutable bool events_valid_ = false;
+};
+
+}  // namespace nimbrel
