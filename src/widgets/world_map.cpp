@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
 
 #include "foundation/number_text.h"
 #include "foundation/quake_text.h"
@@ -139,11 +138,15 @@ void WorldMap::rebuild_dots() {
     for (const QuakeEvent& e : events_)
         dots_.push_back({projection.x(e.lon), e.lat, radius_for(e.mag), depth_class(e.depth_km),
                          e.mag && *e.mag >= threshold_});
-    draw_order_.resize(events_.size());
-    std::iota(draw_order_.begin(), draw_order_.end(), std::size_t{0});
-    std::stable_sort(draw_order_.begin(), draw_order_.end(), [this](std::size_t a, std::size_t b) {
-        return events_[a].mag.value_or(-1e9) < events_[b].mag.value_or(-1e9);
-    });
+    // Sorted on (radius, index) pairs: the radius grows with the magnitude, and the index keeps
+    // equal ones in feed order.
+    std::vector<std::pair<double, std::size_t>> keys;
+    keys.reserve(dots_.size());
+    for (std::size_t i = 0; i < dots_.size(); ++i) keys.emplace_back(dots_[i].radius, i);
+    std::sort(keys.begin(), keys.end());
+    draw_order_.clear();
+    draw_order_.reserve(keys.size());
+    for (const auto& key : keys) draw_order_.push_back(key.second);
 }
 
 void WorldMap::update_description() {
@@ -228,7 +231,6 @@ bool WorldMap::event(QEvent* e) {
 QPixmap WorldMap::new_layer() const {
     QPixmap layer(size() * devicePixelRatioF());
     layer.setDevicePixelRatio(devicePixelRatioF());
-    layer.fill(Qt::transparent);
     return layer;
 }
 
@@ -254,9 +256,12 @@ void WorldMap::paint_world(QPainter& p) const {
         if (180.0 + shift < visible_left || -180.0 + shift > visible_right) continue;
         p.setTransform(QTransform(s, 0, 0, s, middle.x() + (shift - centre_x_) * s,
                                   middle.y() + centre_y_ * s));
-        p.setPen(coast);
-        p.setBrush(QColor(C_PANEL_LIGHT));
-        p.drawPath(world.land);
+        // The fill goes without antialiasing, at a fraction of the cost; the antialiased coast
+        // drawn over it gives the edge its smoothness back.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.fillPath(world.land, QColor(C_PANEL_LIGHT));
+        p.setRenderHint(QPainter::Antialiasing);
+        p.strokePath(world.land, coast);
         p.setPen(border);
         p.setBrush(Qt::NoBrush);
         p.drawPath(world.borders);
@@ -290,7 +295,6 @@ void WorldMap::paint_world(QPainter& p) const {
             p.drawPolyline(line);
         }
     }
-
 }
 
 void WorldMap::paint_location(QPainter& p) const {
@@ -316,23 +320,42 @@ void WorldMap::paint_events(QPainter& p) const {
     const QRectF area = map_rect();
     p.setClipRect(area);
     p.setRenderHint(QPainter::Antialiasing);
-    std::array<QBrush, 4> fills;
-    std::array<QPen, 4> edges;
-    for (std::size_t c = 0; c < fills.size(); ++c) {
-        fills[c] = QBrush(with_alpha(DEPTH_COLORS[c], 130));
-        edges[c] = QPen(QColor(DEPTH_COLORS[c]), 0.8);
-    }
-    const QPen alert_edge(QColor(C_WARN), 1.8);
     for (std::size_t i : draw_order_) {
         const Dot& d = dots_[i];
         const QPointF c = projected_to_pixel(d.x, d.y);
         if (!area.adjusted(-d.radius, -d.radius, d.radius, d.radius).contains(c)) continue;
-        const auto k = static_cast<std::size_t>(d.depth_class);
-        p.setBrush(fills[k]);
-        p.setPen(d.alert ? alert_edge : edges[k]);
-        p.drawEllipse(c, d.radius, d.radius);
+        const QPixmap& sprite = sprite_for(d);
+        const double half = sprite.width() / sprite.devicePixelRatio() / 2.0;
+        p.drawPixmap(c - QPointF(half, half), sprite);
     }
     paint_legend(p);
+}
+
+const QPixmap& WorldMap::sprite_for(const Dot& d) const {
+    // Radii are kept to a quarter pixel; that is finer than the eye tells, and a feed of
+    // thousands of events then needs a few hundred circles drawn at most, once each.
+    const int quarter = static_cast<int>(std::lround(d.radius * 4));
+    const int key = (quarter * 4 + d.depth_class) * 2 + (d.alert ? 1 : 0);
+    const double ratio = devicePixelRatioF();
+    if (sprite_ratio_ != ratio) {
+        sprites_.clear();
+        sprite_ratio_ = ratio;
+    }
+    auto [it, fresh] = sprites_.try_emplace(key);
+    if (!fresh) return it->second;
+    const double r = quarter / 4.0;
+    const int side = static_cast<int>(std::ceil(2 * r + 5));
+    QPixmap sprite(QSize(side, side) * ratio);
+    sprite.setDevicePixelRatio(ratio);
+    sprite.fill(Qt::transparent);
+    QPainter p(&sprite);
+    p.setRenderHint(QPainter::Antialiasing);
+    const char* color = DEPTH_COLORS[static_cast<std::size_t>(d.depth_class)];
+    p.setBrush(with_alpha(color, 130));
+    p.setPen(d.alert ? QPen(QColor(C_WARN), 1.8) : QPen(QColor(color), 0.8));
+    p.drawEllipse(QPointF(side / 2.0, side / 2.0), r, r);
+    it->second = sprite;
+    return it->second;
 }
 
 void WorldMap::paint_legend(QPainter& p) const {
@@ -375,20 +398,22 @@ void WorldMap::paint_legend(QPainter& p) const {
 }
 
 void WorldMap::paintEvent(QPaintEvent*) {
-    if (!world_valid_ || world_layer_.size() != size() * devicePixelRatioF()) {
+    const QSize pixels = size() * devicePixelRatioF();
+    if (!world_valid_ || world_layer_.size() != pixels) {
         world_layer_ = new_layer();
         QPainter layer(&world_layer_);
         paint_world(layer);
         world_valid_ = true;
+        events_valid_ = false;
     }
-    if (!events_valid_ || events_layer_.size() != size() * devicePixelRatioF()) {
-        events_layer_ = new_layer();
+    // The events are drawn onto a copy of the world, so that a frame is one opaque copy.
+    if (!events_valid_ || events_layer_.size() != pixels) {
+        events_layer_ = world_layer_.copy();
         QPainter layer(&events_layer_);
         paint_events(layer);
         events_valid_ = true;
     }
     QPainter p(this);
-    p.drawPixmap(0, 0, world_layer_);
     p.drawPixmap(0, 0, events_layer_);
     p.setClipRect(map_rect());
     p.setRenderHint(QPainter::Antialiasing);

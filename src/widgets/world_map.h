@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QWidget>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/geo.h"
@@ -18,9 +19,9 @@ namespace nimbrel {
 // shows the whole world again.
 //
 // Painting reuses two cached layers: the world with the rings (rebuilt when the size, the view
-// or the place changes) and the events with the legend (rebuilt when they, the threshold or the
-// view change). A frame blits both and draws the place, the newest event and the selection on
-// top.
+// or the place changes) and that world with the events and the legend on it (rebuilt when they,
+// the threshold or the view change). A frame copies the second and draws the place, the newest
+// event and the selection on top.
 class WorldMap : public QWidget {
     Q_OBJECT
 
@@ -86,6 +87,8 @@ class WorldMap : public QWidget {
     void paint_events(QPainter& p) const;
     void paint_legend(QPainter& p) const;
     QPixmap new_layer() const;
+    // One event's circle, drawn once and reused for every event that looks the same.
+    const QPixmap& sprite_for(const Dot& d) const;
     QString tooltip_for(const QuakeEvent& e) const;
 
     std::vector<QuakeEvent> events_;
@@ -110,9 +113,12 @@ class WorldMap : public QWidget {
     bool dragging_ = false;
 
     mutable QPixmap world_layer_;
+    // The world layer with the events drawn on it.
     mutable QPixmap events_layer_;
     mutable bool world_valid_ = false;
     mutable bool events_valid_ = false;
+    mutable std::unordered_map<int, QPixmap> sprites_;
+    mutable double sprite_ratio_ = 0.0;
 };
 
 }  // namespace nimbrel
