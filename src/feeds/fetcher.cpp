@@ -2,6 +2,7 @@
 
 #include "foundation/number_text.h"
 #include "foundation/values.h"
+#include "geocoding_client.h"
 #include "quake_client.h"
 #include "weather_client.h"
 
@@ -45,6 +46,18 @@ void Fetcher::fetch_quakes_day() const {
         message.payload = std::string("Quakes fetch failed: ") + e.what();
     }
     out_q->put(std::move(message));
+}
+
+void Fetcher::search_places(std::uint64_t search, const std::string& name) const {
+    PlaceSearchResult result{search, {}, {}};
+    try {
+        result.places =
+            places_from_answer(fetch_json(endpoints_.geocoding_url, geocoding_query(name),
+                                          endpoints_.http, GEOCODING_MAX_ANSWER_BYTES));
+    } catch (const std::exception& e) {
+        result.error = e.what();
+    }
+    out_q->put({std::move(result)});
 }
 
 }  // namespace nimbrel

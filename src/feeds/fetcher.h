@@ -21,6 +21,7 @@ struct FeedEndpoints {
     std::string weather_url = OPEN_METEO_URL;
     std::string quakes_url = USGS_QUAKES_DAY_URL;
     HttpOptions http;
+    std::string geocoding_url = OPEN_METEO_GEOCODING_URL;
 };
 
 // Performs fetches and posts exactly one result message per fetch. Immutable after
@@ -33,6 +34,8 @@ class Fetcher {
 
     void fetch_weather(double lat, double lon, const std::string& location_label) const;
     void fetch_quakes_day() const;
+    // Asks for places by name; posts a PlaceSearchResult and logs nothing.
+    void search_places(std::uint64_t search, const std::string& name) const;
 
     const std::shared_ptr<ResultQueue> out_q;
     const LogFn log;

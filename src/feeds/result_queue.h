@@ -11,9 +11,18 @@
 
 namespace nimbrel {
 
-// The outcome of one fetch. The kind is implied by the payload: "weather", "quakes" or "error".
+// The outcome of a search for a place by name. `search` numbers the searches, so that the
+// answer to one that a newer search replaced can be told apart and dropped.
+struct PlaceSearchResult {
+    std::uint64_t search = 0;
+    std::vector<Place> places;
+    std::string error;  // empty on success
+};
+
+// The outcome of one fetch. The kind is implied by the payload: "weather", "quakes", "error" or
+// "places".
 struct ResultMessage {
-    std::variant<WeatherSnapshot, std::vector<QuakeEvent>, std::string> payload;
+    std::variant<WeatherSnapshot, std::vector<QuakeEvent>, std::string, PlaceSearchResult> payload;
 
     std::string kind() const {
         switch (payload.index()) {
@@ -21,8 +30,10 @@ struct ResultMessage {
                 return "weather";
             case 1:
                 return "quakes";
-            default:
+            case 2:
                 return "error";
+            default:
+                return "places";
         }
     }
 };

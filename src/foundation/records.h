@@ -36,4 +36,14 @@ struct QuakeEvent {
     std::string url;
 };
 
+// One match of a place search by name.
+struct Place {
+    std::string name;
+    std::string region;  // the first-level division (state, province), may be empty
+    std::string country;
+    double lat;
+    double lon;
+    std::optional<std::int64_t> population{};
+};
+
 }  // namespace nimbrel

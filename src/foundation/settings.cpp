@@ -28,6 +28,11 @@ std::int64_t whole_setting(const JsonObject& cfg, std::string_view key, std::int
     return dflt;
 }
 
+bool flag_setting(const JsonObject& cfg, std::string_view key, bool dflt) {
+    const Json* value = cfg.find(key);
+    return value != nullptr && value->is_bool() ? value->as_bool() : dflt;
+}
+
 std::string text_setting(const JsonObject& cfg, std::string_view key, std::string dflt) {
     const Json* value = cfg.find(key);
     if (value == nullptr || value->is_null() || value->is_array() || value->is_object())

@@ -14,6 +14,10 @@ inline constexpr const char* DEFAULT_LOCATION_LABEL = "SF Bay (Default)";
 inline constexpr std::int64_t DEFAULT_REFRESH_WEATHER_SEC = 120;
 inline constexpr std::int64_t DEFAULT_REFRESH_QUAKES_SEC = 180;
 inline constexpr double DEFAULT_MAG_ALERT_THRESHOLD = 5.0;
+// Settings beyond the first six; each is written only once it differs from its default.
+inline constexpr double DEFAULT_NEARBY_RADIUS_KM = 0.0;  // 0: no nearby alert
+inline constexpr double DEFAULT_NEARBY_MIN_MAG = 2.5;
+inline constexpr bool DEFAULT_DESKTOP_NOTIFICATIONS = true;
 
 // How a stored setting is taken at start-up. A value that cannot be converted (null, an array
 // or an object for a number, text that holds no number, a non-finite interval) gives the
@@ -24,6 +28,8 @@ double fractional_setting(const JsonObject& cfg, std::string_view key, double df
 // A whole number unchanged, a fraction cut toward zero, text of an optional sign and digits,
 // true / false as 1 / 0.
 std::int64_t whole_setting(const JsonObject& cfg, std::string_view key, std::int64_t dflt);
+// true / false unchanged; anything else gives the default.
+bool flag_setting(const JsonObject& cfg, std::string_view key, bool dflt);
 // Text unchanged; a number or true / false as its plain text.
 std::string text_setting(const JsonObject& cfg, std::string_view key, std::string dflt);
 

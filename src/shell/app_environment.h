@@ -9,6 +9,7 @@
 #include "folder_opener.h"
 #include "foundation/config_store.h"
 #include "foundation/values.h"
+#include "notifier.h"
 #include "widgets/dialogs.h"
 
 namespace nimbrel {
@@ -22,6 +23,8 @@ struct AppEnvironment {
     // Hands a folder to the desktop's file browser; returns an error description, empty on
     // success.
     std::function<QString(const QString& path)> open_folder = open_in_file_browser;
+    // Makes the notifier that tells the desktop of new alerts.
+    std::function<Notifier*(QObject* parent)> make_notifier = make_desktop_notifier;
     // The wall clock that the operations clock reads.
     std::function<TimePoint()> clock = utc_now;
 

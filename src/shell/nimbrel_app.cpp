@@ -2,11 +2,13 @@
 
 #include <QCloseEvent>
 #include <QTimer>
+#include <cmath>
 
 #include "feeds/fetch_worker.h"
 #include "foundation/number_text.h"
 #include "foundation/settings.h"
 #include "foundation/values.h"
+#include "notifier.h"
 #include "widgets/log_sink.h"
 #include "widgets/theme.h"
 
@@ -28,6 +30,13 @@ NimbrelApp::NimbrelApp(AppEnvironment env) : env_(std::move(env)) {
     refresh_quakes_sec = whole_setting(cfg, "refresh_quakes_sec", DEFAULT_REFRESH_QUAKES_SEC);
     mag_alert_threshold =
         fractional_setting(cfg, "mag_alert_threshold", DEFAULT_MAG_ALERT_THRESHOLD);
+    nearby_radius_km = fractional_setting(cfg, "nearby_radius_km", DEFAULT_NEARBY_RADIUS_KM);
+    if (!(nearby_radius_km >= 0 && std::isfinite(nearby_radius_km)))
+        nearby_radius_km = DEFAULT_NEARBY_RADIUS_KM;
+    nearby_min_mag = fractional_setting(cfg, "nearby_min_mag", DEFAULT_NEARBY_MIN_MAG);
+    if (!std::isfinite(nearby_min_mag)) nearby_min_mag = DEFAULT_NEARBY_MIN_MAG;
+    desktop_notifications =
+        flag_setting(cfg, "desktop_notifications", DEFAULT_DESKTOP_NOTIFICATIONS);
 
     q = std::make_shared<ResultQueue>();
     // Workers may outlive the window, so they log through the shared sink, never through it.
@@ -37,6 +46,9 @@ NimbrelApp::NimbrelApp(AppEnvironment env) : env_(std::move(env)) {
     });
     fetcher = std::make_shared<const Fetcher>(
         q, [sink = log_sink_](const std::string& message) { sink->log(message); }, env_.feeds);
+
+    notifier_ = env_.make_notifier(this);
+    connect(notifier_, &Notifier::activated, this, &NimbrelApp::_on_notification_activated);
 
     _apply_style();
     _build_layout();
@@ -83,6 +95,8 @@ void NimbrelApp::_process_queue() {
         } else if (auto* quakes = std::get_if<std::vector<QuakeEvent>>(&message->payload)) {
             last_quakes_fetch = wall_seconds();
             _apply_quakes(std::move(*quakes));
+        } else if (auto* places = std::get_if<PlaceSearchResult>(&message->payload)) {
+            _on_places_found(std::move(*places));  // a search logs nothing
         } else {
             log("ERROR " + std::get<std::string>(message->payload));
         }
@@ -97,6 +111,16 @@ void NimbrelApp::_persist_config() {
     cfg.set("refresh_weather_sec", Json(refresh_weather_sec));
     cfg.set("refresh_quakes_sec", Json(refresh_quakes_sec));
     cfg.set("mag_alert_threshold", Json(mag_alert_threshold));
+    // Keys beyond the first six appear only once they differ from their defaults, so a file of
+    // someone who never changes them keeps exactly its six keys.
+    auto set_beyond = [this](std::string_view key, Json value, bool is_default) {
+        if (!is_default || cfg.find(key) != nullptr) cfg.set(std::string(key), std::move(value));
+    };
+    set_beyond("nearby_radius_km", Json(nearby_radius_km),
+               nearby_radius_km == DEFAULT_NEARBY_RADIUS_KM);
+    set_beyond("nearby_min_mag", Json(nearby_min_mag), nearby_min_mag == DEFAULT_NEARBY_MIN_MAG);
+    set_beyond("desktop_notifications", Json(desktop_notifications),
+               desktop_notifications == DEFAULT_DESKTOP_NOTIFICATIONS);
     save_config(cfg, env_.config_path());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app_environment.h"
 #include "feeds/fetcher.h"
 #include "feeds/result_queue.h"
+#include "foundation/alert_rules.h"
 #include "foundation/json.h"
 #include "foundation/records.h"
 
@@ -24,6 +26,7 @@ namespace nimbrel {
 class LogSink;
 class LogsTab;
 class MapTab;
+class Notifier;
 class OverviewTab;
 class QuakesTab;
 class SettingsTab;
@@ -57,6 +60,10 @@ class NimbrelApp : public QMainWindow {
     std::int64_t refresh_weather_sec = 0;
     std::int64_t refresh_quakes_sec = 0;
     double mag_alert_threshold = 0;
+    // Beyond the first six settings: the nearby alert (radius 0: off) and desktop notifications.
+    double nearby_radius_km = 0;
+    double nearby_min_mag = 0;
+    bool desktop_notifications = true;
     std::optional<WeatherSnapshot> last_weather;
     std::vector<QuakeEvent> last_quakes;
     double last_weather_fetch = 0.0;
@@ -108,6 +115,13 @@ class NimbrelApp : public QMainWindow {
     void _update_overview_alerts();
     void _append_preview(const std::string& tag, const std::string& msg);
 
+    // --- desktop notifications ---
+    // Tells the desktop of the alerts that are news since the last evaluation.
+    void _notify_alerts(const AlertState& state);
+    // The user chose "Show" on a notification: the window comes up with what it told of.
+    void _on_notification_activated(AlertKind kind);
+    void _on_notifications_toggled(bool on);
+
     // --- weather ---
     void _build_weather_tab();
     void _apply_weather(WeatherSnapshot snap);
@@ -135,6 +149,12 @@ class NimbrelApp : public QMainWindow {
     void _open_data_folder();
     void _save_snapshot();
 
+    // --- a place found by name ---
+    // Asks the geocoding service for the location label's text on a worker.
+    void _find_place();
+    // Offers the matches of the newest search; fills the location fields with the one chosen.
+    void _on_places_found(PlaceSearchResult result);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -144,6 +164,12 @@ class NimbrelApp : public QMainWindow {
 
     AppEnvironment env_;
     std::shared_ptr<LogSink> log_sink_;
+    Notifier* notifier_ = nullptr;
+    AlertTracker alert_tracker_;
+    std::uint64_t place_search_ = 0;
+    QString place_search_name_;
+    // The event each quake notification told of (quake, wind, nearby), for its "Show".
+    std::array<std::optional<QuakeEvent>, 3> notified_events_;
     bool closing_ = false;
 };
 

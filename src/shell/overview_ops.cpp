@@ -34,9 +34,12 @@ void NimbrelApp::_tick_clock() {
 }
 
 void NimbrelApp::_update_overview_alerts() {
-    const std::string alerts = alert_text(last_quakes, last_weather, mag_alert_threshold);
+    const AlertState state = evaluate_alerts(last_quakes, last_weather, mag_alert_threshold,
+                                             {lat, lon}, {nearby_radius_km, nearby_min_mag});
+    const std::string alerts = alert_text(state, last_quakes, mag_alert_threshold, location_label);
     tab_overview->show_alerts(QString::fromStdString(alerts));
     if (!alerts.empty()) _append_preview("ALERT", alerts);
+    _notify_alerts(state);
 }
 
 void NimbrelApp::_append_preview(const std::string& tag, const std::string& msg) {

@@ -28,6 +28,9 @@ void NimbrelApp::_build_settings_tab() {
         .refresh_weather_sec = qtext(plain_text(refresh_weather_sec)),
         .refresh_quakes_sec = qtext(plain_text(refresh_quakes_sec)),
         .mag_alert_threshold = qtext(plain_text(mag_alert_threshold)),
+        .nearby_radius_km = qtext(plain_text(nearby_radius_km)),
+        .nearby_min_mag = qtext(plain_text(nearby_min_mag)),
+        .desktop_notifications = desktop_notifications,
         .config_path = qtext(env_.config_path().string()),
         .log_path = qtext(env_.log_path().string()),
     };
@@ -40,6 +43,9 @@ void NimbrelApp::_build_settings_tab() {
     connect(tab_settings, &SettingsTab::open_data_folder_requested, this,
             &NimbrelApp::_open_data_folder);
     connect(tab_settings, &SettingsTab::save_snapshot_requested, this, &NimbrelApp::_save_snapshot);
+    connect(tab_settings, &SettingsTab::find_place_requested, this, &NimbrelApp::_find_place);
+    connect(tab_settings, &SettingsTab::notifications_toggled, this,
+            &NimbrelApp::_on_notifications_toggled);
 }
 
 void NimbrelApp::_apply_location() {
@@ -84,9 +90,21 @@ void NimbrelApp::_apply_settings() {
                             "Refresh intervals and the magnitude threshold must be numbers.");
         return;
     }
+    const std::optional<double> radius = read_decimal_field(tab_settings->nearby_radius_text());
+    const std::optional<double> nearby_mag =
+        read_decimal_field(tab_settings->nearby_min_mag_text());
+    if (!radius || !(*radius >= 0) || !std::isfinite(*radius) || !nearby_mag ||
+        !std::isfinite(*nearby_mag)) {
+        env_.dialogs->error(this, "Invalid Settings",
+                            "The nearby radius must be a number of km, 0 or more, and the "
+                            "nearby minimum magnitude a number.");
+        return;
+    }
     refresh_weather_sec = *weather;
     refresh_quakes_sec = *quakes;
     mag_alert_threshold = *threshold;
+    nearby_radius_km = *radius;
+    nearby_min_mag = *nearby_mag;
     tab_quakes->set_threshold_text(qtext(plain_text(mag_alert_threshold)));
     log("SET refresh weather=" + std::to_string(refresh_weather_sec) + "s quakes=" +
         std::to_string(refresh_quakes_sec) + "s magAlert=" + fixed(mag_alert_threshold, 1));

@@ -4,25 +4,29 @@
 
 namespace nimbrel {
 
-std::string alert_text(const std::vector<QuakeEvent>& quakes,
-                       const std::optional<WeatherSnapshot>& weather, double mag_threshold) {
+std::string alert_text(const AlertState& state, const std::vector<QuakeEvent>& quakes,
+                       double mag_threshold, const std::string& label) {
     std::string text;
     auto add = [&text](const std::string& alert) {
         if (!text.empty()) text += "  |  ";
         text += alert;
     };
-    if (!quakes.empty()) {
-        std::optional<double> max_mag;
-        for (const QuakeEvent& e : quakes)
-            if (e.mag && (!max_mag || *e.mag > *max_mag)) max_mag = e.mag;
-        const double max = max_mag.value_or(0.0);
-        if (max >= mag_threshold)
-            add("Quake Alert: magnitude \u2265 " + fixed(mag_threshold, 1) + " detected (max " +
-                fixed(max, 1) + ")");
+    if (state.quake_max)
+        add("Quake Alert: magnitude \u2265 " + fixed(mag_threshold, 1) + " detected (max " +
+            fixed(*state.quake_max, 1) + ")");
+    if (state.wind_kmh) add("Wind Alert: " + fixed(*state.wind_kmh, 1) + " km/h");
+    if (state.nearby) {
+        const QuakeEvent& e = quakes[state.nearby->index];
+        add("Nearby Quake: M" + fixed(*e.mag, 1) + " " + fixed(state.nearby->distance_km, 0) +
+            " km from " + label + " (" + e.place + ")");
     }
-    if (weather && weather->windspeed_kmh && *weather->windspeed_kmh >= WIND_ALERT_KMH)
-        add("Wind Alert: " + fixed(*weather->windspeed_kmh, 1) + " km/h");
     return text;
+}
+
+std::string alert_text(const std::vector<QuakeEvent>& quakes,
+                       const std::optional<WeatherSnapshot>& weather, double mag_threshold) {
+    const AlertState state = evaluate_alerts(quakes, weather, mag_threshold, {0, 0}, NearbyRule{});
+    return alert_text(state, quakes, mag_threshold, "");
 }
 
 }  // namespace nimbrel

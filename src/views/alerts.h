@@ -4,15 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "foundation/alert_rules.h"
 #include "foundation/records.h"
 
 namespace nimbrel {
 
-inline constexpr double WIND_ALERT_KMH = 50.0;
+// The alerts that hold, joined with "  |  " (quake, wind, then nearby); empty when none holds.
+// `label` names the watched place in the nearby alert.
+std::string alert_text(const AlertState& state, const std::vector<QuakeEvent>& quakes,
+                       double mag_threshold, const std::string& label);
 
-// The alerts that hold, joined with "  |  " (quake before wind); empty when none holds. The
-// quake rule weighs every event of the feed; events without a magnitude count as 0.0 only
-// when no event has one.
+// The quake and wind alerts alone, as they stand with the nearby rule off. The quake rule weighs
+// every event of the feed; events without a magnitude count as 0.0 only when no event has one.
 std::string alert_text(const std::vector<QuakeEvent>& quakes,
                        const std::optional<WeatherSnapshot>& weather, double mag_threshold);
 

@@ -126,16 +126,17 @@ std::optional<int> QuakesTab::selected_row() const {
     return row;
 }
 
-void QuakesTab::select_row(std::size_t row) {
+bool QuakesTab::select_row(std::size_t row) {
     QItemSelectionModel* selection = quake_tree_->selectionModel();
     if (row >= static_cast<std::size_t>(model_->rowCount())) {
         selection->clearSelection();
-        return;
+        return false;
     }
     const QModelIndex index = model_->index(static_cast<int>(row), 0);
     selection->setCurrentIndex(index,
                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     quake_tree_->scrollTo(index);
+    return true;
 }
 
 void QuakesTab::show_selection(const QuakeEvent* event) {

@@ -27,9 +27,9 @@ class QuakesTab : public QFrame {
     void show_fetched(const QString& timestamp);
     // The selected row's position in display order, if a row is selected.
     std::optional<int> selected_row() const;
-    // Selects a row as a click would, scrolled into view; an index beyond the rows clears the
-    // selection instead.
-    void select_row(std::size_t row);
+    // Selects a row as a click would, scrolled into view, and returns true; an index beyond the
+    // rows clears the selection instead and returns false.
+    bool select_row(std::size_t row);
     // The details line for one event, or "Selection: none" for nullptr.
     void show_selection(const QuakeEvent* event);
 

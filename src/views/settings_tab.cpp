@@ -1,6 +1,7 @@
 #include "settings_tab.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,9 +28,17 @@ SettingsTab::SettingsTab(const SettingsFields& fields, QWidget* parent) : QFrame
     location_column->addWidget(make_label("Location Label", location_body, "Card.TLabel"), 0,
                                Qt::AlignLeft);
     location_column->addSpacing(4);
+    auto* label_row_frame = new QFrame(location_body);
+    set_style_name(label_row_frame, "Card.TFrame");
+    auto* label_row = fill_with<QHBoxLayout>(label_row_frame, 8);
     loc_label_var_ =
-        make_entry(fields.location_label, 36, location_body, "loc_label_var", "Location Label");
-    location_column->addWidget(loc_label_var_, 0, Qt::AlignLeft);
+        make_entry(fields.location_label, 36, label_row_frame, "loc_label_var", "Location Label");
+    connect(loc_label_var_, &QLineEdit::returnPressed, this, &SettingsTab::find_place_requested);
+    auto* find_place = make_button("Find Place", label_row_frame, "TButton", "btn_find_place");
+    connect(find_place, &QPushButton::clicked, this, &SettingsTab::find_place_requested);
+    label_row->addWidget(loc_label_var_);
+    label_row->addWidget(find_place);
+    location_column->addWidget(label_row_frame, 0, Qt::AlignLeft);
     location_column->addSpacing(10);
     auto* coordinates = new QFrame(location_body);
     set_style_name(coordinates, "Card.TFrame");
@@ -86,6 +95,13 @@ SettingsTab::SettingsTab(const SettingsFields& fields, QWidget* parent) : QFrame
         refresh_column->addSpacing(10);
         *entry.member = field;
     }
+    refresh_column->addWidget(nearby_fields(fields, refresh_body), 0, Qt::AlignLeft);
+    refresh_column->addSpacing(10);
+    notify_var_ = new QCheckBox("Desktop notifications", refresh_body);
+    notify_var_->setObjectName("notify_var");
+    notify_var_->setChecked(fields.desktop_notifications);
+    connect(notify_var_, &QCheckBox::toggled, this, &SettingsTab::notifications_toggled);
+    refresh_column->addWidget(notify_var_, 0, Qt::AlignLeft);
     refresh_column->addSpacing(10);
     auto* apply_settings =
         make_button("Apply Settings", refresh_body, "Accent.TButton", "btn_apply_settings");
@@ -130,6 +146,28 @@ SettingsTab::SettingsTab(const SettingsFields& fields, QWidget* parent) : QFrame
     files_column->addWidget(buttons_frame);
 }
 
+QFrame* SettingsTab::nearby_fields(const SettingsFields& fields, QWidget* parent) {
+    // The two fields of the nearby rule side by side, like the coordinates.
+    auto* frame = new QFrame(parent);
+    set_style_name(frame, "Card.TFrame");
+    auto* grid = fill_with<QGridLayout>(frame);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(4);
+    nearby_km_var_ = new StepField(0, 20000, 50, StepField::Shows::Whole, 10, frame);
+    nearby_km_var_->setObjectName("nearby_km_var");
+    nearby_km_var_->setAccessibleName("Nearby Radius (km)");
+    nearby_km_var_->set_text(fields.nearby_radius_km);
+    nearby_mag_var_ = new StepField(0.0, 10.0, 0.1, StepField::Shows::OneDecimal, 10, frame);
+    nearby_mag_var_->setObjectName("nearby_mag_var");
+    nearby_mag_var_->setAccessibleName("Nearby Min Magnitude");
+    nearby_mag_var_->set_text(fields.nearby_min_mag);
+    grid->addWidget(make_label("Nearby Radius (km)", frame, "Card.TLabel"), 0, 0, Qt::AlignLeft);
+    grid->addWidget(make_label("Nearby Min Magnitude", frame, "Card.TLabel"), 0, 1, Qt::AlignLeft);
+    grid->addWidget(nearby_km_var_, 1, 0, Qt::AlignLeft);
+    grid->addWidget(nearby_mag_var_, 1, 1, Qt::AlignLeft);
+    return frame;
+}
+
 QString SettingsTab::location_label_text() const {
     return loc_label_var_->text();
 }
@@ -156,6 +194,21 @@ QString SettingsTab::threshold_text() const {
 
 void SettingsTab::set_threshold_text(const QString& text) {
     mag_cfg_var_->set_text(text);
+}
+
+QString SettingsTab::nearby_radius_text() const {
+    return nearby_km_var_->text();
+}
+
+QString SettingsTab::nearby_min_mag_text() const {
+    return nearby_mag_var_->text();
+}
+
+void SettingsTab::set_location_fields(const QString& label, const QString& lat,
+                                      const QString& lon) {
+    loc_label_var_->setText(label);
+    lat_var_->setText(lat);
+    lon_var_->setText(lon);
 }
 
 }  // namespace nimbrel

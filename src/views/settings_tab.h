@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <string>
 
+class QCheckBox;
 class QLineEdit;
 
 namespace nimbrel {
@@ -17,12 +18,16 @@ struct SettingsFields {
     QString refresh_weather_sec;
     QString refresh_quakes_sec;
     QString mag_alert_threshold;
+    QString nearby_radius_km;
+    QString nearby_min_mag;
+    bool desktop_notifications = true;
     QString config_path;
     QString log_path;
 };
 
 // The Settings tab: location, refresh intervals and threshold, and the data folder's files.
-// Its fields hold free text, read only when an Apply button is pressed.
+// Its fields hold free text, read only when an Apply button is pressed; the notifications box
+// takes effect at once.
 class SettingsTab : public QFrame {
     Q_OBJECT
 
@@ -36,6 +41,10 @@ class SettingsTab : public QFrame {
     QString refresh_quakes_text() const;
     QString threshold_text() const;
     void set_threshold_text(const QString& text);
+    QString nearby_radius_text() const;
+    QString nearby_min_mag_text() const;
+    // Fills the location's three fields, as a place chosen by name does; nothing is applied.
+    void set_location_fields(const QString& label, const QString& lat, const QString& lon);
 
   signals:
     void apply_location_requested();
@@ -43,14 +52,22 @@ class SettingsTab : public QFrame {
     void open_config_requested();
     void open_data_folder_requested();
     void save_snapshot_requested();
+    // "Find Place", or Return in the location label field.
+    void find_place_requested();
+    void notifications_toggled(bool on);
 
   private:
+    QFrame* nearby_fields(const SettingsFields& fields, QWidget* parent);
+
     QLineEdit* loc_label_var_;
     QLineEdit* lat_var_;
     QLineEdit* lon_var_;
     StepField* rw_var_;
     StepField* rq_var_;
     StepField* mag_cfg_var_;
+    StepField* nearby_km_var_;
+    StepField* nearby_mag_var_;
+    QCheckBox* notify_var_;
 };
 
 }  // namespace nimbrel

@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "row_chooser.h"
+
 namespace nimbrel {
 
 bool QtDialogs::question(QWidget* parent, const QString& title, const QString& text) {
@@ -27,6 +29,14 @@ QString QtDialogs::save_file(QWidget* parent, const QString& title, const QStrin
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<int> QtDialogs::choose_row(QWidget* parent, const QString& title,
+                                         const QStringList& headings,
+                                         const std::vector<QStringList>& rows) {
+    RowChooser chooser(title, headings, rows, parent);
+    if (chooser.exec() != QDialog::Accepted) return std::nullopt;
+    return chooser.chosen();
 }
 
 }  // namespace nimbrel

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -20,6 +22,11 @@ class Dialogs {
     // order; `default_suffix` is added when the typed name has none. Empty when cancelled.
     virtual QString save_file(QWidget* parent, const QString& title, const QString& default_suffix,
                               const QStringList& filters) = 0;
+    // A list of rows under column headings, the first one current; the chosen row's index, or
+    // nullopt when cancelled.
+    virtual std::optional<int> choose_row(QWidget* parent, const QString& title,
+                                          const QStringList& headings,
+                                          const std::vector<QStringList>& rows) = 0;
 };
 
 class QtDialogs : public Dialogs {
@@ -29,6 +36,9 @@ class QtDialogs : public Dialogs {
     void error(QWidget* parent, const QString& title, const QString& text) override;
     QString save_file(QWidget* parent, const QString& title, const QString& default_suffix,
                       const QStringList& filters) override;
+    std::optional<int> choose_row(QWidget* parent, const QString& title,
+                                  const QStringList& headings,
+                                  const std::vector<QStringList>& rows) override;
 };
 
 }  // namespace nimbrel

@@ -177,6 +177,15 @@ QString build_style_sheet() {
                   {QString("background-color: %1").arg(C_BG_2)});
     sheet += rule("QAbstractSpinBox::up-arrow, QAbstractSpinBox::down-arrow",
                   {"width: 0px", "height: 0px"});
+    // The settings' one check box: a square in the field colours, filled with the accent when on.
+    sheet += rule("QCheckBox", {"background-color: transparent", QString("color: %1").arg(C_FG),
+                                "spacing: 8px"});
+    sheet += rule("QCheckBox::indicator",
+                  {"width: 12px", "height: 12px", QString("border: 1px solid %1").arg(C_MUTED),
+                   QString("background-color: %1").arg(C_PANEL_2)});
+    sheet += rule("QCheckBox::indicator:checked", {QString("background-color: %1").arg(C_ACCENT),
+                                                   QString("border: 1px solid %1").arg(C_ACCENT)});
+    sheet += rule("QCheckBox:focus", {QString("color: %1").arg(C_ACCENT)});
     sheet += rule("QTabWidget::pane", {"border: none"});
     sheet += rule("QTabBar::tab", {"border: none", "margin-right: 2px"});
     sheet += rule("QHeaderView::section",

@@ -93,7 +93,7 @@ class LayoutTest : public QObject {
         for (auto* spin : app->findChildren<QAbstractSpinBox*>()) fields << spin;
         for (auto* edit : app->findChildren<QLineEdit*>())
             if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) fields << edit;
-        QCOMPARE(fields.size(), 4 + 4 + 3);  // text views and table, step fields, entries
+        QCOMPARE(fields.size(), 4 + 6 + 3);  // text views and table, step fields, entries
         for (QWidget* field : fields)
             QVERIFY2(!field->accessibleName().isEmpty(), qPrintable(field->objectName()));
     }

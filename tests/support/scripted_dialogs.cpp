@@ -41,4 +41,13 @@ QString ScriptedDialogs::save_file(QWidget*, const QString& title, const QString
     return e.path;
 }
 
+std::optional<int> ScriptedDialogs::choose_row(QWidget*, const QString& title,
+                                               const QStringList& headings,
+                                               const std::vector<QStringList>& rows) {
+    std::vector<QStringList> table{headings};
+    table.insert(table.end(), rows.begin(), rows.end());
+    shown.push_back({"choice", title, {}, {}, {}, std::move(table)});
+    return next<ExpectChoice>("choice", title).answer;
+}
+
 }  // namespace nimbrel::testing

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <variant>
 
 #include "widgets/dialogs.h"
@@ -27,7 +28,12 @@ struct ExpectError {
 struct ExpectInformation {
     QString title;
 };
-using Expectation = std::variant<ExpectQuestion, ExpectSave, ExpectError, ExpectInformation>;
+struct ExpectChoice {
+    QString title;
+    std::optional<int> answer;  // nullopt: the user cancels
+};
+using Expectation =
+    std::variant<ExpectQuestion, ExpectSave, ExpectError, ExpectInformation, ExpectChoice>;
 
 // Answers dialogs from a script and records what was shown; a dialog that the script does not
 // expect fails the running test. No real modal box ever opens.
@@ -40,6 +46,7 @@ class ScriptedDialogs : public Dialogs {
         QString kind, title, text;
         QString default_suffix;
         QStringList filters;
+        std::vector<QStringList> rows{};  // a chooser's rows, headings first
     };
     std::vector<Shown> shown;
 
@@ -48,6 +55,8 @@ class ScriptedDialogs : public Dialogs {
     void error(QWidget*, const QString& title, const QString& text) override;
     QString save_file(QWidget*, const QString& title, const QString& default_suffix,
                       const QStringList& filters) override;
+    std::optional<int> choose_row(QWidget*, const QString& title, const QStringList& headings,
+                                  const std::vector<QStringList>& rows) override;
 
   private:
     template <typename T>

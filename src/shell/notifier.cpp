@@ -1,0 +1,19 @@
+#include "notifier.h"
+
+namespace nimbrel {
+
+namespace {
+
+class SilentNotifier : public Notifier {
+  public:
+    using Notifier::Notifier;
+    void notify(const DesktopNotification&) override {}
+};
+
+}  // namespace
+
+Notifier* make_silent_notifier(QObject* parent) {
+    return new SilentNotifier(parent);
+}
+
+}  // namespace nimbrel

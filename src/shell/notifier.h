@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "foundation/alert_rules.h"
+
+namespace nimbrel {
+
+// One alert told to the desktop.
+struct DesktopNotification {
+    AlertKind kind;
+    QString summary;
+    QString body;
+    bool critical = false;
+};
+
+// Shows alerts outside the window. A newer notification of a kind replaces the older one of
+// that kind. Sending never blocks, and a desktop that cannot show it changes nothing: no box, no
+// log line, and the next alert simply tries again.
+class Notifier : public QObject {
+    Q_OBJECT
+
+  public:
+    using QObject::QObject;
+    virtual void notify(const DesktopNotification& notification) = 0;
+
+  signals:
+    // The user chose a notification's default action ("Show").
+    void activated(nimbrel::AlertKind kind);
+};
+
+// The desktop's own notifications: the freedesktop service on the session bus on Linux; none on
+// other systems yet (one source file per system).
+Notifier* make_desktop_notifier(QObject* parent);
+
+// A notifier that shows nothing.
+Notifier* make_silent_notifier(QObject* parent);
+
+}  // namespace nimbrel

@@ -1,0 +1,71 @@
+#include <QTimer>
+
+#include "feeds/fetch_worker.h"
+#include "foundation/number_text.h"
+#include "nimbrel_app.h"
+#include "views/settings_tab.h"
+
+namespace nimbrel {
+
+namespace {
+
+// Fewer characters than this match too much to be worth asking about.
+constexpr qsizetype PLACE_NAME_MIN_CHARS = 2;
+
+QString qtext(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// "{name}, {country}", or the name alone when the service gives no country.
+QString place_label(const Place& p) {
+    return qtext(p.country.empty() ? p.name : p.name + ", " + p.country);
+}
+
+}  // namespace
+
+void NimbrelApp::_find_place() {
+    const QString name = tab_settings->location_label_text().trimmed();
+    if (name.toUcs4().size() < PLACE_NAME_MIN_CHARS) {
+        env_.dialogs->error(this, "Find Place", "Type at least 2 characters of a place name.");
+        return;
+    }
+    // A newer search replaces one still under way: its answer will be dropped on arrival.
+    const std::uint64_t search = ++place_search_;
+    place_search_name_ = name;
+    const auto job = [f = fetcher, search, text = name.toStdString()] {
+        f->search_places(search, text);
+    };
+    if (!start_fetch_worker(job))
+        env_.dialogs->error(this, "Place Search Failed", "no thread could be started for it");
+}
+
+void NimbrelApp::_on_places_found(PlaceSearchResult result) {
+    if (result.search != place_search_) return;
+    // Answered outside the queue pump, so that a dialog open here never holds results back.
+    QTimer::singleShot(0, this, [this, result = std::move(result)] {
+        if (closing_) return;
+        if (!result.error.empty()) {
+            env_.dialogs->error(this, "Place Search Failed", qtext(result.error));
+            return;
+        }
+        if (result.places.empty()) {
+            env_.dialogs->information(this, "No Place Found",
+                                      "No place matches \"" + place_search_name_ + "\".");
+            return;
+        }
+        std::vector<QStringList> rows;
+        for (const Place& p : result.places)
+            rows.push_back({qtext(p.name), qtext(p.region), qtext(p.country),
+                            qtext(fixed(p.lat, 4)), qtext(fixed(p.lon, 4)),
+                            p.population ? QString::number(*p.population) : QString()});
+        const std::optional<int> chosen = env_.dialogs->choose_row(
+            this, "Choose a Place",
+            {"Name", "Region", "Country", "Latitude", "Longitude", "Population"}, rows);
+        if (!chosen || *chosen < 0 || static_cast<std::size_t>(*chosen) >= rows.size()) return;
+        const Place& p = result.places[static_cast<std::size_t>(*chosen)];
+        tab_settings->set_location_fields(place_label(p), qtext(plain_text(p.lat)),
+                                          qtext(plain_text(p.lon)));
+    });
+}
+
+}  // namespace nimbrel
