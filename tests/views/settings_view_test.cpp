@@ -18,27 +18,9 @@ using nimbrel::testing::AppHarness;
 using nimbrel::testing::child;
 using nimbrel::testing::click;
 using nimbrel::testing::ExpectError;
+using nimbrel::testing::field_text;
 using nimbrel::testing::sample_quake;
-
-namespace {
-
-void type_into(const NimbrelApp* app, const char* field, const QString& text) {
-    // The step fields keep their text in an inner line edit; the entries are line edits.
-    QWidget* widget = child<QWidget>(app, field);
-    auto* edit = qobject_cast<QLineEdit*>(widget);
-    if (edit == nullptr) edit = widget->findChild<QLineEdit*>();
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, text);
-}
-
-QString field_text(const NimbrelApp* app, const char* field) {
-    QWidget* widget = child<QWidget>(app, field);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
-    return qobject_cast<StepField*>(widget)->text();
-}
-
-}  // namespace
+using nimbrel::testing::type_into;
 
 class SettingsViewTest : public QObject {
     Q_OBJECT

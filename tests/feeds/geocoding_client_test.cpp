@@ -1,0 +1,117 @@
+#include "feeds/geocoding_client.h"
+
+#include <gtest/gtest.h>
+
+#include "feeds/fetcher.h"
+#include "foundation/json.h"
+#include "support/fixtures.h"
+#include "support/https_server.h"
+#include "support/temp_dir.h"
+#include "support/test_ca.h"
+
+using namespace nimbrel;
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(Geocoding, QueryAsksForTenEnglishMatches) {
+    EXPECT_EQ(encode_query(geocoding_query("Zürich See")),
+              "name=Z%C3%BCrich+See&count=10&language=en&format=json");
+}
+
+TEST(Geocoding, ReadsTheMatchesBestFirst) {
+    const auto places =
+        places_from_answer(parse_json(nimbrel::testing::fixture("geocoding_zurich_handmade.json")));
+    ASSERT_EQ(places.size(), 3U);
+    EXPECT_EQ(places[0].name, "Zürich");
+    EXPECT_EQ(places[0].region, "Zurich");
+    EXPECT_EQ(places[0].country, "Switzerland");
+    EXPECT_DOUBLE_EQ(places[0].lat, 47.36667);
+    EXPECT_DOUBLE_EQ(places[0].lon, 8.55);
+    EXPECT_EQ(places[0].population, 341730);
+    EXPECT_EQ(places[1].population, std::nullopt);
+    EXPECT_EQ(places[2].name, "東京");
+    EXPECT_EQ(places[2].region, "");
+}
+
+TEST(Geocoding, NoResultsMeansNoMatch) {
+    for (const char* answer :
+         {R"({"generationtime_ms":0.5})", R"({"results":[]})", R"({"results":null})"})
+        EXPECT_TRUE(places_from_answer(parse_json(answer)).empty()) << answer;
+}
+
+TEST(Geocoding, OtherShapesAreRefused) {
+    const struct {
+        const char* answer;
+        const char* error;
+    } cases[] = {
+        {"[]", "the answer is not an object"},
+        {R"({"results":{}})", "'results' is not a list"},
+        {R"({"results":[1]})", "a match is not an object"},
+        {R"({"results":[{"latitude":1,"longitude":2}]})", "a match has no name"},
+        {R"({"results":[{"name":"","latitude":1,"longitude":2}]})", "a match has no name"},
+        {R"({"results":[{"name":"X","longitude":2}]})", "a match has no latitude"},
+        {R"({"results":[{"name":"X","latitude":"1","longitude":2}]})", "a match has no latitude"},
+        {R"({"results":[{"name":"X","latitude":1,"longitude":200}]})", "a match has longitude 200"},
+        {R"({"results":[{"name":"X","latitude":NaN,"longitude":2}]})", "a match has latitude nan"},
+    };
+    for (const auto& c : cases) {
+        try {
+            places_from_answer(parse_json(c.answer));
+            ADD_FAILURE() << c.answer;
+        } catch (const GeocodingAnswerError& e) {
+            EXPECT_STREQ(e.what(), c.error) << c.answer;
+        }
+    }
+}
+
+// The search through the fetcher against a local HTTPS server: one result message, no log line.
+class PlaceSearch : public ::testing::Test {
+  protected:
+    nimbrel::testing::TestCa ca{"Geocoding Test CA"};
+    nimbrel::testing::TempDir dir;
+    nimbrel::testing::HttpsServer server{ca.issue("localhost")};
+    std::shared_ptr<ResultQueue> q = std::make_shared<ResultQueue>();
+    std::vector<std::string> logged;
+
+    PlaceSearchResult search(const std::string& name) {
+        nimbrel::testing::write_bytes(dir / "ca.pem", ca.cert_pem());
+        FeedEndpoints endpoints;
+        endpoints.geocoding_url = server.url("/v1/search");
+        endpoints.http = HttpOptions{500ms, (dir / "ca.pem").string()};
+        Fetcher fetcher(
+            q, [this](const std::string& line) { logged.push_back(line); }, endpoints);
+        fetcher.search_places(7, name);
+        auto message = q->try_pop();
+        EXPECT_TRUE(message);
+        EXPECT_FALSE(q->try_pop());
+        EXPECT_TRUE(logged.empty());
+        return std::get<PlaceSearchResult>(message->payload);
+    }
+};
+
+TEST_F(PlaceSearch, FindsPlacesByANonAsciiName) {
+    server.route("/v1/search",
+                 {.body = nimbrel::testing::fixture("geocoding_zurich_handmade.json")});
+    const PlaceSearchResult result = search("Zürich");
+    EXPECT_EQ(result.search, 7U);
+    EXPECT_EQ(result.error, "");
+    ASSERT_EQ(result.places.size(), 3U);
+    EXPECT_EQ(result.places[0].name, "Zürich");
+    ASSERT_EQ(server.request_lines().size(), 1U);
+    EXPECT_EQ(server.request_lines()[0],
+              "GET /v1/search?name=Z%C3%BCrich&count=10&language=en&format=json HTTP/1.1");
+}
+
+TEST_F(PlaceSearch, FailuresCarryTheClientsDescription) {
+    server.route("/v1/search", {.status = 500, .reason = "Internal Server Error", .body = "{}"});
+    EXPECT_EQ(search("Berlin").error, "HTTP Error 500: Internal Server Error");
+    server.route("/v1/search", {.body = "{}", .mode = nimbrel::testing::Route::Mode::NoAnswer});
+    EXPECT_EQ(search("Berlin").error, "timed out: no data from the server for 500 ms");
+    server.route("/v1/search", {.body = R"({"results":"many"})"});
+    EXPECT_EQ(search("Berlin").error, "'results' is not a list");
+    server.route("/v1/search", {.body = "<html>"});
+    EXPECT_EQ(search("Berlin").error, "Expecting value at char 0");
+}
+
+}  // namespace
