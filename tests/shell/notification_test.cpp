@@ -1,0 +1,235 @@
+#include <QCheckBox>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QTest>
+#include <QTreeView>
+
+#include "feeds/http_client.h"
+#include "shell/notifier.h"
+#include "support/app_harness.h"
+#include "support/sample_records.h"
+#include "support/widget_lookup.h"
+#include "views/logs_tab.h"
+#include "views/map_tab.h"
+#include "views/quakes_tab.h"
+#include "views/weather_tab.h"
+
+using namespace nimbrel;
+using nimbrel::testing::AppHarness;
+using nimbrel::testing::child;
+using nimbrel::testing::click;
+using nimbrel::testing::sample_quake;
+using nimbrel::testing::sample_weather;
+using nimbrel::testing::type_into;
+
+namespace {
+
+constexpr const char* PATH = "/org/freedesktop/Notifications";
+constexpr const char* INTERFACE = "org.freedesktop.Notifications";
+
+// A notification service of the test's own, on its own connection to the private session bus
+// that the test run brings: it records every call and answers with ids of its own.
+class FakeNotifications : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+  public:
+    struct Call {
+        QString app_name;
+        uint replaces_id;
+        QString icon;
+        QString summary;
+        QString body;
+        QStringList actions;
+        QVariantMap hints;
+        int timeout;
+    };
+    std::vector<Call> calls;
+
+    FakeNotifications() : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake")) {
+        bus_.registerObject(PATH, this, QDBusConnection::ExportAllSlots);
+        bus_.registerService(INTERFACE);
+    }
+    ~FakeNotifications() override {
+        bus_.unregisterService(INTERFACE);
+        bus_.unregisterObject(PATH);
+        QDBusConnection::disconnectFromBus("fake");
+    }
+
+    void invoke(uint id, const QString& action) {
+        QDBusMessage signal = QDBusMessage::createSignal(PATH, INTERFACE, "ActionInvoked");
+        signal << id << action;
+        bus_.send(signal);
+    }
+
+  public slots:
+    uint Notify(const QString& app_name, uint replaces_id, const QString& app_icon,
+                const QString& summary, const QString& body, const QStringList& actions,
+                const QVariantMap& hints, int expire_timeout) {
+        calls.push_back(
+            {app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout});
+        return replaces_id != 0 ? replaces_id : next_id_++;
+    }
+    QStringList GetCapabilities() { return {"actions", "body"}; }
+
+  private:
+    QDBusConnection bus_;
+    uint next_id_ = 41;
+};
+
+QuakeEvent quake(double mag, std::string place, double lat = 10, double lon = 20) {
+    QuakeEvent e = sample_quake(mag, std::move(place));
+    e.lat = lat;
+    e.lon = lon;
+    e.url = "https://quakes.test/" + e.place;
+    return e;
+}
+
+int urgency(const FakeNotifications::Call& call) {
+    return call.hints.value("urgency").value<uchar>();
+}
+
+}  // namespace
+
+class NotificationTest : public QObject {
+    Q_OBJECT
+
+    NimbrelApp* start(AppHarness& h) {
+        h.env.make_notifier = make_desktop_notifier;
+        NimbrelApp* app = h.start();
+        return h.settle() ? app : nullptr;
+    }
+
+  private slots:
+    void initTestCase() { http_global_init(); }
+
+    void oneNotificationPerNewAlert() {
+        if (!QDBusConnection::sessionBus().isConnected()) QSKIP("needs the test run's own bus");
+        FakeNotifications service;
+        AppHarness h;
+        NimbrelApp* app = start(h);
+        QVERIFY(app);
+        std::vector<QuakeEvent> quakes = {quake(4.0, "Small"), quake(6.2, "Strong")};
+        QVERIFY(h.deliver({quakes}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{1});
+        const FakeNotifications::Call& first = service.calls[0];
+        QCOMPARE(first.app_name, QString("Nimbrel"));
+        QCOMPARE(first.replaces_id, 0u);
+        QCOMPARE(first.icon, QString("org.nimbrel.Nimbrel"));
+        QCOMPARE(first.summary, QString("Quake Alert: M6.2 Strong"));
+        QCOMPARE(first.body, QString("2024-05-01 12:34:56 UTC, depth 12.5 km, 13421 km from SF "
+                                     "Bay (Default)"));
+        QCOMPARE(first.actions, (QStringList{"default", "Show"}));
+        QCOMPARE(first.hints.value("desktop-entry").toString(), QString("org.nimbrel.Nimbrel"));
+        QCOMPARE(urgency(first), 1);
+        QCOMPARE(first.timeout, -1);
+
+        // The same alert again: a new ALERT line, no new notification. The wind that follows is
+        // the next call, so nothing came between (one connection's calls arrive in order).
+        QVERIFY(h.deliver({quakes}));
+        QVERIFY(h.deliver({sample_weather(12.0, 63.0)}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{2});
+        QCOMPARE(service.calls[1].summary, QString("Wind Alert: 63.0 km/h"));
+        QCOMPARE(service.calls[1].body, QString("at Testville"));
+        QCOMPARE(service.calls[1].replaces_id, 0u);
+
+        // Worse: a stronger quake replaces the quake notification, critical from magnitude 7.
+        quakes.push_back(quake(7.1, "Stronger"));
+        QVERIFY(h.deliver({quakes}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{3});
+        QCOMPARE(service.calls[2].summary, QString("Quake Alert: M7.1 Stronger"));
+        QCOMPARE(service.calls[2].replaces_id, 41u);
+        QCOMPARE(urgency(service.calls[2]), 2);
+
+        // A nearby quake, once the rule is on: one degree north of the watched place.
+        quakes.push_back(quake(3.3, "Next door", 38.7749, -122.4194));
+        QVERIFY(h.deliver({quakes}));
+        type_into(app, "nearby_km_var", "150");
+        click(app, "btn_apply_settings");
+        QTRY_COMPARE(service.calls.size(), std::size_t{4});
+        QCOMPARE(service.calls[3].summary,
+                 QString("Nearby Quake: M3.3 111 km from SF Bay (Default)"));
+        QCOMPARE(service.calls[3].body,
+                 QString("Next door\n2024-05-01 12:34:56 UTC, depth 12.5 km"));
+        QCOMPARE(urgency(service.calls[3]), 1);
+
+        // Turned off: nothing, though the alerts grow worse; on again, the next news is told.
+        child<QCheckBox>(app, "notify_var")->click();
+        quakes.push_back(quake(7.5, "Strongest"));
+        QVERIFY(h.deliver({quakes}));
+        child<QCheckBox>(app, "notify_var")->click();
+        quakes.push_back(quake(7.7, "Even stronger"));
+        QVERIFY(h.deliver({quakes}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{5});
+        QCOMPARE(service.calls[4].summary, QString("Quake Alert: M7.7 Even stronger"));
+        QCOMPARE(h.count_logged("NOTIFY"), 0);
+    }
+
+    void showRaisesTheWindowWithTheEvent() {
+        if (!QDBusConnection::sessionBus().isConnected()) QSKIP("needs the test run's own bus");
+        FakeNotifications service;
+        AppHarness h;
+        NimbrelApp* app = start(h);
+        QVERIFY(app);
+        app->show();
+        std::vector<QuakeEvent> quakes(600, quake(2.0, "Filler"));
+        quakes[3] = quake(6.0, "In the table");
+        QVERIFY(h.deliver({quakes}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{1});
+        app->hide();
+        app->nb->setCurrentWidget(app->tab_logs);
+        service.invoke(999, "default");  // not ours
+        service.invoke(41, "other");     // not the default action
+        service.invoke(41, "default");
+        QTRY_VERIFY(app->isVisible());
+        QCOMPARE(app->nb->currentWidget(), static_cast<QWidget*>(app->tab_quakes));
+        auto* tree = child<QTreeView>(app, "quake_tree");
+        QCOMPARE(tree->selectionModel()->selectedRows().first().row(), 3);
+
+        // An event beyond the table's rows is shown on the map.
+        quakes[550] = quake(6.5, "Beyond the table");
+        QVERIFY(h.deliver({quakes}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{2});
+        service.invoke(41, "default");
+        QTRY_COMPARE(app->nb->currentWidget(), static_cast<QWidget*>(app->tab_map));
+        QVERIFY(child<QLabel>(app, "map_details")->text().contains("Beyond the table"));
+
+        QVERIFY(h.deliver({sample_weather(12.0, 70.0)}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{3});
+        service.invoke(42, "default");
+        QTRY_COMPARE(app->nb->currentWidget(), static_cast<QWidget*>(app->tab_weather));
+    }
+
+    // A bus without a notification service: the call fails quietly and the next alert tries
+    // again once a service is there.
+    void noServiceNothingBreaks() {
+        if (!QDBusConnection::sessionBus().isConnected()) QSKIP("needs the test run's own bus");
+        AppHarness h;
+        NimbrelApp* app = start(h);
+        QVERIFY(app);
+        const QStringList log_before = h.log_lines();
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{quake(6.0, "Unheard")}}));
+        FakeNotifications service;
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{quake(6.4, "Heard")}}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{1});
+        QCOMPARE(service.calls[0].summary, QString("Quake Alert: M6.4 Heard"));
+        QCOMPARE(service.calls[0].replaces_id, 0u);
+        QCOMPARE(h.log_lines().size(), log_before.size() + 2);  // the two OK lines only
+    }
+
+    // Run with DBUS_SESSION_BUS_ADDRESS pointing nowhere.
+    void noBusNothingBreaks() {
+        if (QDBusConnection::sessionBus().isConnected()) QSKIP("run without a bus");
+        AppHarness h;
+        NimbrelApp* app = start(h);
+        QVERIFY(app);
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{quake(6.0, "Unheard")}}));
+        QVERIFY(h.deliver({sample_weather(12.0, 70.0)}));
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{quake(6.5, "Unheard too")}}));
+        QCOMPARE(h.count_logged("OK "), 3);
+        QVERIFY(app->isEnabled());
+    }
+};
+
+QTEST_MAIN(NotificationTest)
+#include "notification_test.moc"
