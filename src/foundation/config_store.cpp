@@ -2,9 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
-#include <vector>
 
 #include "platform.h"
 #include "utf8.h"
@@ -57,42 +55,6 @@ bool ensure_data_dir(const fs::path& dir) {
     return true;
 }
 
-std::size_t file_size_or_zero(const fs::path& path) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    return ec ? 0 : static_cast<std::size_t>(size);
-}
-
-bool read_file_chunks(const fs::path& path, const std::function<void(std::string_view)>& consume) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::vector<char> chunk(std::size_t{1} << 20);
-    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
-        consume(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
-    return !in.bad();
-}
-
-std::optional<std::string> read_file(const fs::path& path) {
-    std::string data;
-    data.reserve(file_size_or_zero(path));
-    if (!read_file_chunks(path, [&data](std::string_view chunk) { data.append(chunk); }))
-        return std::nullopt;
-    return data;
-}
-
-std::string to_platform_line_ends(std::string text) {
-    if (platform::TEXT_LINE_END == "\n") return text;
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n')
-            out += platform::TEXT_LINE_END;
-        else
-            out.push_back(c);
-    }
-    return out;
-}
-
 JsonObject config_from_bytes(std::string_view bytes) {
     try {
         if (!is_valid_utf8(bytes)) return {};
@@ -113,18 +75,16 @@ JsonObject load_config(const fs::path& path) {
     }
 }
 
-void save_config(const JsonObject& cfg, const fs::path& path) {
+std::string save_config(const JsonObject& cfg, const fs::path& path) {
     try {
-        std::string text = to_platform_line_ends(write_json(Json(cfg), KeyOrder::Held));
-        if (path.empty()) return;
+        if (path.empty()) return "No such file or directory";
         fs::path temp = path;
         temp += SAVE_TEMP_SUFFIX;
-        const bool ok = platform::write_file_durably(temp, text);
-        std::error_code ec;
-        if (ok) fs::rename(temp, path, ec);
-        if (!ok || ec) fs::remove(temp, ec);
-    } catch (...) {
-        // A failed save is dropped silently; the next save writes the whole object again.
+        return replace_file(path, to_platform_line_ends(write_json(Json(cfg), KeyOrder::Held)),
+                            temp);
+    } catch (const std::exception& e) {
+        // A failed save is dropped; the next save writes the whole object again.
+        return e.what();
     }
 }
 

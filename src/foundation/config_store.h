@@ -1,11 +1,11 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "file_io.h"
 #include "json.h"
 
 namespace nimbrel {
@@ -47,21 +47,9 @@ JsonObject config_from_bytes(std::string_view bytes);
 // The ending that save_config adds to the configuration's path for its temporary file.
 inline constexpr const char* SAVE_TEMP_SUFFIX = ".tmp";
 
-// Writes the object in held order, atomically (temporary file, flush to disk, rename), so a
-// crash or a full disk never damages the file already there. Fails silently.
-void save_config(const JsonObject& cfg, const std::filesystem::path& path = CONFIG_PATH);
-
-// Reads a whole file into memory; nullopt when it cannot be read.
-std::optional<std::string> read_file(const std::filesystem::path& path);
-
-// Reads a file in pieces of 1 MiB, handing each to `consume`; false when it cannot be read.
-bool read_file_chunks(const std::filesystem::path& path,
-                      const std::function<void(std::string_view)>& consume);
-
-// The file's size, or 0 when it cannot be told.
-std::size_t file_size_or_zero(const std::filesystem::path& path);
-
-// Replaces line feeds with the platform's text line end.
-std::string to_platform_line_ends(std::string text);
+// Writes the object in held order with replace_file, through the temporary file
+// "{path}.tmp", so a crash or a full disk never damages the file already there. Returns the
+// failure's description, empty on success; the program itself drops it silently.
+std::string save_config(const JsonObject& cfg, const std::filesystem::path& path = CONFIG_PATH);
 
 }  // namespace nimbrel

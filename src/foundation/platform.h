@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Everything that differs between the systems the program runs on, apart from the desktop's
@@ -21,9 +22,13 @@ inline constexpr std::string_view TEXT_LINE_END = "\n";
 std::optional<std::filesystem::path> home_from_environment();
 std::optional<std::filesystem::path> home_from_account();
 
-// Creates or replaces the file with these bytes and flushes them to the disk before it returns;
-// false on any failure, which may leave a partial file behind.
-bool write_file_durably(const std::filesystem::path& path, std::string_view bytes);
+// Writes a file with these bytes, checking every write, and flushes them to the disk and closes
+// it before it returns. With `must_be_new` a file already at the path is left alone and the
+// answer is ALREADY_EXISTS; otherwise it is replaced. Returns the system's description of the
+// first failure, empty on success; a failure may leave a partial file behind.
+std::string write_file_durably(const std::filesystem::path& path, std::string_view bytes,
+                               bool must_be_new);
+inline constexpr const char* ALREADY_EXISTS = "File exists";
 
 // Hands memory that finished work has freed back to the system (the C library keeps it for
 // reuse otherwise, per thread, which a long run of short-lived workers turns into growth).

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform.h"
 
@@ -27,18 +28,21 @@ std::optional<std::filesystem::path> home_from_account() {
     return std::filesystem::path(entry->pw_dir);
 }
 
-bool write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
+std::string write_file_durably(const std::filesystem::path& path, std::string_view bytes,
+                               bool must_be_new) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (must_be_new ? O_EXCL : O_TRUNC);
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) return errno == EEXIST && must_be_new ? ALREADY_EXISTS : std::strerror(errno);
+    int failure = 0;
+    for (std::size_t done = 0; failure == 0 && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
+        if (n <= 0) failure = n < 0 ? errno : EIO;
+        if (n > 0) done += static_cast<std::size_t>(n);
     }
-    ok = ::fsync(fd) == 0 && ok;
-    return ::close(fd) == 0 && ok;
+    if (::fsync(fd) != 0 && failure == 0) failure = errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    return failure == 0 ? std::string() : std::strerror(failure);
 }
 
 void release_free_memory() {

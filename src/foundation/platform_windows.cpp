@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform.h"
 
@@ -19,19 +20,46 @@ std::optional<std::filesystem::path> home_from_account() {
     return std::nullopt;  // the profile folder above is the account's
 }
 
-bool write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
+namespace {
+
+// The system's own words for an error code.
+std::string describe(DWORD code) {
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = length > 0 ? std::string(text, length) : "error " + std::to_string(code);
+    LocalFree(text);
+    while (!message.empty() &&
+           (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
+        message.pop_back();
+    return message;
+}
+
+}  // namespace
+
+std::string write_file_durably(const std::filesystem::path& path, std::string_view bytes,
+                               bool must_be_new) {
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                    must_be_new ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        return must_be_new && code == ERROR_FILE_EXISTS ? ALREADY_EXISTS : describe(code);
+    }
+    DWORD failure = 0;
+    for (std::size_t done = 0; failure == 0 && done < bytes.size();) {
         DWORD written = 0;
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
-        ok = WriteFile(file, bytes.data() + done, chunk, &written, nullptr) && written > 0;
+        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr))
+            failure = GetLastError();
+        else if (written == 0)
+            failure = ERROR_WRITE_FAULT;
         done += written;
     }
-    ok = FlushFileBuffers(file) && ok;
-    return CloseHandle(file) && ok;
+    if (!FlushFileBuffers(file) && failure == 0) failure = GetLastError();
+    if (!CloseHandle(file) && failure == 0) failure = GetLastError();
+    return failure == 0 ? std::string() : describe(failure);
 }
 
 void release_free_memory() {}

@@ -1,6 +1,6 @@
-#include <QFile>
 #include <QLabel>
 
+#include "foundation/file_io.h"
 #include "nimbrel_app.h"
 #include "views/logs_tab.h"
 
@@ -41,16 +41,12 @@ void NimbrelApp::_export_log() {
     const QString path = env_.dialogs->save_file(
         this, "Export Log", "log", {"Log files (*.log)", "Text files (*.txt)", "All files (*.*)"});
     if (path.isEmpty()) return;
-    const QByteArray text = (tab_logs->text() + "\n").toUtf8();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) ||
-        file.write(text) != text.size() || !file.flush()) {
-        env_.dialogs->error(this, "Export Failed", file.errorString());
-        return;
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        env_.dialogs->error(this, "Export Failed", file.errorString());
+    // The earlier file at the path stays whole until the new one is: a failure halfway through
+    // loses nothing.
+    const std::string failure = replace_file(
+        path.toStdString(), to_platform_line_ends((tab_logs->text() + "\n").toStdString()));
+    if (!failure.empty()) {
+        env_.dialogs->error(this, "Export Failed", QString::fromStdString(failure));
         return;
     }
     log("EXPORT log -> " + path.toStdString());

@@ -121,13 +121,23 @@ void NimbrelApp::_persist_config() {
     set_beyond("nearby_min_mag", Json(nearby_min_mag), nearby_min_mag == DEFAULT_NEARBY_MIN_MAG);
     set_beyond("desktop_notifications", Json(desktop_notifications),
                desktop_notifications == DEFAULT_DESKTOP_NOTIFICATIONS);
-    save_config(cfg, env_.config_path());
+    _save_config();
+}
+
+void NimbrelApp::_save_config() {
+    // The flush to the disk takes up to several milliseconds: too long for the UI thread.
+    saves_.save(cfg, env_.config_path());
+}
+
+void NimbrelApp::_finish_saves() {
+    saves_.finish();
 }
 
 void NimbrelApp::_on_close() {
     if (closing_) return;
     closing_ = true;
     _persist_config();
+    _finish_saves();
     log("SHUTDOWN requested");
     // Workers still running log to the file only from here on.
     log_sink_->detach();

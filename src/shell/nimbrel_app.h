@@ -14,6 +14,7 @@
 #include "foundation/alert_rules.h"
 #include "foundation/json.h"
 #include "foundation/records.h"
+#include "foundation/save_queue.h"
 
 class QFrame;
 class QLabel;
@@ -97,6 +98,10 @@ class NimbrelApp : public QMainWindow {
     void _refresh_loop();
     void _process_queue();
     void _persist_config();
+    // Writes the configuration off the UI thread, in order; _finish_saves waits for every save
+    // asked for so far.
+    void _save_config();
+    void _finish_saves();
     void _on_close();
 
     // --- fetch triggers ---
@@ -163,6 +168,7 @@ class NimbrelApp : public QMainWindow {
     double clock_seconds() const;
 
     AppEnvironment env_;
+    SaveQueue saves_;
     std::shared_ptr<LogSink> log_sink_;
     Notifier* notifier_ = nullptr;
     AlertTracker alert_tracker_;

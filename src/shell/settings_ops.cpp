@@ -69,7 +69,7 @@ void NimbrelApp::_apply_location() {
     cfg.set("location_label", Json(location_label));
     cfg.set("lat", Json(lat));
     cfg.set("lon", Json(lon));
-    save_config(cfg, env_.config_path());
+    _save_config();
     log("LOCATION UPDATED -> " + location_label + " (" + fixed(lat, 4) + ", " + fixed(lon, 4) +
         ")");
     last_weather_fetch = 0;

@@ -1,6 +1,4 @@
-#include <QSaveFile>
-
-#include "foundation/config_store.h"
+#include "foundation/file_io.h"
 #include "foundation/values.h"
 #include "nimbrel_app.h"
 #include "views/snapshot.h"
@@ -23,15 +21,10 @@ void NimbrelApp::_save_snapshot() {
                                                  {"JSON (*.json)", "All files (*.*)"});
     if (path.isEmpty()) return;
 
-    const std::string text = to_platform_line_ends(write_json(document, KeyOrder::Held));
-    // A temporary file beside the target, renamed over it once complete: a failed save never
-    // leaves a half-written file in place of an earlier one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        env_.dialogs->error(this, "Save Failed", file.errorString());
+    const std::string failure = replace_file(
+        path.toStdString(), to_platform_line_ends(write_json(document, KeyOrder::Held)));
+    if (!failure.empty()) {
+        env_.dialogs->error(this, "Save Failed", QString::fromStdString(failure));
         return;
     }
     log("SAVE snapshot -> " + path.toStdString());

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "foundation/config_store.h"
+#include "foundation/file_io.h"
 #include "foundation/utf8.h"
 
 namespace nimbrel {

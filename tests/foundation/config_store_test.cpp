@@ -69,15 +69,19 @@ TEST_F(ConfigStore, FailedSaveIsSilentAndKeepsTheOldFile) {
     write_bytes(path, "{\"old\": 1}");
     JsonObject cfg;
     cfg.set("new", Json(2));
-    save_config(cfg, dir / "missing-folder" / "config.json");  // no folder
+    // No folder: it is not made, and nothing lands anywhere else.
+    EXPECT_EQ(save_config(cfg, dir / "missing-folder" / "config.json"),
+              "No such file or directory");
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing-folder"));
     // The temporary file cannot be made (a folder stands in its place), for root too.
     std::filesystem::create_directory(dir / "config.json.tmp");
-    save_config(cfg, path);
+    EXPECT_EQ(save_config(cfg, path), "Is a directory");
     EXPECT_EQ(file_text(), "{\"old\": 1}");
     std::filesystem::remove(dir / "config.json.tmp");
     std::filesystem::create_directory(dir / "taken.json");
-    save_config(cfg, dir / "taken.json");  // a folder in the way
+    EXPECT_EQ(save_config(cfg, dir / "taken.json"), "Is a directory");  // a folder in the way
     EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "taken.json.tmp"));
 }
 
 TEST_F(ConfigStore, DataFolderIsCreatedWithItsParents) {

@@ -288,11 +288,15 @@ class LogTest : public QObject {
 
         const QString folder = QString::fromStdString(h.dir().path().string());
         testing::write_bytes(h.dir() / "file", "x");
-        for (const QString& bad : {folder, folder + "/file/inside.log"}) {
+        const std::pair<QString, QString> failures[] = {
+            {folder, "Is a directory"},
+            {folder + "/file/inside.log", "Not a directory"},
+        };
+        for (const auto& [bad, reason] : failures) {
             h.dialogs->expect(ExpectSave{"Export Log", bad});
             h.dialogs->expect(ExpectError{"Export Failed"});
             app->_export_log();
-            QVERIFY(!h.dialogs->shown.back().text.isEmpty());
+            QCOMPARE(h.dialogs->shown.back().text, reason);
         }
         QCOMPARE(h.log_lines().size(), lines);
         QVERIFY(h.dialogs->all_used());
@@ -303,8 +307,10 @@ class LogTest : public QObject {
         LogSink sink(dir / "x.log");
         sink.log("SHUTDOWN requested");
         QVERIFY(file_text(dir / "x.log").endsWith("] SHUTDOWN requested\n"));
+        // A folder that is not there is not made: the line is dropped, nothing else happens.
         LogSink nowhere(dir / "missing" / "x.log");
         nowhere.log("dropped quietly");
+        QVERIFY(!std::filesystem::exists(dir / "missing"));
     }
 };
 

@@ -62,6 +62,7 @@ int AppHarness::count_logged(const QString& prefix) const {
 }
 
 std::string AppHarness::config_text() const {
+    if (app_) app_->_finish_saves();  // saves are written off the UI thread
     return read_file(env.config_path()).value_or("<missing>");
 }
 

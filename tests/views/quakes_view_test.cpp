@@ -217,10 +217,12 @@ class QuakesViewTest : public QObject {
         spin->set_text("10.0");
         click_up_arrow(spin);
         QCOMPARE(spin->text(), QString("10.0"));
+        app->_finish_saves();  // written off the UI thread
         std::filesystem::remove(h.env.config_path());
         const int alerts = preview_alert_lines(app);
         click_up_arrow(spin);
         QCOMPARE(spin->text(), QString("10.0"));
+        app->_finish_saves();
         QVERIFY(std::filesystem::exists(h.env.config_path()));
         QCOMPARE(preview_alert_lines(app), alerts + 1);
         QCOMPARE(label_text(app, "ov_alert"),

@@ -235,7 +235,7 @@ class SnapshotTest : public QObject {
         h.dialogs->expect(ExpectError{"Save Failed"});
         click_save(app);
         QVERIFY(h.dialogs->all_used());
-        QCOMPARE(h.dialogs->shown.back().text, QString("Filename refers to a directory"));
+        QCOMPARE(h.dialogs->shown.back().text, QString("Is a directory"));
         QCOMPARE(folder_entries(h.dir().path()), before);
         QVERIFY(std::filesystem::is_directory(target));
         QCOMPARE(h.log_lines().size(), lines);

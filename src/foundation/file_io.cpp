@@ -1,0 +1,90 @@
+#include "file_io.h"
+
+#include <fstream>
+#include <random>
+#include <system_error>
+#include <vector>
+
+#include "platform.h"
+
+namespace nimbrel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Tries a few random names; a clash with a file already there is the only reason to go on.
+std::string write_temp_beside(const fs::path& path, std::string_view bytes, fs::path& temp) {
+    std::random_device seed;
+    std::mt19937_64 pick(seed());
+    std::string failure;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temp = path;
+        temp += "." + std::to_string(pick() % 1000000000) + ".tmp";
+        failure = platform::write_file_durably(temp, bytes, true);
+        if (failure != platform::ALREADY_EXISTS) return failure;
+    }
+    return failure;
+}
+
+}  // namespace
+
+std::string replace_file(const fs::path& path, std::string_view bytes, const fs::path& temp) {
+    if (path.empty() || !path.has_filename()) return "No such file or directory";
+    try {
+        fs::path written = temp;
+        const std::string failure = written.empty()
+                                        ? write_temp_beside(path, bytes, written)
+                                        : platform::write_file_durably(written, bytes, false);
+        std::error_code ec;
+        if (failure == platform::ALREADY_EXISTS) return failure;  // no file of ours was made
+        if (failure.empty()) {
+            fs::rename(written, path, ec);
+            if (!ec) return {};
+        }
+        // A temporary file that did not become the target goes, whole or not.
+        std::error_code ignored;
+        fs::remove(written, ignored);
+        return failure.empty() ? ec.message() : failure;
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+std::size_t file_size_or_zero(const fs::path& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    return ec ? 0 : static_cast<std::size_t>(size);
+}
+
+bool read_file_chunks(const fs::path& path, const std::function<void(std::string_view)>& consume) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::vector<char> chunk(std::size_t{1} << 20);
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
+        consume(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
+    return !in.bad();
+}
+
+std::optional<std::string> read_file(const fs::path& path) {
+    std::string data;
+    data.reserve(file_size_or_zero(path));
+    if (!read_file_chunks(path, [&data](std::string_view chunk) { data.append(chunk); }))
+        return std::nullopt;
+    return data;
+}
+
+std::string to_platform_line_ends(std::string text) {
+    if (platform::TEXT_LINE_END == "\n") return text;
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n')
+            out += platform::TEXT_LINE_END;
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace nimbrel
