@@ -25,7 +25,7 @@ struct AppEnvironment {
     std::function<QString(const QString& path)> open_folder = open_in_file_browser;
     // Makes the notifier that tells the desktop of new alerts.
     std::function<Notifier*(QObject* parent)> make_notifier = make_desktop_notifier;
-    // The wall clock that the operations clock reads.
+    // The wall clock: what the operations clock shows and what the refresh schedule counts by.
     std::function<TimePoint()> clock = utc_now;
 
     std::filesystem::path config_path() const { return data_file(data_dir, CONFIG_FILE_NAME); }

@@ -72,7 +72,7 @@ void NimbrelApp::log(const std::string& message) {
 
 void NimbrelApp::_refresh_loop() {
     if (closing_) return;  // nothing runs on the UI thread after the close hook
-    const double now = wall_seconds();
+    const double now = clock_seconds();
     if (now - last_weather_fetch >=
         std::max(MIN_WEATHER_INTERVAL_SEC, static_cast<double>(refresh_weather_sec))) {
         last_weather_fetch = now;
@@ -90,10 +90,10 @@ void NimbrelApp::_process_queue() {
     if (closing_) return;  // results still arriving are dropped
     while (auto message = q->try_pop()) {
         if (auto* weather = std::get_if<WeatherSnapshot>(&message->payload)) {
-            last_weather_fetch = wall_seconds();
+            last_weather_fetch = clock_seconds();
             _apply_weather(std::move(*weather));
         } else if (auto* quakes = std::get_if<std::vector<QuakeEvent>>(&message->payload)) {
-            last_quakes_fetch = wall_seconds();
+            last_quakes_fetch = clock_seconds();
             _apply_quakes(std::move(*quakes));
         } else if (auto* places = std::get_if<PlaceSearchResult>(&message->payload)) {
             _on_places_found(std::move(*places));  // a search logs nothing

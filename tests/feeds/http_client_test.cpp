@@ -121,13 +121,13 @@ TEST_F(HttpClient, TimesOutOnSilenceButNotOnASlowSteadyTransfer) {
         EXPECT_NE(std::string(e.what()).find("timed out"), std::string::npos) << e.what();
     }
 
-    // 24 pieces, 100 ms apart: 2.4 s in all, far beyond the 500 ms limit on any one wait.
+    // 10 pieces, 40 ms apart: 0.4 s in all, twice the 200 ms limit on any one wait.
     HttpsServer drip(ca->issue("localhost"));
-    drip.route("/", Route{.body = std::string(24, 'd'),
+    drip.route("/", Route{.body = std::string(10, 'd'),
                           .mode = Route::Mode::Drip,
                           .drip_bytes = 1,
-                          .drip_pause = 100ms});
-    EXPECT_EQ(http_get(drip.url("/"), {}, options(500ms)), std::string(24, 'd'));
+                          .drip_pause = 40ms});
+    EXPECT_EQ(http_get(drip.url("/"), {}, options(200ms)), std::string(10, 'd'));
 }
 
 TEST_F(HttpClient, ConnectionLostMidBodyFails) {

@@ -51,6 +51,8 @@ class FetchingTest : public QObject {
         HttpsServer server(ca.issue("localhost"));
         serve_fixtures(server);
         AppHarness h;
+        TimePoint now = utc_now();
+        h.env.clock = [&now] { return now; };
         point_at(h, server);
         NimbrelApp* app = h.start();
         // Each feed is asked twice: by the constructor and by the first refresh check, which
@@ -59,14 +61,15 @@ class FetchingTest : public QObject {
         const double weather_checked = app->last_weather_fetch;
         const double quakes_checked = app->last_quakes_fetch;
         QVERIFY(weather_checked > 0 && quakes_checked > 0);
+        now += std::chrono::seconds(2);
         server.release_held();
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("OK weather tempC=14.1 windKmh=14.4 code=0"), 2,
                                   5000);
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("OK quakes count=151"), 2, 5000);
         QCOMPARE(app->last_weather->temperature_c, 14.1);
         QCOMPARE(app->last_quakes.size(), std::size_t{151});
-        QVERIFY(app->last_weather_fetch > weather_checked);
-        QVERIFY(app->last_quakes_fetch > quakes_checked);
+        QCOMPARE(app->last_weather_fetch, weather_checked + 2);
+        QCOMPARE(app->last_quakes_fetch, quakes_checked + 2);
         QCOMPARE(h.count_logged("FETCH weather lat=37.7749 lon=-122.4194 label='SF Bay (Default)'"),
                  2);
         QCOMPARE(h.count_logged("FETCH quakes feed=all_day"), 2);

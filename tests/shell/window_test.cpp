@@ -164,26 +164,28 @@ class WindowTest : public QObject {
     // own interval (a floor would make the weather due here too).
     void theRunningCheckStartsWhatIsDue() {
         AppHarness h;
+        TimePoint now = utc_now();
+        h.env.clock = [&now] { return now; };
         testing::write_bytes(h.env.config_path(),
                              R"({"refresh_weather_sec": 30, "refresh_quakes_sec": 40})");
-        NimbrelApp* app = h.start();
-        QVERIFY(h.settle());
-        const double now = wall_seconds();
-        app->last_weather_fetch = now - 28;
-        app->last_quakes_fetch = now - 40.5;
-        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("FETCH quakes"), 3, 2000);
-        QCOMPARE(h.count_logged("FETCH weather"), 2);
-        QVERIFY(app->last_quakes_fetch >= now);
-        app->last_weather_fetch = now - 30.5;
+        h.start();
+        QVERIFY(h.settle());  // the first check has stamped both feeds at `now`
+        now += std::chrono::milliseconds(30'500);
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("FETCH weather"), 3, 2000);
-        QCOMPARE(h.count_logged("FETCH quakes"), 3);
+        QCOMPARE(h.count_logged("FETCH quakes"), 2);
+        now += std::chrono::seconds(10);  // 40.5 s after the stamp
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("FETCH quakes"), 3, 2000);
+        QCOMPARE(h.count_logged("FETCH weather"), 3);
     }
 
     void pumpAppliesEveryWaitingResultInPostingOrder() {
         AppHarness h;
+        TimePoint now = utc_now();
+        h.env.clock = [&now] { return now; };
         NimbrelApp* app = h.start();
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR "), 4, 3000);
         const double stamped = app->last_quakes_fetch;
+        now += std::chrono::seconds(1);
         QuakeEvent first{TimePoint{}, 1.0, "first", std::nullopt, 0, 0, ""};
         QuakeEvent second{TimePoint{}, 2.0, "second", std::nullopt, 0, 0, ""};
         app->q->put({std::vector<QuakeEvent>{first}});
@@ -191,7 +193,7 @@ class WindowTest : public QObject {
         app->q->put({std::vector<QuakeEvent>{second, first}});
         QTRY_COMPARE_WITH_TIMEOUT(app->last_quakes.size(), std::size_t{2}, 1000);
         QCOMPARE(app->last_quakes[0].place, std::string("second"));
-        QVERIFY(app->last_quakes_fetch > stamped);
+        QCOMPARE(app->last_quakes_fetch, stamped + 1);
         const QStringList lines = h.log_lines();
         QVERIFY(lines[lines.size() - 3].endsWith("] OK quakes count=1"));
         QVERIFY(lines[lines.size() - 2].endsWith("] ERROR Quakes fetch failed: test"));
@@ -213,22 +215,25 @@ class WindowTest : public QObject {
 
     void refreshCheckHonoursTheFloors() {
         AppHarness h;
+        const TimePoint now = utc_now();
+        h.env.clock = [now] { return now; };
         testing::write_bytes(h.env.config_path(),
                              R"({"refresh_weather_sec": 1, "refresh_quakes_sec": -5})");
         NimbrelApp* app = h.start();
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR "), 4, 3000);
+        const double t = std::chrono::duration<double>(now.time_since_epoch()).count();
         struct Case {
             double weather_age, quakes_age;
             bool weather_due, quakes_due;
         };
-        for (const Case c : {Case{4.8, 9.8, false, false}, Case{5.2, 10.2, true, true},
-                             Case{5.2, 9.8, true, false}}) {
-            const double now = wall_seconds();
-            app->last_weather_fetch = now - c.weather_age;
-            app->last_quakes_fetch = now - c.quakes_age;
+        for (const Case c : {Case{4.9, 9.9, false, false}, Case{5.0, 10.0, true, true},
+                             Case{5.1, 9.9, true, false}}) {
+            app->last_weather_fetch = t - c.weather_age;
+            app->last_quakes_fetch = t - c.quakes_age;
             app->_refresh_loop();
-            QCOMPARE(app->last_weather_fetch > now - 1, c.weather_due);
-            QCOMPARE(app->last_quakes_fetch > now - 1, c.quakes_due);
+            // A feed that is due is fetched and stamped with the clock's time.
+            QCOMPARE(app->last_weather_fetch == t, c.weather_due);
+            QCOMPARE(app->last_quakes_fetch == t, c.quakes_due);
         }
     }
 };

@@ -27,7 +27,9 @@ AppHarness::~AppHarness() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (fetch_workers_in_flight() > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    join_finished_fetch_workers();
+    // A worker that hangs fails the test that left it, not a later one.
+    if (!join_finished_fetch_workers())
+        QTest::qFail("a fetch worker was still running 5 s after the test", __FILE__, __LINE__);
 }
 
 NimbrelApp* AppHarness::start() {

@@ -274,16 +274,15 @@ class ThemeTest : public QObject {
         // The insertion cursor is drawn in the accent colour: find it at the cursor's place.
         view->moveCursor(QTextCursor::End);
         view->insertPlainText("\n");
-        QRect cursor = view->cursorRect().adjusted(-1, 0, 2, 0);
-        bool accent = false;
-        for (int i = 0; i < 20 && !accent; ++i) {  // the cursor blinks
-            QImage image = view->viewport()->grab(cursor).toImage();
+        const QRect cursor = view->cursorRect().adjusted(-1, 0, 2, 0);
+        const auto accent_at_cursor = [&] {
+            const QImage image = view->viewport()->grab(cursor).toImage();
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
-                    accent = accent || image.pixelColor(x, y) == QColor("#00f0ff");
-            if (!accent) QTest::qWait(60);
-        }
-        QVERIFY(accent);
+                    if (image.pixelColor(x, y) == QColor("#00f0ff")) return true;
+            return false;
+        };
+        QTRY_VERIFY(accent_at_cursor());  // the cursor blinks: it shows within one period
     }
 
     void missingBaseStyleStillAppliesTheTable() {
