@@ -89,7 +89,8 @@ TEST(JsonRead, RejectsWhatIsNotJson) {
 TEST(JsonRead, RefusesDeepNestingWithAnOrdinaryError) {
     std::string deep(100000, '[');
     EXPECT_THROW(parse_json(deep), JsonParseError);
-    std::string ok = std::string(JSON_MAX_DEPTH, '[') + std::string(JSON_MAX_DEPTH, ']');
+    // 1,000 levels are read; one more is refused.
+    std::string ok = std::string(1000, '[') + std::string(1000, ']');
     EXPECT_NO_THROW(parse_json(ok));
     EXPECT_THROW(parse_json("[" + ok + "]"), JsonParseError);
 }

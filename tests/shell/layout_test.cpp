@@ -28,6 +28,29 @@
 using namespace nimbrel;
 using nimbrel::testing::AppHarness;
 
+// Every card in view shows something: its body holds pixels of a light text colour. A layout
+// that collapses or hides a card's content leaves the body the panel's flat colour. Returns how
+// many cards it looked at, or -1 when one is empty.
+int expect_cards_filled(const NimbrelApp* app, const QImage& image) {
+    const qreal ratio = app->devicePixelRatio();
+    int cards = 0;
+    for (QFrame* card : app->findChildren<QFrame*>()) {
+        if (!card->isVisible() || card->property("styleName") != "Card.TFrame") continue;
+        if (card->parentWidget()->property("styleName") == "Card.TFrame") continue;  // inner
+        const QList<QFrame*> parts = card->findChildren<QFrame*>(Qt::FindDirectChildrenOnly);
+        if (parts.size() < 2) return -1;
+        QFrame* body = parts.last();
+        const QRect area(body->mapTo(app, QPoint(0, 0)) * ratio, body->size() * ratio);
+        int light = 0;
+        for (int y = area.top(); y <= area.bottom(); y += 2)
+            for (int x = area.left(); x <= area.right(); x += 2)
+                if (image.pixelColor(x, y).lightness() > 150) ++light;
+        if (light < 10) return -1;
+        ++cards;
+    }
+    return cards;
+}
+
 class LayoutTest : public QObject {
     Q_OBJECT
 
@@ -189,6 +212,7 @@ class LayoutTest : public QObject {
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
         const QDir dir(QString(NIMBREL_PICTURES_DIR));
         QVERIFY(dir.mkpath("."));
+        int all_cards = 0;
         for (int i = 0; i < app->nb->count(); ++i) {
             app->nb->setCurrentIndex(i);
             QCoreApplication::sendPostedEvents();  // pending relayouts, as a running loop would
@@ -201,7 +225,12 @@ class LayoutTest : public QObject {
             const QString file = dir.filePath(
                 QString("tab-%1-%2%3.png").arg(i + 1).arg(app->nb->tabText(i).toLower(), scale));
             QVERIFY(image.save(file));
+            const int cards = expect_cards_filled(app, image);
+            QVERIFY2(cards >= 0, qPrintable(app->nb->tabText(i)));
+            all_cards += cards;
         }
+        // Overview 3, Weather 3, Earthquakes 2, Map 1, Settings 3; the Logs tab has none.
+        QCOMPARE(all_cards, 12);
     }
 };
 

@@ -57,15 +57,21 @@ class OverviewTest : public QObject {
     void clockTicksFromItsOwnStart_data() {
         QTest::addColumn<qint64>("seconds_later");
         QTest::addColumn<QString>("uptime");
-        QTest::newRow("a tick") << qint64{1} << "Uptime: 00:00:01";
-        QTest::newRow("one hour, one minute") << qint64{3661} << "Uptime: 01:01:01";
-        QTest::newRow("100 hours") << qint64{100 * 3600 + 65} << "Uptime: 100:01:05";
-        QTest::newRow("clock set back") << qint64{-30} << "Uptime: 00:00:00";
+        QTest::addColumn<QString>("utc");
+        QTest::newRow("a tick") << qint64{1} << "Uptime: 00:00:01"
+                                << "UTC: 2026-03-01 08:00:01 UTC";
+        QTest::newRow("one hour, one minute") << qint64{3661} << "Uptime: 01:01:01"
+                                              << "UTC: 2026-03-01 09:01:01 UTC";
+        QTest::newRow("100 hours") << qint64{100 * 3600 + 65} << "Uptime: 100:01:05"
+                                   << "UTC: 2026-03-05 12:01:05 UTC";
+        QTest::newRow("clock set back") << qint64{-30} << "Uptime: 00:00:00"
+                                        << "UTC: 2026-03-01 07:59:30 UTC";
     }
 
     void clockTicksFromItsOwnStart() {
         QFETCH(qint64, seconds_later);
         QFETCH(QString, uptime);
+        QFETCH(QString, utc);
         // 2026-03-01 08:00:00.900 UTC: the fraction never shows.
         const TimePoint start{std::chrono::milliseconds(1772352000900)};
         TimePoint now = start;
@@ -74,7 +80,7 @@ class OverviewTest : public QObject {
         NimbrelApp* app = h.start();
         now = start + std::chrono::seconds(seconds_later);
         QTRY_COMPARE_WITH_TIMEOUT(label_text(app, "clock_uptime"), uptime, 1000);
-        QCOMPARE(label_text(app, "clock_utc"), QString::fromStdString("UTC: " + fmt_ts(now)));
+        QCOMPARE(label_text(app, "clock_utc"), utc);
     }
 
     void alertRules_data() {

@@ -103,27 +103,36 @@ class SettingsViewTest : public QObject {
         QTest::addColumn<QString>("lon");
         QTest::addColumn<QString>("stored_label");
         QTest::addColumn<QString>("logged");
+        QTest::addColumn<double>("stored_lat");
+        QTest::addColumn<double>("stored_lon");
+        QTest::addColumn<QString>("fetched");
         QTest::newRow("bounds") << "Pole"
                                 << "90"
                                 << "-180"
                                 << "Pole"
-                                << "LOCATION UPDATED -> Pole (90.0000, -180.0000)";
-        QTest::newRow("other bounds") << "South"
-                                      << "-90"
-                                      << "180"
-                                      << "South"
-                                      << "LOCATION UPDATED -> South (-90.0000, 180.0000)";
+                                << "LOCATION UPDATED -> Pole (90.0000, -180.0000)" << 90.0 << -180.0
+                                << "FETCH weather lat=90.0000 lon=-180.0000 label='Pole'";
+        QTest::newRow("other bounds")
+            << "South"
+            << "-90"
+            << "180"
+            << "South"
+            << "LOCATION UPDATED -> South (-90.0000, 180.0000)" << -90.0 << 180.0
+            << "FETCH weather lat=-90.0000 lon=180.0000 label='South'";
         QTest::newRow("label of spaces")
             << "   "
             << " 51.5 "
             << "-0.1275"
             << "SF Bay (Default)"
-            << "LOCATION UPDATED -> SF Bay (Default) (51.5000, -0.1275)";
-        QTest::newRow("spaces around") << "  Home  "
-                                       << "1e1"
-                                       << "+2"
-                                       << "Home"
-                                       << "LOCATION UPDATED -> Home (10.0000, 2.0000)";
+            << "LOCATION UPDATED -> SF Bay (Default) (51.5000, -0.1275)" << 51.5 << -0.1275
+            << "FETCH weather lat=51.5000 lon=-0.1275 label='SF Bay (Default)'";
+        QTest::newRow("spaces around")
+            << "  Home  "
+            << "1e1"
+            << "+2"
+            << "Home"
+            << "LOCATION UPDATED -> Home (10.0000, 2.0000)" << 10.0 << 2.0
+            << "FETCH weather lat=10.0000 lon=2.0000 label='Home'";
     }
 
     void applyLocationStoresLogsAndFetches() {
@@ -132,10 +141,12 @@ class SettingsViewTest : public QObject {
         QFETCH(QString, lon);
         QFETCH(QString, stored_label);
         QFETCH(QString, logged);
+        QFETCH(double, stored_lat);
+        QFETCH(double, stored_lon);
+        QFETCH(QString, fetched);
         AppHarness h;
         NimbrelApp* app = h.start();
         QVERIFY(h.settle());
-        const int fetches = h.count_logged("FETCH weather");
         type_into(app, "loc_label_var", label);
         type_into(app, "lat_var", lat);
         type_into(app, "lon_var", lon);
@@ -149,11 +160,9 @@ class SettingsViewTest : public QObject {
         const Json file = parse_json(h.config_text());
         QCOMPARE(file.as_object().size(), std::size_t{3});
         QCOMPARE(QString::fromStdString(file.find("location_label")->as_string()), stored_label);
-        QCOMPARE(file.find("lat")->as_double(), app->lat);
-        QCOMPARE(file.find("lon")->as_double(), app->lon);
-        QTRY_VERIFY_WITH_TIMEOUT(h.count_logged("FETCH weather") > fetches, 1000);
-        QVERIFY(h.log_lines().join('\n').contains("FETCH weather lat=" +
-                                                  QString::fromStdString(plain_text(app->lat))));
+        QCOMPARE(file.find("lat")->as_double(), stored_lat);
+        QCOMPARE(file.find("lon")->as_double(), stored_lon);
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged(fetched), 1, 1000);
     }
 
     void firstRunFileHoldsTheThreeKeysInOrder() {
@@ -272,7 +281,9 @@ class SettingsViewTest : public QObject {
         click(app, "btn_open_config");
         testing::write_bytes(h.env.config_path(), "[1, 2]");
         click(app, "btn_open_config");
-        for (ConfigViewer* viewer : app->findChildren<ConfigViewer*>())
+        const QList<ConfigViewer*> viewers = app->findChildren<ConfigViewer*>();
+        QCOMPARE(viewers.size(), 2);
+        for (ConfigViewer* viewer : viewers)
             QCOMPARE(child<QPlainTextEdit>(viewer, "config_text")->toPlainText(), QString("{}"));
     }
 

@@ -127,8 +127,36 @@ class WeatherViewTest : public QObject {
                  QString("Wind: 14.4 km/h  |  8.9 mph  |  Dir: 188\u00b0"));
         QCOMPARE(label_text(app, "ov_weather"), QString("Weather: 14.1\u00b0C / 57.4\u00b0F"));
         QCOMPARE(label_text(app, "w_loc"), QString("SF Bay (Default)  (37.7749, -122.4194)"));
+        // The whole answer, keys sorted at every level, two spaces per level, non-ASCII text as
+        // escapes.
         QCOMPARE(view_text(app, "weather_raw"),
-                 QString::fromStdString(pretty_json(parse_json(answer))));
+                 QString("{\n"
+                         "  \"current_weather\": {\n"
+                         "    \"interval\": 900,\n"
+                         "    \"is_day\": 1,\n"
+                         "    \"temperature\": 14.1,\n"
+                         "    \"time\": \"2026-03-02T12:45\",\n"
+                         "    \"weathercode\": 0,\n"
+                         "    \"winddirection\": 188,\n"
+                         "    \"windspeed\": 14.4\n"
+                         "  },\n"
+                         "  \"current_weather_units\": {\n"
+                         "    \"interval\": \"seconds\",\n"
+                         "    \"is_day\": \"\",\n"
+                         "    \"temperature\": \"\\u00b0C\",\n"
+                         "    \"time\": \"iso8601\",\n"
+                         "    \"weathercode\": \"wmo code\",\n"
+                         "    \"winddirection\": \"%\",\n"
+                         "    \"windspeed\": \"km/h\"\n"
+                         "  },\n"
+                         "  \"elevation\": 1.0,\n"
+                         "  \"generationtime_ms\": 0.10633468627929688,\n"
+                         "  \"latitude\": 51.49349,\n"
+                         "  \"longitude\": -0.13172913,\n"
+                         "  \"timezone\": \"GMT\",\n"
+                         "  \"timezone_abbreviation\": \"GMT\",\n"
+                         "  \"utc_offset_seconds\": 0\n"
+                         "}"));
         QVERIFY(label_text(app, "w_code").startsWith("Code: 0  |  IsDay: 1  |  Time: "));
     }
 
