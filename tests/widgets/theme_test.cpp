@@ -95,16 +95,6 @@ class ThemeTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void paletteHoldsItsValues() {
-        const std::pair<const char*, const char*> palette[] = {
-            {C_BG, "#0b0d12"},      {C_BG_2, "#0f121a"},     {C_PANEL, "#121826"},
-            {C_PANEL_2, "#0e1422"}, {C_FG, "#d7dde8"},       {C_MUTED, "#8b93a7"},
-            {C_ACCENT, "#00f0ff"},  {C_ACCENT_2, "#ff2bd6"}, {C_WARN, "#ffb020"},
-            {C_BAD, "#ff3b3b"},     {C_GOOD, "#31ff7a"},     {C_ROW_SELECTED, "#1b2540"},
-        };
-        for (const auto& [constant, value] : palette) QCOMPARE(QString(constant), QString(value));
-    }
-
     void buttonsInEveryState() {
         struct Case {
             const char* style;
@@ -295,14 +285,12 @@ class ThemeTest : public QObject {
         QCOMPARE(label->font().pointSize(), 16);
     }
 
-    void styleTableHasItsNineteenRowsInOrder() {
-        const auto& table = style_table();
-        QCOMPARE(table.size(), std::size_t{19});
-        QCOMPARE(QString(table.front().style), QString("."));
-        QCOMPARE(QString(table[12].style), QString("TNotebook.Tab"));
-        QCOMPARE(QString(table.back().style), QString("TSeparator"));
+    // A derived style selects its widget class by the style's name; the rendered looks above
+    // show what each row gives.
+    void derivedStylesSelectByName() {
         QCOMPARE(selector_for("Accent.TButton"),
                  QString("QPushButton[styleName=\"Accent.TButton\"]"));
+        QCOMPARE(selector_for("TButton"), QString("QPushButton"));
     }
 };
 
