@@ -132,6 +132,19 @@ TEST_F(FetcherTest, NoNetworkAtAllIsAnError) {
     EXPECT_TRUE(error_of(*queue->try_pop()).starts_with("Quakes fetch failed: "));
 }
 
+// A feed just over 64 MiB fails the fetch; the server sends it a mebibyte at a time.
+TEST_F(FetcherTest, FeedLargerThanItsLimitFails) {
+    const std::string mebibyte_and_one((std::size_t{1} << 20) + 1, ' ');
+    server.route("/huge",
+                 Route{.body = mebibyte_and_one, .mode = Route::Mode::Repeat, .repeat = 64});
+    FeedEndpoints endpoints{server.url("/v1/forecast"), server.url("/huge"),
+                            HttpOptions{5000ms, bundle.string()}};
+    Fetcher(
+        queue, [](const std::string&) {}, endpoints)
+        .fetch_quakes_day();
+    EXPECT_EQ(error_of(only_message()), "Quakes fetch failed: answer larger than 67108864 bytes");
+}
+
 }  // namespace
 }  // namespace nimbrel
 

@@ -95,6 +95,19 @@ TEST(JsonRead, RefusesDeepNestingWithAnOrdinaryError) {
     EXPECT_THROW(parse_json("[" + ok + "]"), JsonParseError);
 }
 
+TEST(JsonWrite, ValuesNestedBeyondFourThousandLevelsShowAMarker) {
+    const auto nested = [](int levels) {
+        Json v(JsonArray{});
+        for (int i = 1; i < levels; ++i) v = Json(JsonArray{std::move(v)});
+        return v;
+    };
+    // The outer value and 4,000 levels inside it are written; one more level is not.
+    const std::string fits = write_json(nested(4001), KeyOrder::Held);
+    EXPECT_TRUE(fits.starts_with("[\n  [\n    ["));
+    EXPECT_EQ(fits.find("<value"), std::string::npos);
+    EXPECT_EQ(write_json(nested(4002), KeyOrder::Held), "<value nested too deeply to show>");
+}
+
 TEST(JsonWrite, LayoutOfTheTextForm) {
     Json v = obj({{"b", Json(JsonObject{})}, {"a", Json(JsonArray{Json(1), Json(2.5)})}});
     EXPECT_EQ(pretty_json(v), "{\n  \"a\": [\n    1,\n    2.5\n  ],\n  \"b\": {}\n}");

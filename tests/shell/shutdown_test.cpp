@@ -48,6 +48,47 @@ class ShutdownTest : public QObject {
         QVERIFY(log.ends_with("] SHUTDOWN requested\n"));
         QVERIFY(read_file(data_dir / "config.json").has_value());
     }
+
+    // With no fetch left running, the process waits for the workers' threads and ends
+    // normally, its exit code 0 (and, under the sanitizers, with their end-of-run checks).
+    void closingWithNothingInFlightEndsNormally() {
+        testing::TestCa ca("Shutdown Test CA");
+        testing::TempDir dir;
+        testing::write_bytes(dir / "ca.pem", ca.cert_pem());
+        HttpsServer server(ca.issue("localhost"));
+        server.route("/v1/forecast",
+                     Route{.body = testing::fixture("open_meteo_current_london.json")});
+        server.route("/feed", Route{.body = testing::fixture("usgs_all_day.geojson")});
+
+        QProcess child;
+        child.setProgram(QString(NIMBREL_SHUTDOWN_PROBE));
+        const auto data_dir = dir / ".Nimbrel";
+        child.setArguments({QString::fromStdString(data_dir.string()),
+                            QString::fromStdString(server.url("/v1/forecast")),
+                            QString::fromStdString(server.url("/feed")),
+                            QString::fromStdString((dir / "ca.pem").string())});
+        child.start();
+        QVERIFY(child.waitForStarted());
+        const auto log = [&] { return read_file(data_dir / "nimbrel.log").value_or(""); };
+        const auto count = [&](const std::string& what) {
+            const std::string text = log();
+            std::size_t n = 0;
+            for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        // Every fetch started has been answered (a quick answer can spare the first check's).
+        QTRY_VERIFY_WITH_TIMEOUT(count("] OK ") >= 2 && count("] OK ") == count("] FETCH "), 10000);
+        child.write("close\n");
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("closing"));
+        const QByteArray errors = child.readAllStandardError();
+        QVERIFY2(!errors.contains("Sanitizer") && !errors.contains("runtime error"),
+                 errors.constData());
+        QVERIFY(log().ends_with("] SHUTDOWN requested\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(ShutdownTest)

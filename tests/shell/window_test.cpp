@@ -162,6 +162,28 @@ class WindowTest : public QObject {
 
     // The running check, not a call: with intervals above the floors, a feed falls due by its
     // own interval (a floor would make the weather due here too).
+    // Refresh All and each tab's refresh button ask at once, whatever the schedule says.
+    void refreshButtonsFetchAtOnce() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        QVERIFY(h.settle());
+        const struct {
+            const char* button;
+            int weather;
+            int quakes;
+        } clicks[] = {
+            {"btn_refresh_weather", 3, 2},
+            {"btn_refresh_quakes", 3, 3},
+            {"btn_fetch_all", 4, 4},
+        };
+        for (const auto& c : clicks) {
+            testing::click(app, c.button);
+            // Workers write the FETCH line as they start.
+            QTRY_COMPARE(h.count_logged("FETCH weather"), c.weather);
+            QTRY_COMPARE(h.count_logged("FETCH quakes"), c.quakes);
+        }
+    }
+
     void theRunningCheckStartsWhatIsDue() {
         AppHarness h;
         TimePoint now = utc_now();

@@ -217,9 +217,10 @@ void HttpsServer::serve(int fd) {
         std::unique_lock lock(mutex_);
         stopped_.wait_for(lock, route.delay, [this] { return stopping_.load(); });
     }
-    std::string response = "HTTP/1.1 " + std::to_string(route.status) + " " + route.reason +
-                           "\r\nContent-Length: " + std::to_string(route.body.size()) +
-                           "\r\nConnection: close\r\n";
+    std::string response =
+        "HTTP/1.1 " + std::to_string(route.status) + " " + route.reason + "\r\nContent-Length: " +
+        std::to_string(route.body.size() * (route.mode == Route::Mode::Repeat ? route.repeat : 1)) +
+        "\r\nConnection: close\r\n";
     for (const auto& h : route.headers) response += h + "\r\n";
     response += "\r\n";
     if (!write_all(ssl, response)) {
@@ -245,6 +246,10 @@ void HttpsServer::serve(int fd) {
                 std::unique_lock lock(mutex_);
                 stopped_.wait_for(lock, route.drip_pause, [this] { return stopping_.load(); });
             }
+            break;
+        case Route::Mode::Repeat:
+            for (std::size_t i = 0; i < route.repeat && !stopping_; ++i)
+                if (!write_all(ssl, route.body)) break;
             break;
         default:
             write_all(ssl, route.body);

@@ -23,6 +23,7 @@ struct Route {
         StopMidBody,   // announces the whole body, sends half, closes
         ResetMidBody,  // announces the whole body, sends half, resets the connection
         Drip,          // sends the body in small pieces with pauses between them
+        Repeat,        // sends the body `repeat` times over, one copy at a time
     };
     int status = 200;
     std::string reason = "OK";
@@ -31,6 +32,7 @@ struct Route {
     Mode mode = Mode::Normal;
     std::size_t drip_bytes = 1;
     std::chrono::milliseconds drip_pause{0};
+    std::size_t repeat = 1;              // Repeat: a large answer without a string of its size
     std::chrono::milliseconds delay{0};  // before the answer starts
     bool held = false;                   // no answer until release_held()
 };
