@@ -36,20 +36,15 @@ std::int64_t time_millis(const Json& t) {
         double d = t.as_double();
         if (!std::isfinite(d))
             throw QuakeFeedError("time is not a finite number: " + plain_text(d));
-        double cut = std::trunc(d);
-        // Both bounds are exact doubles; anything outside fails the range check below.
-        if (cut < -9.2e18 || cut > 9.2e18)
-            throw QuakeFeedError("time out of range: " + plain_text(d));
-        return static_cast<std::int64_t>(cut);
+        if (auto ms = cut_to_whole(d)) return *ms;
+        throw QuakeFeedError("time out of range: " + plain_text(d));
     }
     if (t.is_string()) {
         std::string_view text = trim_ascii(t.as_string());
         if (auto ms = parse_whole(text)) return *ms;
-        bool digits = !text.empty();
-        for (std::size_t i = (text.starts_with('-') || text.starts_with('+')) ? 1 : 0;
-             i < text.size(); ++i)
-            digits = digits && text[i] >= '0' && text[i] <= '9';
-        if (digits) throw QuakeFeedError("time out of range: " + t.as_string());
+        const bool signed_text = text.starts_with('-') || text.starts_with('+');
+        if (all_digits(signed_text ? text.substr(1) : text))
+            throw QuakeFeedError("time out of range: " + t.as_string());
         throw QuakeFeedError("invalid time value: '" + t.as_string() + "'");
     }
     if (t.is_big_int()) throw QuakeFeedError("time out of range: " + t.as_big_int().digits);

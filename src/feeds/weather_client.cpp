@@ -33,9 +33,7 @@ std::optional<std::int64_t> digits_only_whole(const Json* value) {
         text = value->as_string();
     else
         return std::nullopt;
-    if (text.empty() ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
+    if (!all_digits(text)) return std::nullopt;
     return parse_whole(text);
 }
 

@@ -3,6 +3,7 @@
 
 #include "json.h"
 #include "number_text.h"
+#include "utf8.h"
 
 namespace nimbrel {
 
@@ -140,21 +141,13 @@ class Writer {
                 ++p;
                 continue;
             }
-            // Decode one (generalised) UTF-8 sequence; a stray byte is written as U+FFFD.
-            std::uint32_t cp = 0xFFFD;
+            // Generalised UTF-8: a lone surrogate kept from a reader's escape is written back as
+            // the same escape; a stray byte as U+FFFD.
             std::size_t len = 1;
-            auto cont = [&](std::size_t i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
-            if (c >= 0xC0 && c < 0xE0 && cont(1)) {
-                cp = ((c & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-                len = 2;
-            } else if (c >= 0xE0 && c < 0xF0 && cont(1) && cont(2)) {
-                cp = ((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-                len = 3;
-            } else if (c >= 0xF0 && c < 0xF8 && cont(1) && cont(2) && cont(3)) {
-                cp = ((c & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) |
-                     (p[3] & 0x3Fu);
-                len = 4;
-            }
+            std::uint32_t cp =
+                decode_utf8_lenient(std::string_view(reinterpret_cast<const char*>(p),
+                                                     static_cast<std::size_t>(end - p)),
+                                    len);
             p += len;
             if (cp >= 0x10000 && cp <= 0x10FFFF) {
                 cp -= 0x10000;

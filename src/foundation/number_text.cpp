@@ -1,5 +1,6 @@
 #include "number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -187,13 +188,23 @@ std::optional<double> parse_decimal(std::string_view text) {
     return negative ? -value : value;
 }
 
+std::optional<std::int64_t> cut_to_whole(double x) {
+    // Both bounds are exact doubles: -2^63 is the least 64-bit value, 2^63 the first beyond.
+    constexpr double two_to_63 = 9223372036854775808.0;
+    const double cut = std::trunc(x);
+    if (!(cut >= -two_to_63 && cut < two_to_63)) return std::nullopt;  // NaN fails too
+    return static_cast<std::int64_t>(cut);
+}
+
+bool all_digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), is_digit);
+}
+
 std::optional<std::int64_t> parse_whole(std::string_view text) {
     std::string_view digits = text;
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
         digits.remove_prefix(1);
-    if (digits.empty()) return std::nullopt;
-    for (char c : digits)
-        if (!is_digit(c)) return std::nullopt;
+    if (!all_digits(digits)) return std::nullopt;
     // from_chars takes a minus sign but no plus sign.
     if (text.front() == '+') text.remove_prefix(1);
     std::int64_t value = 0;

@@ -31,6 +31,13 @@ std::optional<double> parse_decimal(std::string_view text);
 // text or out of range.
 std::optional<std::int64_t> parse_whole(std::string_view text);
 
+// The double cut toward zero when the result fits 64 bits (from -2^63 up to, not including,
+// 2^63); nullopt for one that is not finite or does not fit.
+std::optional<std::int64_t> cut_to_whole(double x);
+
+// Whether the text is one or more of the digits 0 to 9 and nothing else.
+bool all_digits(std::string_view text);
+
 // Removes ASCII white space at both ends.
 std::string_view trim_ascii(std::string_view text);
 

@@ -18,12 +18,7 @@ std::int64_t whole_setting(const JsonObject& cfg, std::string_view key, std::int
     if (value == nullptr) return dflt;
     if (value->is_int()) return value->as_int();
     if (value->is_bool()) return value->as_bool() ? 1 : 0;
-    if (value->is_double()) {
-        double cut = std::trunc(value->as_double());
-        // The bounds are exact doubles inside the 64-bit range.
-        if (!std::isfinite(cut) || cut < -9.2e18 || cut > 9.2e18) return dflt;
-        return static_cast<std::int64_t>(cut);
-    }
+    if (value->is_double()) return cut_to_whole(value->as_double()).value_or(dflt);
     if (value->is_string()) return parse_whole(trim_ascii(value->as_string())).value_or(dflt);
     return dflt;
 }

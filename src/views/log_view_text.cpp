@@ -8,18 +8,6 @@
 
 namespace nimbrel {
 
-namespace {
-
-// Bytes a sequence starting with this byte claims (1 for ASCII and for stray bytes).
-std::size_t claimed_length(unsigned char lead) {
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-    if (lead >= 0xC2) return 2;
-    return 1;
-}
-
-}  // namespace
-
 LogViewTextBuilder::LogViewTextBuilder(std::size_t expected_bytes)
     : text_(static_cast<qsizetype>(expected_bytes), Qt::Uninitialized) {}
 
@@ -28,7 +16,9 @@ void LogViewTextBuilder::append(std::string_view bytes) {
     // may come now. Each round takes at least one byte, and stops once nothing is pending.
     while (!pending_.empty() && !bytes.empty()) {
         std::string head = std::exchange(pending_, {});
-        const std::size_t wanted = head == "\r" ? 1 : claimed_length(head[0]) - head.size();
+        const std::size_t wanted =
+            head == "\r" ? 1
+                         : utf8_claimed_length(static_cast<unsigned char>(head[0])) - head.size();
         const std::size_t taken = std::min(wanted, bytes.size());
         head.append(bytes.substr(0, taken));
         bytes.remove_prefix(taken);
@@ -87,7 +77,7 @@ void LogViewTextBuilder::decode(std::string_view bytes, bool last) {
             i += (c == '\r' && i + 1 < size && in[i + 1] == '\n') ? 2 : 1;
             continue;
         }
-        if (!last && i + claimed_length(c) > size) {
+        if (!last && i + utf8_claimed_length(c) > size) {
             pending_.assign(bytes.substr(i));  // cut by the chunk's end
             break;
         }
@@ -96,8 +86,7 @@ void LogViewTextBuilder::decode(std::string_view bytes, bool last) {
             ++i;  // not UTF-8: dropped
             continue;
         }
-        char32_t cp = len == 2 ? c & 0x1Fu : len == 3 ? c & 0x0Fu : c & 0x07u;
-        for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (in[i + k] & 0x3Fu);
+        const char32_t cp = decode_utf8(bytes.substr(i), len);
         if (QChar::requiresSurrogates(cp)) {
             *out++ = QChar::highSurrogate(cp);
             *out++ = QChar::lowSurrogate(cp);

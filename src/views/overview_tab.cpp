@@ -7,6 +7,7 @@
 #include <QTextCursor>
 
 #include "foundation/number_text.h"
+#include "foundation/quake_text.h"
 #include "foundation/values.h"
 #include "weather_text.h"
 #include "widgets/card.h"
@@ -96,7 +97,7 @@ void OverviewTab::show_quakes(const std::vector<QuakeEvent>& events) {
     const QuakeEvent& newest = events.front();
     ov_quakes_->setText(QString::fromStdString(
         "Earthquakes: " + std::to_string(events.size()) + " events (latest: M" +
-        (newest.mag ? fixed(*newest.mag, 1) : "--") + " @ " + newest.place + ")"));
+        one_decimal_or_dashes(newest.mag) + " @ " + newest.place + ")"));
 }
 
 void OverviewTab::show_alerts(const QString& alerts) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/number_text.h"
+#include "foundation/quake_text.h"
 #include "foundation/values.h"
 
 namespace nimbrel {
@@ -10,7 +11,7 @@ namespace nimbrel {
 namespace {
 
 QString optional_fixed(const std::optional<double>& value) {
-    return value ? QString::fromStdString(fixed(*value, 1)) : QString("--");
+    return QString::fromStdString(one_decimal_or_dashes(value));
 }
 
 }  // namespace

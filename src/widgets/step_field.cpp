@@ -20,10 +20,7 @@ std::optional<double> read_decimal_field(const QString& text) {
 
 std::optional<std::int64_t> read_whole_field(const QString& text) {
     const std::optional<double> number = read_decimal_field(text);
-    // 2^63 is the first double beyond the 64-bit range.
-    if (!number || !std::isfinite(*number) || std::fabs(*number) >= 9223372036854775808.0)
-        return std::nullopt;
-    return static_cast<std::int64_t>(std::trunc(*number));
+    return number ? cut_to_whole(*number) : std::nullopt;
 }
 
 StepField::StepField(double minimum, double maximum, double step, Shows shows, int width_chars,

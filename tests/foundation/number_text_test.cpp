@@ -108,3 +108,34 @@ TEST(ParseWhole, SignedDigitsWithinSixtyFourBits) {
 
 }  // namespace
 }  // namespace nimbrel
+
+namespace {
+
+TEST(CutToWhole, EdgesOfTheSixtyFourBitRange) {
+    const double two_63 = 9223372036854775808.0;
+    const double below = std::nextafter(two_63, 0.0);  // 2^63 - 1024
+    const struct {
+        double x;
+        std::optional<std::int64_t> whole;
+    } cases[] = {
+        {2.9, 2},
+        {-2.9, -2},
+        {-0.5, 0},
+        {below, std::int64_t{9223372036854774784}},
+        {-below, std::int64_t{-9223372036854774784}},
+        {two_63, std::nullopt},
+        {-two_63, std::numeric_limits<std::int64_t>::min()},
+        {std::nextafter(-two_63, -1e300), std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(nimbrel::cut_to_whole(c.x), c.whole) << c.x;
+}
+
+TEST(AllDigits, OnlyTheTenDigits) {
+    for (const char* yes : {"0", "0123456789"}) EXPECT_TRUE(nimbrel::all_digits(yes)) << yes;
+    for (const char* no : {"", "+1", "-1", "1.0", " 1", "1e3", "\xd9\xa3"})
+        EXPECT_FALSE(nimbrel::all_digits(no)) << no;
+}
+
+}  // namespace
