@@ -5,13 +5,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeView>
+#include <QTableView>
 
 #include "foundation/quake_text.h"
 #include "quake_table_model.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/step_field.h"
+#include "widgets/style_sheet.h"
 #include "widgets/theme.h"
 
 namespace nimbrel {
@@ -28,9 +29,20 @@ QuakesTab::QuakesTab(const QString& threshold_text, QWidget* parent) : QFrame(pa
     grid->setVerticalSpacing(8);
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(1, 1);
+    grid->addWidget(controls_card(threshold_text), 0, 0);
+    grid->addWidget(events_card(), 1, 0);
 
+    auto* details_frame = new QFrame(this);
+    set_style_name(details_frame, "TFrame");
+    auto* details_row = fill_with<QHBoxLayout>(details_frame);
+    quake_details_ = make_label("Selection: none", details_frame, "Muted.TLabel", "quake_details");
+    set_own_font(quake_details_, FONT_MONO);
+    details_row->addWidget(quake_details_, 1);
+    grid->addWidget(details_frame, 2, 0);
+}
+
+QFrame* QuakesTab::controls_card(const QString& threshold_text) {
     auto [controls, controls_body] = make_card(this, "Earthquake Feed Controls");
-    grid->addWidget(controls, 0, 0);
     auto* controls_column = fill_with<QVBoxLayout>(controls_body, 10);
     auto* row_frame = new QFrame(controls_body);
     set_style_name(row_frame, "Card.TFrame");
@@ -59,23 +71,33 @@ QuakesTab::QuakesTab(const QString& threshold_text, QWidget* parent) : QFrame(pa
     set_own_font(q_fetched_, FONT_MONO);
     controls_column->addWidget(q_fetched_, 0, Qt::AlignLeft);
 
+    return controls;
+}
+
+QFrame* QuakesTab::events_card() {
     auto [events, events_body] = make_card(this, "Earthquake Events (Last 24h)");
-    grid->addWidget(events, 1, 0);
     auto* table_grid = fill_with<QGridLayout>(events_body);
     model_ = new QuakeTableModel(this);
-    quake_tree_ = new QTreeView(events_body);
+    // A table view, so that screen readers announce a table of rows and columns; it looks like
+    // a list of rows: no grid, no row numbers, whole rows selected.
+    quake_tree_ = new QTableView(events_body);
     quake_tree_->setObjectName("quake_tree");
     quake_tree_->setAccessibleName("Earthquake Events (Last 24h)");
     quake_tree_->setModel(model_);
-    quake_tree_->setRootIsDecorated(false);
-    quake_tree_->setItemsExpandable(false);
-    quake_tree_->setUniformRowHeights(true);
+    quake_tree_->setShowGrid(false);
+    quake_tree_->setWordWrap(false);
+    quake_tree_->setCornerButtonEnabled(false);
+    quake_tree_->verticalHeader()->hide();
+    quake_tree_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    quake_tree_->verticalHeader()->setDefaultSectionSize(table_row_height());
+    quake_tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     quake_tree_->setSortingEnabled(false);
     quake_tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     quake_tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
     quake_tree_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QHeaderView* header = quake_tree_->header();
+    QHeaderView* header = quake_tree_->horizontalHeader();
     header->setSectionsClickable(false);
+    header->setHighlightSections(false);
     header->setSectionsMovable(false);
     header->setStretchLastSection(false);
     header->setDefaultAlignment(Qt::AlignCenter);
@@ -91,21 +113,14 @@ QuakesTab::QuakesTab(const QString& threshold_text, QWidget* parent) : QFrame(pa
     // A rebuild drops the selection without Qt reporting it; report it, so the details line
     // never describes an event that has left the table.
     connect(model_, &QAbstractItemModel::modelReset, this, &QuakesTab::selection_changed);
-
-    auto* details_frame = new QFrame(this);
-    set_style_name(details_frame, "TFrame");
-    auto* details_row = fill_with<QHBoxLayout>(details_frame);
-    quake_details_ = make_label("Selection: none", details_frame, "Muted.TLabel", "quake_details");
-    set_own_font(quake_details_, FONT_MONO);
-    details_row->addWidget(quake_details_, 1);
-    grid->addWidget(details_frame, 2, 0);
+    return events;
 }
 
 void QuakesTab::show_events(const std::vector<QuakeEvent>& events) {
     model_->set_events(events);
     // The given widths are the least a column gets: one whose text needs more in the font at
     // hand (the time, with a wider fallback font) grows to fit rather than cutting it.
-    QHeaderView* header = quake_tree_->header();
+    QHeaderView* header = quake_tree_->horizontalHeader();
     for (int i = 0; i < QuakeTableModel::COLUMNS; ++i) {
         if (i == PLACE_COLUMN) continue;
         const int given = QuakeTableModel::columns()[static_cast<std::size_t>(i)].width;

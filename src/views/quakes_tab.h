@@ -7,7 +7,7 @@
 #include "foundation/records.h"
 
 class QLabel;
-class QTreeView;
+class QTableView;
 
 namespace nimbrel {
 
@@ -44,9 +44,12 @@ class QuakesTab : public QFrame {
     void selection_changed();
 
   private:
+    QFrame* controls_card(const QString& threshold_text);
+    QFrame* events_card();
+
     StepField* mag_spin_;
     QLabel* q_fetched_;
-    QTreeView* quake_tree_;
+    QTableView* quake_tree_;
     QuakeTableModel* model_;
     QLabel* quake_details_;
 };

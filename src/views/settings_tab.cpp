@@ -20,10 +20,13 @@ SettingsTab::SettingsTab(const SettingsFields& fields, QWidget* parent) : QFrame
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);  // spare height stays below the cards
+    grid->addWidget(location_card(fields), 0, 0);
+    grid->addWidget(refresh_card(fields), 0, 1);
+    grid->addWidget(files_card(fields), 1, 0, 1, 2);
+}
 
-    // Location / Target.
+QFrame* SettingsTab::location_card(const SettingsFields& fields) {
     auto [location, location_body] = make_card(this, "Location / Target");
-    grid->addWidget(location, 0, 0);
     auto* location_column = fill_with<QVBoxLayout>(location_body);
     location_column->addWidget(make_label("Location Label", location_body, "Card.TLabel"), 0,
                                Qt::AlignLeft);
@@ -60,10 +63,11 @@ SettingsTab::SettingsTab(const SettingsFields& fields, QWidget* parent) : QFrame
     connect(apply_location, &QPushButton::clicked, this, &SettingsTab::apply_location_requested);
     location_column->addWidget(apply_location, 0, Qt::AlignLeft);
     location_column->addStretch(1);
+    return location;
+}
 
-    // Refresh / Behavior.
+QFrame* SettingsTab::refresh_card(const SettingsFields& fields) {
     auto [refresh, refresh_body] = make_card(this, "Refresh / Behavior");
-    grid->addWidget(refresh, 0, 1);
     auto* refresh_column = fill_with<QVBoxLayout>(refresh_body);
     using Shows = StepField::Shows;
     struct FieldRow {
@@ -108,10 +112,11 @@ SettingsTab::SettingsTab(const SettingsFields& fields, QWidget* parent) : QFrame
     connect(apply_settings, &QPushButton::clicked, this, &SettingsTab::apply_settings_requested);
     refresh_column->addWidget(apply_settings, 0, Qt::AlignLeft);
     refresh_column->addStretch(1);
+    return refresh;
+}
 
-    // Files / Maintenance.
+QFrame* SettingsTab::files_card(const SettingsFields& fields) {
     auto [files, files_body] = make_card(this, "Files / Maintenance");
-    grid->addWidget(files, 1, 0, 1, 2);
     auto* files_column = fill_with<QVBoxLayout>(files_body);
     files_column->addWidget(
         make_label("Config: " + fields.config_path, files_body, "Card.TLabel", "config_path"), 0,
@@ -144,6 +149,7 @@ SettingsTab::SettingsTab(const SettingsFields& fields, QWidget* parent) : QFrame
     }
     buttons->addStretch(1);
     files_column->addWidget(buttons_frame);
+    return files;
 }
 
 QFrame* SettingsTab::nearby_fields(const SettingsFields& fields, QWidget* parent) {

@@ -57,6 +57,10 @@ class SettingsTab : public QFrame {
     void notifications_toggled(bool on);
 
   private:
+    // The three cards: Location / Target, Refresh / Behavior, Files / Maintenance.
+    QFrame* location_card(const SettingsFields& fields);
+    QFrame* refresh_card(const SettingsFields& fields);
+    QFrame* files_card(const SettingsFields& fields);
     QFrame* nearby_fields(const SettingsFields& fields, QWidget* parent);
 
     QLineEdit* loc_label_var_;

@@ -68,7 +68,7 @@ const std::map<QString, QString> BASE_SELECTORS = {
     {"TButton", "QPushButton"},
     {"TNotebook", "QTabWidget::pane"},
     {"TNotebook.Tab", "QTabBar::tab"},
-    {"Treeview", "QTreeView"},
+    {"Treeview", "QAbstractItemView"},  // the earthquake table is a table view
     {"Treeview.Heading", "QHeaderView::section"},
     {"TEntry", "QLineEdit"},
     {"TSpinbox", "QAbstractSpinBox"},
@@ -199,6 +199,13 @@ QString build_style_sheet() {
     sheet +=
         rule("QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical", {"background: none"});
     return sheet;
+}
+
+int table_row_height() {
+    for (const StyleRow& row : style_table())
+        if (QString(row.style) == "Treeview" && *row.row_height)
+            return QString(row.row_height).toInt();
+    return 0;
 }
 
 }  // namespace nimbrel

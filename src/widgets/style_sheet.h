@@ -34,6 +34,10 @@ const std::vector<StyleRow>& style_table();
 // The Qt selector a named style maps to, e.g. QPushButton[styleName="Accent.TButton"].
 QString selector_for(const QString& style);
 
+// The height of a table's rows in the style table, in pixels. A table view takes it from here:
+// a style sheet gives the height of a tree view's rows, not of a table view's.
+int table_row_height();
+
 // The whole style sheet: the table's rows, then the console text look and the few settings
 // the table leaves to the base style (borders, scroll bars).
 QString build_style_sheet();

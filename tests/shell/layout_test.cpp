@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "feeds/http_client.h"
@@ -207,7 +207,7 @@ class LayoutTest : public QObject {
         QVERIFY(h.deliver({weather_from_answer(answer, "London", 51.5072, -0.1276, utc_now())}));
         QVERIFY(
             h.deliver({quakes_from_feed(parse_json(testing::fixture("usgs_all_day.geojson")))}));
-        auto* tree = testing::child<QTreeView>(app, "quake_tree");
+        auto* tree = testing::child<QTableView>(app, "quake_tree");
         tree->selectionModel()->select(tree->model()->index(2, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
         const QDir dir(QString(NIMBREL_PICTURES_DIR));

@@ -1,8 +1,8 @@
 #include <QCheckBox>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QTableView>
 #include <QTest>
-#include <QTreeView>
 
 #include "feeds/http_client.h"
 #include "shell/notifier.h"
@@ -183,7 +183,7 @@ class NotificationTest : public QObject {
         service.invoke(41, "default");
         QTRY_VERIFY(app->isVisible());
         QCOMPARE(app->nb->currentWidget(), static_cast<QWidget*>(app->tab_quakes));
-        auto* tree = child<QTreeView>(app, "quake_tree");
+        auto* tree = child<QTableView>(app, "quake_tree");
         QCOMPARE(tree->selectionModel()->selectedRows().first().row(), 3);
 
         // An event beyond the table's rows is shown on the map.

@@ -2,9 +2,9 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QToolTip>
-#include <QTreeView>
 #include <QWheelEvent>
 
 #include "feeds/http_client.h"
@@ -113,7 +113,7 @@ class MapViewTest : public QObject {
             "Selection: M7.6 | Depth 29.3 km | 100km SSE of Kirakira, Solomon Islands | "
             "(-11.315, 162.211) | http://earthquake.usgs.gov/earthquakes/eventpage/usc000phx5";
         QCOMPARE(label_text(app, "map_details"), described + " | 9526 km from SF Bay (Default)");
-        auto* tree = child<QTreeView>(app, "quake_tree");
+        auto* tree = child<QTableView>(app, "quake_tree");
         const QModelIndexList rows = tree->selectionModel()->selectedRows();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().row(), int(STRONGEST));
@@ -143,7 +143,7 @@ class MapViewTest : public QObject {
         QVERIFY(map);
         NimbrelApp* app = h.app();
         app->nb->setCurrentWidget(app->tab_quakes);
-        auto* tree = child<QTreeView>(app, "quake_tree");
+        auto* tree = child<QTableView>(app, "quake_tree");
         const QModelIndex row = tree->model()->index(7, 0);
         tree->scrollTo(row);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,

@@ -1,4 +1,5 @@
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -8,8 +9,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+#include <QTableView>
 #include <QTest>
-#include <QTreeView>
 #include <filesystem>
 
 #include "feeds/http_client.h"
@@ -29,12 +30,12 @@ using nimbrel::testing::sample_quake;
 
 namespace {
 
-QString cell(QTreeView* tree, int row, int column) {
+QString cell(QTableView* tree, int row, int column) {
     return tree->model()->index(row, column).data().toString();
 }
 
 // Selects a row the way a user does: a click on it.
-void click_row(QTreeView* tree, int row) {
+void click_row(QTableView* tree, int row) {
     const QModelIndex index = tree->model()->index(row, 0);
     tree->scrollTo(index);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -75,26 +76,32 @@ class QuakesViewTest : public QObject {
         AppHarness h;
         NimbrelApp* app = open(h);
         QVERIFY(app);
-        auto* tree = child<QTreeView>(app, "quake_tree");
+        auto* tree = child<QTableView>(app, "quake_tree");
         QCOMPARE(tree->model()->columnCount(), 6);
         const QStringList headings = {"Time (UTC)", "Mag", "Depth (km)", "Place", "Lat", "Lon"};
         const int widths[] = {170, 60, 90, -1, 90, 90};
         for (int c = 0; c < 6; ++c) {
             QCOMPARE(tree->model()->headerData(c, Qt::Horizontal).toString(), headings[c]);
-            if (widths[c] > 0) QCOMPARE(tree->header()->sectionSize(c), widths[c]);
+            if (widths[c] > 0) QCOMPARE(tree->horizontalHeader()->sectionSize(c), widths[c]);
         }
-        QVERIFY(!tree->header()->sectionsClickable());
+        QVERIFY(!tree->horizontalHeader()->sectionsClickable());
         QCOMPARE(tree->selectionMode(), QAbstractItemView::SingleSelection);
         QCOMPARE(tree->accessibleName(), QString("Earthquake Events (Last 24h)"));
+        // Screen readers meet a table of rows and columns, not a tree.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(tree);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Table);
+        QVERIFY(accessible->tableInterface());
+        QCOMPARE(accessible->tableInterface()->columnCount(), 6);
         QCOMPARE(label_text(app, "q_fetched"), QString("Fetched: --"));
         QCOMPARE(label_text(app, "quake_details"), QString("Selection: none"));
         QCOMPARE(child<StepField>(app, "mag_spin")->text(), QString("5.0"));
 
         // The place column takes the width the others leave, as the window grows.
-        const int place = tree->header()->sectionSize(3);
+        const int place = tree->horizontalHeader()->sectionSize(3);
         app->resize(app->width() + 200, app->height());
-        QTRY_COMPARE(tree->header()->sectionSize(3), place + 200);
-        QCOMPARE(tree->header()->sectionSize(0), 170);
+        QTRY_COMPARE(tree->horizontalHeader()->sectionSize(3), place + 200);
+        QCOMPARE(tree->horizontalHeader()->sectionSize(0), 170);
     }
 
     void modelPassesQtsChecks() {
@@ -118,7 +125,7 @@ class QuakesViewTest : public QObject {
             events.push_back(sample_quake(1.0 + i % 3, "place " + std::to_string(i)));
         events[550].mag = 8.4;  // beyond the rows shown, and still the alert's maximum
         QVERIFY(h.deliver({events}));
-        auto* tree = child<QTreeView>(app, "quake_tree");
+        auto* tree = child<QTableView>(app, "quake_tree");
         QCOMPARE(tree->model()->rowCount(), 500);
         QCOMPARE(cell(tree, 499, 3), QString("place 499"));
         QCOMPARE(app->last_quakes.size(), std::size_t{620});
@@ -138,7 +145,7 @@ class QuakesViewTest : public QObject {
         QVERIFY(app);
         QVERIFY(h.deliver({std::vector<QuakeEvent>{
             sample_quake(std::nullopt, "Nowhere <b>bold</b>", std::nullopt, "")}}));
-        auto* tree = child<QTreeView>(app, "quake_tree");
+        auto* tree = child<QTableView>(app, "quake_tree");
         QCOMPARE(cell(tree, 0, 0), QString("2024-05-01 12:34:56 UTC"));
         QCOMPARE(cell(tree, 0, 1), QString("--"));
         QCOMPARE(cell(tree, 0, 2), QString("--"));
@@ -172,7 +179,7 @@ class QuakesViewTest : public QObject {
 
         QVERIFY(h.deliver({std::vector<QuakeEvent>{
             sample_quake(4.56, "First"), sample_quake(3.0, "Second", 7.0, "https://q.test/2")}}));
-        auto* tree = child<QTreeView>(app, "quake_tree");
+        auto* tree = child<QTableView>(app, "quake_tree");
         click_row(tree, 1);
         QCOMPARE(label_text(app, "quake_details"),
                  QString("Selection: M3.0 | Depth 7.0 km | Second | (38.123, -122.568) | "
