@@ -101,7 +101,14 @@ class StepFieldTest : public QObject {
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&field, &wheel);
         QCOMPARE(field.text(), QString("5.1"));
-        QCOMPARE(stepped.count(), 5);
+
+        // Page Up and Down go ten steps, as in every Qt spin box.
+        QTest::keyClick(&field, Qt::Key_PageUp);
+        QCOMPARE(field.text(), QString("6.1"));
+        QTest::keyClick(&field, Qt::Key_PageDown);
+        QTest::keyClick(&field, Qt::Key_PageDown);
+        QCOMPARE(field.text(), QString("4.1"));
+        QCOMPARE(stepped.count(), 8);
     }
 
     void readingFieldText_data() {
