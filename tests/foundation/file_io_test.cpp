@@ -13,14 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> entries(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(ReplaceFile, CreatesAndReplacesLeavingNoTemporaryFile) {
     nimbrel::testing::TempDir dir;
     const fs::path path = dir / "out.txt";
@@ -32,7 +24,7 @@ TEST(ReplaceFile, CreatesAndReplacesLeavingNoTemporaryFile) {
     EXPECT_EQ(read_file(path), "");
     EXPECT_EQ(replace_file(path, "named", dir / "out.txt.part"), "");
     EXPECT_EQ(read_file(path), "named");
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(nimbrel::testing::folder_entries(dir.path()), std::vector<std::string>{"out.txt"});
 }
 
 TEST(ReplaceFile, FailuresNameTheSystemsReason) {
@@ -49,7 +41,8 @@ TEST(ReplaceFile, FailuresNameTheSystemsReason) {
         {fs::path(), "No such file or directory"},
     };
     for (const auto& c : cases) EXPECT_EQ(replace_file(c.path, "bytes"), c.reason) << c.path;
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"file", "folder"}));
+    EXPECT_EQ(nimbrel::testing::folder_entries(dir.path()),
+              (std::vector<std::string>{"file", "folder"}));
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
 }
 
@@ -66,7 +59,7 @@ TEST(ReplaceFile, AWriteCutShortKeepsTheEarlierFile) {
         EXPECT_EQ(replace_file(path, big, dir / "kept.log.tmp"), "File too large");
     }
     EXPECT_EQ(read_file(path), "the earlier file");
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"kept.log"});
+    EXPECT_EQ(nimbrel::testing::folder_entries(dir.path()), std::vector<std::string>{"kept.log"});
 }
 
 }  // namespace

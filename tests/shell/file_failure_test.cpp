@@ -16,18 +16,6 @@ using nimbrel::testing::ExpectSave;
 using nimbrel::testing::FileSizeLimit;
 using nimbrel::testing::type_into;
 
-namespace {
-
-std::vector<std::string> entries(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-}  // namespace
-
 // Every file the window replaces (the configuration, a snapshot, an exported log) is written
 // whole or not at all: a write that fails partway, as on a full disk (here the process's file
 // size limit), keeps the earlier file's bytes, leaves no temporary file and, where the user
@@ -64,7 +52,7 @@ class FileFailureTest : public QObject {
         QVERIFY(h.dialogs->all_used());
         QCOMPARE(read_file(exported), std::optional<std::string>("an earlier export"));
         QCOMPARE(read_file(snapshot), std::optional<std::string>("an earlier snapshot"));
-        QCOMPARE(entries(folder),
+        QCOMPARE(testing::folder_entries(folder),
                  (std::vector<std::string>{".Nimbrel", "earlier.json", "earlier.log"}));
 
         // The configuration: its save fails quietly, and the file already there stays whole.
@@ -77,7 +65,8 @@ class FileFailureTest : public QObject {
         }
         QCOMPARE(app->refresh_weather_sec, std::int64_t{300});
         QCOMPARE(h.config_text(), std::string("{\"kept\": true}"));
-        QCOMPARE(entries(h.env.data_dir), (std::vector<std::string>{"config.json", "nimbrel.log"}));
+        QCOMPARE(testing::folder_entries(h.env.data_dir),
+                 (std::vector<std::string>{"config.json", "nimbrel.log"}));
         click(app, "btn_apply_settings");  // room again: the next save writes it all
         QVERIFY(h.config_text().find("\"refresh_weather_sec\": 300") != std::string::npos);
     }

@@ -11,6 +11,21 @@ using namespace nimbrel;
 using nimbrel::testing::HttpsServer;
 using nimbrel::testing::Route;
 
+namespace {
+
+// The real start-up and shutdown path in a child process, its feeds on the test's server and
+// its data folder in `dir`.
+void start_probe(QProcess& child, const testing::TempDir& dir, const HttpsServer& server) {
+    child.setProgram(QString(NIMBREL_SHUTDOWN_PROBE));
+    child.setArguments({QString::fromStdString((dir / ".Nimbrel").string()),
+                        QString::fromStdString(server.url("/v1/forecast")),
+                        QString::fromStdString(server.url("/feed")),
+                        QString::fromStdString((dir / "ca.pem").string())});
+    child.start();
+}
+
+}  // namespace
+
 class ShutdownTest : public QObject {
     Q_OBJECT
 
@@ -24,13 +39,8 @@ class ShutdownTest : public QObject {
         server.route("/feed", Route{.mode = Route::Mode::NoAnswer});
 
         QProcess child;
-        child.setProgram(QString(NIMBREL_SHUTDOWN_PROBE));
         const auto data_dir = dir / ".Nimbrel";
-        child.setArguments({QString::fromStdString(data_dir.string()),
-                            QString::fromStdString(server.url("/v1/forecast")),
-                            QString::fromStdString(server.url("/feed")),
-                            QString::fromStdString((dir / "ca.pem").string())});
-        child.start();
+        start_probe(child, dir, server);
         QVERIFY(child.waitForStarted());
         // All four start-up fetches are waiting on the server before the window closes.
         QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(server.request_lines().size()), 4, 5000);
@@ -61,13 +71,8 @@ class ShutdownTest : public QObject {
         server.route("/feed", Route{.body = testing::fixture("usgs_all_day.geojson")});
 
         QProcess child;
-        child.setProgram(QString(NIMBREL_SHUTDOWN_PROBE));
         const auto data_dir = dir / ".Nimbrel";
-        child.setArguments({QString::fromStdString(data_dir.string()),
-                            QString::fromStdString(server.url("/v1/forecast")),
-                            QString::fromStdString(server.url("/feed")),
-                            QString::fromStdString((dir / "ca.pem").string())});
-        child.start();
+        start_probe(child, dir, server);
         QVERIFY(child.waitForStarted());
         const auto log = [&] { return read_file(data_dir / "nimbrel.log").value_or(""); };
         const auto count = [&](const std::string& what) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace nimbrel::testing {
 
@@ -11,6 +12,9 @@ std::filesystem::path fixture_path(const std::string& name);
 
 // The bytes in the gzip format, as a server sends them with "Content-Encoding: gzip".
 std::string gzip(const std::string& bytes);
+
+// The names in a folder, sorted.
+std::vector<std::string> folder_entries(const std::filesystem::path& dir);
 
 // Writes bytes to a file, replacing it.
 void write_bytes(const std::filesystem::path& path, const std::string& bytes);

@@ -19,6 +19,7 @@ using nimbrel::testing::AppHarness;
 using nimbrel::testing::child;
 using nimbrel::testing::ExpectError;
 using nimbrel::testing::ExpectSave;
+using nimbrel::testing::folder_entries;
 using nimbrel::testing::sample_quake;
 using nimbrel::testing::sample_weather;
 
@@ -37,14 +38,6 @@ QString saved_at(const std::string& text) {
     return QRegularExpression("\"saved_at_utc\": \"([^\"]*)\"")
         .match(QString::fromStdString(text))
         .captured(1);
-}
-
-std::vector<std::string> folder_entries(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 }  // namespace
