@@ -34,11 +34,14 @@ void NimbrelApp::_build_layout() {
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(8);
+    column->addWidget(_build_header(central));
+    column->addWidget(_build_notebook(central), 1);
+}
 
-    auto* header = plain_frame(central);
+QFrame* NimbrelApp::_build_header(QWidget* parent) {
+    auto* header = plain_frame(parent);
     auto* header_row = new QHBoxLayout(header);
     header_row->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(header);
 
     auto* left = plain_frame(header);
     auto* left_column = new QVBoxLayout(left);
@@ -78,9 +81,12 @@ void NimbrelApp::_build_layout() {
         *entry.member = button;
     }
 
-    nb = new QTabWidget(central);
+    return header;
+}
+
+QTabWidget* NimbrelApp::_build_notebook(QWidget* parent) {
+    nb = new QTabWidget(parent);
     nb->setObjectName("nb");
-    column->addWidget(nb, 1);
 
     // Each builder makes its tab's page; they run in the notebook's order.
     _build_overview_tab();
@@ -107,6 +113,7 @@ void NimbrelApp::_build_layout() {
         nb->addTab(entry.page, entry.caption);
     }
     nb->setCurrentIndex(0);
+    return nb;
 }
 
 std::pair<QFrame*, QFrame*> NimbrelApp::_card(QWidget* parent, const QString& title) {

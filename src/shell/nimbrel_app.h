@@ -112,6 +112,9 @@ class NimbrelApp : public QMainWindow {
     // --- theme and layout ---
     void _apply_style();
     void _build_layout();
+    // The title, status line and the three buttons; the notebook with its six tabs.
+    QFrame* _build_header(QWidget* parent);
+    QTabWidget* _build_notebook(QWidget* parent);
     std::pair<QFrame*, QFrame*> _card(QWidget* parent, const QString& title);
 
     // --- overview: clock, alerts, preview ---
