@@ -96,15 +96,37 @@ TEST_F(HttpClient, AcceptsCompressedAnswers) {
     EXPECT_NE(server.last_request_head().find("Accept-Encoding:"), std::string::npos);
 }
 
+// The failures are the ones the checks are about, not any failure: a refused connection or a
+// broken server would fail with other words.
 TEST_F(HttpClient, CertificatesAreVerified) {
+    const auto failure = [this](const HttpsServer& server) -> std::string {
+        try {
+            http_get(server.url("/"), {}, options());
+            return "no failure";
+        } catch (const HttpError& e) {
+            return e.what();
+        }
+    };
     TestCa stranger("Untrusted CA");
     HttpsServer untrusted(stranger.issue("localhost"));
     untrusted.route("/", Route{.body = "x"});
-    EXPECT_THROW(http_get(untrusted.url("/"), {}, options()), HttpError);
+    const std::string unknown_issuer = failure(untrusted);
+    EXPECT_NE(unknown_issuer.find("SSL certificate problem: unable to get local issuer "
+                                  "certificate"),
+              std::string::npos)
+        << unknown_issuer;
 
     HttpsServer wrong_name(ca->issue("wrong.example"));
     wrong_name.route("/", Route{.body = "x"});
-    EXPECT_THROW(http_get(wrong_name.url("/"), {}, options()), HttpError);
+    const std::string other_name = failure(wrong_name);
+    EXPECT_NE(other_name.find("SSL: no alternative certificate subject name matches target host "
+                              "name 'localhost'"),
+              std::string::npos)
+        << other_name;
+    // The same server is trusted once it has the right name.
+    HttpsServer right_name(ca->issue("localhost"));
+    right_name.route("/", Route{.body = "x"});
+    EXPECT_EQ(http_get(right_name.url("/"), {}, options()), "x");
 }
 
 TEST_F(HttpClient, TimesOutOnSilenceButNotOnASlowSteadyTransfer) {
