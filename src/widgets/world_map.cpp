@@ -103,6 +103,7 @@ void WorldMap::set_events(const std::vector<QuakeEvent>& events) {
 }
 
 void WorldMap::set_location(GeoPoint where, const QString& label) {
+    if (where.lat == location_.lat && where.lon == location_.lon && label == label_) return;
     location_ = where;
     label_ = label;
     // The projection follows the place's longitude, so every event moves.
