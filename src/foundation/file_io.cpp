@@ -19,8 +19,11 @@ std::string write_temp_beside(const fs::path& path, std::string_view bytes, fs::
     std::mt19937_64 pick(seed());
     std::string failure;
     for (int attempt = 0; attempt < 16; ++attempt) {
+        // Built piece by piece: GCC 12 warns wrongly about a concatenated temporary here.
         temp = path;
-        temp += "." + std::to_string(pick() % 1000000000) + ".tmp";
+        temp += ".";
+        temp += std::to_string(pick() % 1000000000);
+        temp += ".tmp";
         failure = platform::write_file_durably(temp, bytes, true);
         if (failure != platform::ALREADY_EXISTS) return failure;
     }
