@@ -98,7 +98,11 @@ TEST(JsonRead, RefusesDeepNestingWithAnOrdinaryError) {
 TEST(JsonWrite, ValuesNestedBeyondFourThousandLevelsShowAMarker) {
     const auto nested = [](int levels) {
         Json v(JsonArray{});
-        for (int i = 1; i < levels; ++i) v = Json(JsonArray{std::move(v)});
+        for (int i = 1; i < levels; ++i) {
+            JsonArray outer;  // moved in, never copied: a copy would walk all the levels
+            outer.push_back(std::move(v));
+            v = Json(std::move(outer));
+        }
         return v;
     };
     // The outer value and 4,000 levels inside it are written; one more level is not.
