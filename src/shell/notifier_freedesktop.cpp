@@ -3,7 +3,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <array>
-#include <map>
 
 #include "notifier.h"
 
@@ -44,14 +43,15 @@ class FreedesktopNotifier : public Notifier {
                     const QDBusPendingReply<uint> reply = *done;
                     if (reply.isError()) return;  // the next alert tries again
                     last_id_[kind] = reply.value();
-                    ours_[reply.value()] = static_cast<AlertKind>(kind);
                 });
     }
 
   private slots:
     void on_action(uint id, const QString& action) {
-        const auto found = ours_.find(id);
-        if (found != ours_.end() && action == "default") emit activated(found->second);
+        // Only the newest notification of each kind is still on screen; the others it replaced.
+        for (std::size_t kind = 0; kind < last_id_.size(); ++kind)
+            if (id != 0 && id == last_id_[kind] && action == "default")
+                emit activated(static_cast<AlertKind>(kind));
     }
 
   private:
@@ -64,7 +64,6 @@ class FreedesktopNotifier : public Notifier {
     bool listening_ = false;
     // Per kind, the id the service gave our latest notification: the one a newer one replaces.
     std::array<uint, 3> last_id_{};
-    std::map<uint, AlertKind> ours_;
 };
 
 }  // namespace
