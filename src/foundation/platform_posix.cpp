@@ -10,6 +10,14 @@
 
 #include "platform.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define NIMBREL_SANITIZED_MALLOC
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define NIMBREL_SANITIZED_MALLOC
+#endif
+#endif
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -46,7 +54,9 @@ std::string write_file_durably(const std::filesystem::path& path, std::string_vi
 }
 
 void release_free_memory() {
-#if defined(__GLIBC__)
+    // Under a sanitizer malloc is the sanitizer's own: the C library's arenas hold nothing to
+    // give back, and trimming them from a thread that is ending was seen to crash.
+#if defined(__GLIBC__) && !defined(NIMBREL_SANITIZED_MALLOC)
     malloc_trim(0);
 #endif
 }
