@@ -51,7 +51,6 @@ void MapTab::show_events(const std::vector<QuakeEvent>& events) {
 }
 
 void MapTab::show_location(GeoPoint where, const QString& label) {
-    label_ = label;
     map_->set_location(where, label);
     select_event(map_->selected());  // the distance in the details line changes
 }
@@ -71,7 +70,7 @@ void MapTab::select_event(std::optional<std::size_t> index) {
     const double km = great_circle_km(map_->location(), {e.lat, e.lon});
     details_->setText(
         QString::fromStdString(quake_selection_text(e) + " | " + fixed(km, 0) + " km from ") +
-        label_);
+        map_->label());
 }
 
 }  // namespace nimbrel

@@ -35,7 +35,6 @@ class MapTab : public QFrame {
   private:
     WorldMap* map_;
     QLabel* details_;
-    QString label_;
 };
 
 }  // namespace nimbrel

@@ -211,9 +211,8 @@ std::optional<std::size_t> WorldMap::event_at(QPointF pos) const {
 QString WorldMap::tooltip_for(const QuakeEvent& e) const {
     const double km = great_circle_km(location_, {e.lat, e.lon});
     return QString::fromStdString(fmt_ts(e.time_utc) + "\nM" + one_decimal_or_dashes(e.mag) +
-                                  " | Depth " +
-                                  (e.depth_km ? fixed(*e.depth_km, 1) + " km" : "--") + "\n" +
-                                  e.place + "\n" + fixed(km, 0) + " km from ") +
+                                  " | Depth " + depth_or_dashes(e.depth_km) + "\n" + e.place +
+                                  "\n" + fixed(km, 0) + " km from ") +
            label_;
 }
 

@@ -41,6 +41,7 @@ class WorldMap : public QWidget {
     const std::vector<QuakeEvent>& events() const { return events_; }
     std::optional<std::size_t> selected() const { return selected_; }
     GeoPoint location() const { return location_; }
+    const QString& label() const { return label_; }
     double zoom() const { return zoom_; }
     // The area the world fills: the largest 2:1 rectangle in the middle of the widget.
     QRectF map_rect() const;
