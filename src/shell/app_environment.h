@@ -8,6 +8,7 @@
 #include "feeds/fetcher.h"
 #include "folder_opener.h"
 #include "foundation/config_store.h"
+#include "foundation/log_store.h"
 #include "foundation/values.h"
 #include "notifier.h"
 #include "widgets/dialogs.h"
@@ -27,6 +28,8 @@ struct AppEnvironment {
     std::function<Notifier*(QObject* parent)> make_notifier = make_desktop_notifier;
     // The wall clock: what the operations clock shows and what the refresh schedule counts by.
     std::function<TimePoint()> clock = utc_now;
+    // Bytes of log text per block of the Logs tab's store; tests use small blocks.
+    std::size_t log_block_bytes = LOG_BLOCK_BYTES;
 
     std::filesystem::path config_path() const { return data_file(data_dir, CONFIG_FILE_NAME); }
     std::filesystem::path log_path() const { return data_file(data_dir, LOG_FILE_NAME); }

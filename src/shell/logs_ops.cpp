@@ -13,7 +13,7 @@ constexpr int STATUS_MAX_CODE_POINTS = 80;
 }  // namespace
 
 void NimbrelApp::_build_logs_tab() {
-    tab_logs = new LogsTab(nb);
+    tab_logs = new LogsTab(nb, env_.log_block_bytes);
     tab_logs->load_file(env_.log_path());
 }
 
@@ -43,8 +43,8 @@ void NimbrelApp::_export_log() {
     if (path.isEmpty()) return;
     // The earlier file at the path stays whole until the new one is: a failure halfway through
     // loses nothing.
-    const std::string failure = replace_file(
-        path.toStdString(), to_platform_line_ends((tab_logs->text() + "\n").toStdString()));
+    const std::string failure =
+        replace_file(path.toStdString(), to_platform_line_ends(tab_logs->text() + "\n"));
     if (!failure.empty()) {
         env_.dialogs->error(this, "Export Failed", QString::fromStdString(failure));
         return;

@@ -2,17 +2,16 @@
 
 #include <QGridLayout>
 #include <QScrollBar>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <algorithm>
+#include <limits>
 
-#include "log_view_text.h"
+#include "log_window.h"
 #include "widgets/console_text_view.h"
 #include "widgets/controls.h"
-#include "widgets/theme.h"
 
 namespace nimbrel {
 
-LogsTab::LogsTab(QWidget* parent) : QFrame(parent) {
+LogsTab::LogsTab(QWidget* parent, std::size_t block_bytes) : QFrame(parent) {
     QGridLayout* grid = page_grid(this);
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(0, 1);
@@ -20,35 +19,79 @@ LogsTab::LogsTab(QWidget* parent) : QFrame(parent) {
     log_text_ = new ConsoleTextView(this);
     log_text_->setObjectName("log_text");
     log_text_->setAccessibleName("Logs");
-    log_text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid->addWidget(log_text_, 0, 0);
+
+    // The view's own scroll bar spans only the blocks it holds; this one, in its place, spans
+    // the whole log.
+    log_scroll_ = new QScrollBar(Qt::Vertical);
+    log_scroll_->setObjectName("log_scroll");
+    log_scroll_->setAccessibleName("Log position");
+    log_text_->set_outer_scroll_bar(log_scroll_);
+
+    window_ = new LogWindow(log_text_, block_bytes);
+    window_->on_moved = [this] { follow_view(); };
+    connect(log_scroll_, &QScrollBar::actionTriggered, this,
+            [this](int action) { scroll_bar_action(action); });
+    connect(log_scroll_, &QScrollBar::sliderReleased, this, [this] { follow_view(); });
 }
 
 void LogsTab::load_file(const std::filesystem::path& path) {
-    std::optional<QString> text = read_log_for_view(path);
-    if (!text) return;
-    log_text_->setPlainText(*text);
-    scroll_to_end();
+    window_->load(path);
 }
 
 void LogsTab::append_line(const QString& line) {
-    QTextCursor end(log_text_->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(line);
-    scroll_to_end();
+    window_->append_line(line);
 }
 
 void LogsTab::clear() {
-    log_text_->clear();
+    window_->clear();
 }
 
-QString LogsTab::text() const {
-    // The raw text keeps characters that toPlainText() would rewrite (no-break spaces).
-    return view_text_with_line_feeds(log_text_->document()->toRawText());
+std::string LogsTab::text() {
+    return window_->clean_text();
 }
 
-void LogsTab::scroll_to_end() {
-    log_text_->verticalScrollBar()->setValue(log_text_->verticalScrollBar()->maximum());
+void LogsTab::follow_view() {
+    const int page = std::max(log_text_->verticalScrollBar()->pageStep(), 1);
+    // One more line than line ends: the last line, ended or not.
+    const std::size_t lines = window_->total_lines() + 1;
+    const auto most = static_cast<std::size_t>(std::numeric_limits<int>::max());
+    const auto maximum = static_cast<int>(std::min(
+        lines > static_cast<std::size_t>(page) ? lines - static_cast<std::size_t>(page) : 0, most));
+    log_scroll_->setRange(0, maximum);
+    log_scroll_->setPageStep(page);
+    // While the user drags the handle, it stays under the pointer.
+    if (log_scroll_->isSliderDown()) return;
+    const std::size_t top =
+        window_->at_end() ? static_cast<std::size_t>(maximum) : std::min(window_->top_line(), most);
+    log_scroll_->setValue(std::min(static_cast<int>(top), maximum));
+}
+
+void LogsTab::scroll_bar_action(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+        case QAbstractSlider::SliderSingleStepSub:
+        case QAbstractSlider::SliderPageStepAdd:
+        case QAbstractSlider::SliderPageStepSub:
+            log_text_->verticalScrollBar()->triggerAction(
+                static_cast<QAbstractSlider::SliderAction>(action));
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            window_->show_line(0);
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            window_->show_end();
+            break;
+        case QAbstractSlider::SliderMove:
+            if (log_scroll_->sliderPosition() >= log_scroll_->maximum())
+                window_->show_end();
+            else
+                window_->show_line(static_cast<std::size_t>(log_scroll_->sliderPosition()));
+            break;
+        default:
+            break;
+    }
+    follow_view();
 }
 
 }  // namespace nimbrel

@@ -2,28 +2,40 @@
 
 #include <QFrame>
 #include <filesystem>
+#include <string>
+
+#include "foundation/log_store.h"
+
+class QScrollBar;
 
 namespace nimbrel {
 
 class ConsoleTextView;
+class LogWindow;
 
-// The Logs tab: the activity log view, loaded from the log file at start.
+// The Logs tab: the activity log view, loaded from the log file at start. The view holds only
+// the blocks of the log near the screen (see LogWindow); its scroll bar spans the whole log.
 class LogsTab : public QFrame {
   public:
-    explicit LogsTab(QWidget* parent = nullptr);
+    explicit LogsTab(QWidget* parent = nullptr, std::size_t block_bytes = LOG_BLOCK_BYTES);
 
     // Shows the log file's lines; an unreadable or missing file leaves the view empty.
     void load_file(const std::filesystem::path& path);
     // Adds one whole line (with its line end) at the end and scrolls to it.
     void append_line(const QString& line);
     void clear();
-    // The view's text with line feeds, as it is exported.
-    QString text() const;
+    // The whole text, as UTF-8 with line feeds, as it is exported.
+    std::string text();
+
+    LogWindow* log_window() const { return window_; }
 
   private:
-    void scroll_to_end();
+    void follow_view();
+    void scroll_bar_action(int action);
 
     ConsoleTextView* log_text_;
+    QScrollBar* log_scroll_;
+    LogWindow* window_;
 };
 
 }  // namespace nimbrel

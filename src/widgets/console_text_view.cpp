@@ -42,6 +42,26 @@ QSize ConsoleTextView::sizeHint() const {
     return hint;
 }
 
+void ConsoleTextView::set_outer_scroll_bar(QScrollBar* bar) {
+    outer_bar_ = bar;
+    bar->setParent(this);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    place_outer_scroll_bar();
+    bar->show();
+}
+
+void ConsoleTextView::place_outer_scroll_bar() {
+    const int width = outer_bar_->sizeHint().width();
+    if (viewportMargins().right() != width) setViewportMargins(0, 0, width, 0);
+    const QRect inside = contentsRect();
+    outer_bar_->setGeometry(inside.right() + 1 - width, inside.top(), width, inside.height());
+}
+
+void ConsoleTextView::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    if (outer_bar_ != nullptr) place_outer_scroll_bar();
+}
+
 bool ConsoleTextView::shows_cursor() const {
     return hasFocus() && (!isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace nimbrel {
@@ -15,14 +16,19 @@ class ConsoleTextView : public QPlainTextEdit {
     // The height the view asks for, in lines of its font; 0 leaves it to Qt.
     void set_requested_lines(int lines);
     QSize sizeHint() const override;
+    // Shows `bar` inside the frame in place of the view's own vertical scroll bar, which goes
+    // on working unseen: for a view whose position someone else tells.
+    void set_outer_scroll_bar(QScrollBar* bar);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     bool shows_cursor() const;
+    void place_outer_scroll_bar();
     void restart_blink();
     void update_cursor_area();
 
@@ -30,6 +36,7 @@ class ConsoleTextView : public QPlainTextEdit {
     bool cursor_on_ = true;
     QRect painted_cursor_;
     int requested_lines_ = 0;
+    QScrollBar* outer_bar_ = nullptr;
 };
 
 }  // namespace nimbrel

@@ -1,0 +1,431 @@
+#include "log_window.h"
+
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+#include <istream>
+#include <utility>
+
+#include "log_view_text.h"
+
+namespace nimbrel {
+
+namespace {
+
+// Blocks kept in the view beyond the ones on screen, on each side: scrolling back and forth a
+// little then never unpacks the same block again and again.
+constexpr std::size_t KEPT_BESIDE_SCREEN = 2;
+
+}  // namespace
+
+// Marks the window's own moves, so that the view's scroll signals they cause are not taken for
+// the user's.
+class LogWindow::Busy {
+  public:
+    explicit Busy(LogWindow& window) : window_(window) { ++window_.busy_; }
+    ~Busy() { --window_.busy_; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+  private:
+    LogWindow& window_;
+};
+
+// Marks the window's own changes of the text: they do not count as the user's edits, and they
+// go to no undo history, which would otherwise keep every block that left the view.
+class LogWindow::OwnEdit {
+  public:
+    explicit OwnEdit(LogWindow& window) : window_(window) {
+        if (window_.own_edits_++ == 0) window_.view_->document()->setUndoRedoEnabled(false);
+    }
+    ~OwnEdit() {
+        if (--window_.own_edits_ == 0) window_.view_->document()->setUndoRedoEnabled(true);
+    }
+    OwnEdit(const OwnEdit&) = delete;
+    OwnEdit& operator=(const OwnEdit&) = delete;
+
+  private:
+    LogWindow& window_;
+};
+
+LogWindow::LogWindow(QPlainTextEdit* view, std::size_t block_bytes)
+    : QObject(view),
+      view_(view),
+      bar_(view->verticalScrollBar()),
+      block_bytes_(std::max<std::size_t>(block_bytes, 1)) {
+    store_.insert(0, {LogBlock{}});
+    edited_.assign(1, false);
+    connect(bar_, &QScrollBar::valueChanged, this, [this] {
+        if (busy_ > 0) return;
+        settle();
+        moved();
+    });
+    connect(bar_, &QScrollBar::rangeChanged, this, [this] {
+        if (busy_ == 0) moved();
+    });
+    connect(view_->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int /*removed*/, int added) {
+                if (own_edits_ > 0) return;
+                for (std::size_t i = 0; i < in_view(); ++i)
+                    if (start_of(i) <= position + added && end_of(i) >= position) edited_[i] = true;
+            });
+}
+
+LogWindow::~LogWindow() {
+    stop_loader();
+}
+
+// ---- where things are in the view
+
+int LogWindow::end_position() const {
+    return view_->document()->characterCount() - 1;
+}
+
+int LogWindow::start_of(std::size_t i) const {
+    return i == 0 ? 0 : starts_[i - 1].position();
+}
+
+int LogWindow::end_of(std::size_t i) const {
+    return i + 1 < in_view() ? starts_[i].position() : end_position();
+}
+
+std::size_t LogWindow::view_block_at(int position) const {
+    std::size_t i = 0;
+    while (i + 1 < in_view() && starts_[i].position() <= position) ++i;
+    return i;
+}
+
+int LogWindow::position_of_screen_line(int line) const {
+    const QTextBlock paragraph = view_->document()->findBlockByLineNumber(std::max(line, 0));
+    if (!paragraph.isValid()) return end_position();
+    int position = paragraph.position();
+    const int within = line - paragraph.firstLineNumber();
+    const QTextLayout* layout = paragraph.layout();
+    if (layout != nullptr && within > 0 && within < layout->lineCount())
+        position += layout->lineAt(within).textStart();
+    return position;
+}
+
+int LogWindow::top_position() const {
+    return position_of_screen_line(bar_->value());
+}
+
+int LogWindow::bottom_position() const {
+    return position_of_screen_line(bar_->value() + std::max(bar_->pageStep() - 1, 0));
+}
+
+int LogWindow::line_start(int position) const {
+    const QTextBlock paragraph = view_->document()->findBlock(position);
+    const int within = position - paragraph.position();
+    if (within <= 0) return position;
+    const int separator = paragraph.text().lastIndexOf(QChar::LineSeparator, within - 1);
+    return paragraph.position() + separator + 1;
+}
+
+QString LogWindow::range_text(int from, int to) const {
+    QTextCursor range(view_->document());
+    range.setPosition(from);
+    range.setPosition(to, QTextCursor::KeepAnchor);
+    // The raw text: toPlainText() would rewrite characters such as no-break spaces.
+    return range.selectedText();
+}
+
+QTextCursor LogWindow::boundary_at(int position) const {
+    QTextCursor boundary(view_->document());
+    boundary.setPosition(position);
+    // Text typed at a boundary belongs to the block that starts there, and a line appended to
+    // an empty last block lands in it.
+    boundary.setKeepPositionOnInsert(true);
+    return boundary;
+}
+
+LogWindow::Anchor LogWindow::anchor() const {
+    const QTextBlock top = view_->document()->findBlockByLineNumber(bar_->value());
+    return {top.position(), bar_->value() - top.firstLineNumber()};
+}
+
+void LogWindow::restore(Anchor anchor, int shift) {
+    const int position = std::clamp(anchor.position + shift, 0, end_position());
+    const QTextBlock top = view_->document()->findBlock(position);
+    bar_->setValue(top.firstLineNumber() + anchor.line);
+}
+
+void LogWindow::put_on_top(int position) {
+    const QTextBlock paragraph = view_->document()->findBlock(position);
+    if (auto* layout = qobject_cast<QPlainTextDocumentLayout*>(view_->document()->documentLayout()))
+        layout->ensureBlockLayout(paragraph);
+    int line = 0;
+    if (const QTextLayout* layout = paragraph.layout(); layout && layout->lineCount() > 0)
+        line = layout->lineForTextPosition(position - paragraph.position()).lineNumber();
+    bar_->setValue(paragraph.firstLineNumber() + std::max(line, 0));
+}
+
+// ---- moving blocks in and out of the view
+
+void LogWindow::settle() {
+    const Busy busy(*this);
+    for (std::size_t round = 0; round < store_.size(); ++round) {
+        if (lo_ > 0 && view_block_at(top_position()) == 0) {
+            load_before();
+        } else if (hi_ < store_.size() && view_block_at(bottom_position()) + 1 == in_view()) {
+            load_after();
+        } else {
+            break;
+        }
+    }
+    const std::size_t bottom = view_block_at(bottom_position());
+    for (std::size_t below = in_view() - 1 - bottom; below > KEPT_BESIDE_SCREEN; --below)
+        drop_bottom();
+    for (std::size_t above = view_block_at(top_position()); above > KEPT_BESIDE_SCREEN; --above)
+        drop_top();
+}
+
+void LogWindow::load_before() {
+    const Anchor top = anchor();
+    const QString text = log_view_text(packer_.unpack(store_[lo_ - 1]));
+    {
+        const OwnEdit edit(*this);
+        QTextCursor(view_->document()).insertText(text);
+    }
+    const auto length = static_cast<int>(text.size());
+    // A boundary at the very start kept its place; it belongs after the new text.
+    for (QTextCursor& start : starts_)
+        if (start.position() < length) start.setPosition(length);
+    starts_.insert(starts_.begin(), boundary_at(length));
+    edited_.insert(edited_.begin(), false);
+    --lo_;
+    restore(top, length);
+}
+
+void LogWindow::load_after() {
+    const Anchor top = anchor();
+    const int end = end_position();
+    {
+        const OwnEdit edit(*this);
+        QTextCursor at_end(view_->document());
+        at_end.movePosition(QTextCursor::End);
+        at_end.insertText(log_view_text(packer_.unpack(store_[hi_])));
+    }
+    starts_.push_back(boundary_at(end));
+    edited_.push_back(false);
+    ++hi_;
+    restore(top, 0);
+}
+
+void LogWindow::write_back(std::size_t i) {
+    if (!edited_[i]) return;
+    store_[lo_ + i] = packer_.pack(clean_text_of_view(range_text(start_of(i), end_of(i))));
+    edited_[i] = false;
+}
+
+void LogWindow::drop_top() {
+    const Anchor top = anchor();
+    write_back(0);
+    const int end = end_of(0);
+    {
+        const OwnEdit edit(*this);
+        QTextCursor block(view_->document());
+        block.setPosition(end, QTextCursor::KeepAnchor);
+        block.removeSelectedText();
+    }
+    starts_.erase(starts_.begin());
+    edited_.erase(edited_.begin());
+    ++lo_;
+    restore(top, -end);
+}
+
+void LogWindow::drop_bottom() {
+    const Anchor top = anchor();
+    const std::size_t last = in_view() - 1;
+    write_back(last);
+    {
+        const OwnEdit edit(*this);
+        QTextCursor block(view_->document());
+        block.setPosition(start_of(last));
+        block.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        block.removeSelectedText();
+    }
+    starts_.pop_back();
+    edited_.pop_back();
+    --hi_;
+    restore(top, 0);
+}
+
+void LogWindow::show_only(std::size_t block) {
+    for (std::size_t i = 0; i < in_view(); ++i) write_back(i);
+    starts_.clear();
+    edited_.assign(1, false);
+    lo_ = block;
+    hi_ = block + 1;
+    const OwnEdit edit(*this);
+    view_->setPlainText(log_view_text(packer_.unpack(store_[block])));
+}
+
+void LogWindow::seal_last() {
+    const std::size_t last = in_view() - 1;
+    store_[hi_ - 1] = packer_.pack(clean_text_of_view(range_text(start_of(last), end_position())));
+    edited_[last] = false;
+    store_.insert(hi_, {LogBlock{}});
+    starts_.push_back(boundary_at(end_position()));
+    edited_.push_back(false);
+    ++hi_;
+}
+
+void LogWindow::moved() {
+    if (on_moved) on_moved();
+}
+
+// ---- what the tab asks
+
+void LogWindow::load(const std::filesystem::path& path) {
+    std::optional<LogFileStart> start = open_log_file(path, block_bytes_);
+    if (!start) return;
+    {
+        const Busy busy(*this);
+        stop_loader();
+        store_.clear();
+        store_.insert(0, {packer_.pack(start->tail)});
+        show_only(0);
+    }
+    if (start->head_bytes > 0) start_loader(std::move(start->file), start->head_bytes);
+    show_end();
+}
+
+void LogWindow::append_line(const QString& line) {
+    {
+        const Busy busy(*this);
+        if (hi_ < store_.size()) show_only(store_.size() - 1);
+        {
+            const OwnEdit edit(*this);
+            QTextCursor at_end(view_->document());
+            at_end.movePosition(QTextCursor::End);
+            at_end.insertText(line);
+        }
+        edited_.back() = true;
+        LogBlock& last = store_[hi_ - 1];
+        last.lines += static_cast<std::size_t>(line.count(QChar('\n')));
+        last.bytes += static_cast<std::size_t>(line.size());
+        if (static_cast<std::size_t>(end_position() - start_of(in_view() - 1)) >= block_bytes_)
+            seal_last();
+    }
+    show_end();
+}
+
+void LogWindow::clear() {
+    {
+        const Busy busy(*this);
+        stop_loader();
+        store_.clear();
+        store_.insert(0, {LogBlock{}});
+        starts_.clear();
+        edited_.assign(1, false);
+        lo_ = 0;
+        hi_ = 1;
+        const OwnEdit edit(*this);
+        view_->clear();
+    }
+    moved();
+}
+
+std::string LogWindow::clean_text() {
+    finish_loading();
+    std::string text;
+    text.reserve(store_.total_bytes() + store_.total_bytes() / 8);
+    for (std::size_t k = 0; k < store_.size(); ++k) {
+        if (k >= lo_ && k < hi_) {
+            const std::size_t i = k - lo_;
+            text += clean_text_of_view(range_text(start_of(i), end_of(i)));
+        } else {
+            text += packer_.unpack(store_[k]);
+        }
+    }
+    return text;
+}
+
+std::size_t LogWindow::top_line() const {
+    const int position = top_position();
+    const std::size_t i = view_block_at(position);
+    const std::size_t block = lo_ + i;
+    const int start = start_of(i);
+    const int end = end_of(i);
+    // Inside a block, lines are taken as evenly long: exact at every block's start.
+    const std::size_t within = end > start ? store_[block].lines *
+                                                 static_cast<std::size_t>(position - start) /
+                                                 static_cast<std::size_t>(end - start)
+                                           : 0;
+    return store_.lines_before(block) + within;
+}
+
+bool LogWindow::at_end() const {
+    return hi_ == store_.size() && bar_->value() == bar_->maximum();
+}
+
+void LogWindow::show_line(std::size_t line) {
+    {
+        const Busy busy(*this);
+        const std::size_t block = store_.block_of_line(line);
+        if (block < lo_ || block >= hi_) show_only(block);
+        const std::size_t i = block - lo_;
+        const int start = start_of(i);
+        const int end = end_of(i);
+        const std::size_t lines = store_[block].lines;
+        const std::size_t within =
+            std::min(line - std::min(line, store_.lines_before(block)), lines);
+        const int position =
+            lines == 0
+                ? start
+                : start + static_cast<int>(static_cast<std::size_t>(end - start) * within / lines);
+        put_on_top(line_start(position));
+        settle();
+    }
+    moved();
+}
+
+void LogWindow::show_end() {
+    {
+        const Busy busy(*this);
+        if (hi_ < store_.size()) show_only(store_.size() - 1);
+        bar_->setValue(bar_->maximum());
+        settle();
+        bar_->setValue(bar_->maximum());
+    }
+    moved();
+}
+
+// ---- reading the file's earlier blocks
+
+void LogWindow::start_loader(std::unique_ptr<std::istream> file, std::uint64_t head_bytes) {
+    loader_ = std::thread([this, file = std::move(file), head_bytes, bytes = block_bytes_] {
+        loaded_ = pack_log_head(*file, head_bytes, bytes, stop_);
+        // Runs on the UI thread, unless the window is gone by then.
+        QMetaObject::invokeMethod(
+            this, [this] { finish_loading(); }, Qt::QueuedConnection);
+    });
+}
+
+void LogWindow::finish_loading() {
+    if (!loader_.joinable()) return;
+    loader_.join();
+    std::optional<std::vector<LogBlock>> head = std::exchange(loaded_, std::nullopt);
+    if (!head || head->empty()) return;
+    const std::size_t count = head->size();
+    store_.insert(0, std::move(*head));
+    lo_ += count;
+    hi_ += count;
+    settle();
+    moved();
+}
+
+void LogWindow::stop_loader() {
+    if (!loader_.joinable()) return;
+    stop_ = true;
+    loader_.join();
+    stop_ = false;
+    loaded_.reset();
+}
+
+}  // namespace nimbrel

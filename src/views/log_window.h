@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QObject>
+#include <QTextCursor>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/log_store.h"
+
+class QPlainTextEdit;
+class QScrollBar;
+
+namespace nimbrel {
+
+// The whole log shown through a text view that holds only the blocks near what is on screen.
+// Every block is kept packed in a store; the view holds a run of them, `lo_` to `hi_`, and
+// loads the next one above or below as soon as the screen reaches the first or last it holds.
+// Blocks far from the screen leave the view again; one the user has edited is packed anew
+// first, so edits are kept. The file's last block is read at once; the blocks before it are
+// read and packed on a thread of their own and join the store when they are ready.
+class LogWindow : public QObject {
+  public:
+    LogWindow(QPlainTextEdit* view, std::size_t block_bytes);
+    ~LogWindow() override;
+
+    // Shows the file's lines; an unreadable or missing file leaves the view empty.
+    void load(const std::filesystem::path& path);
+    // Adds one whole line (with its line end) at the end and scrolls to it.
+    void append_line(const QString& line);
+    void clear();
+    // The whole text with the user's edits, as UTF-8 with line feeds. Waits for the blocks
+    // still being read.
+    std::string clean_text();
+
+    // Position in the whole text, in lines: the view's top line, and jumps.
+    std::size_t total_lines() const { return store_.total_lines(); }
+    std::size_t top_line() const;
+    bool at_end() const;
+    void show_line(std::size_t line);
+    void show_end();
+
+    // Whether blocks of the file are still being read.
+    bool loading() const { return loader_.joinable(); }
+    std::size_t blocks() const { return store_.size(); }
+    std::size_t blocks_in_view() const { return hi_ - lo_; }
+
+    // Called whenever the view moves or the whole text changes length.
+    std::function<void()> on_moved;
+
+  private:
+    struct Anchor {
+        int position;  // where the paragraph at the top starts
+        int line;      // the screen line of that paragraph at the top
+    };
+    class Busy;
+    class OwnEdit;
+
+    int end_position() const;
+    std::size_t in_view() const { return hi_ - lo_; }
+    int start_of(std::size_t i) const;
+    int end_of(std::size_t i) const;
+    std::size_t view_block_at(int position) const;
+    int position_of_screen_line(int line) const;
+    int top_position() const;
+    int bottom_position() const;
+    int line_start(int position) const;
+    QString range_text(int from, int to) const;
+    QTextCursor boundary_at(int position) const;
+    Anchor anchor() const;
+    void restore(Anchor anchor, int shift);
+    void put_on_top(int position);
+
+    void settle();
+    void load_before();
+    void load_after();
+    void drop_top();
+    void drop_bottom();
+    void show_only(std::size_t block);
+    void write_back(std::size_t i);
+    void seal_last();
+    void moved();
+
+    void start_loader(std::unique_ptr<std::istream> file, std::uint64_t head_bytes);
+    void finish_loading();
+    void stop_loader();
+
+    QPlainTextEdit* view_;
+    QScrollBar* bar_;  // the view's own, which counts screen lines of what the view holds
+    std::size_t block_bytes_;
+    LogBlockStore store_;
+    LogPacker packer_;
+    std::size_t lo_ = 0;
+    std::size_t hi_ = 1;
+    std::vector<QTextCursor> starts_;  // starts_[i]: where block lo_ + i + 1 starts in the view
+    std::vector<bool> edited_;         // per block in the view: changed since it was packed
+    int busy_ = 0;
+    int own_edits_ = 0;
+
+    std::thread loader_;
+    std::atomic<bool> stop_{false};
+    std::optional<std::vector<LogBlock>> loaded_;  // written by the loader before it ends
+};
+
+}  // namespace nimbrel
