@@ -1,11 +1,13 @@
 // Start-up with a large log file: time from constructing the window to its first painted frame,
-// and the process's peak memory, for log files of 0, 10 and 100 MB. Each size runs in a fresh
-// child process so that peak memory is its own. Also: the CPU the running window spends while
-// idle (the clock ticks four times a second), and log lines per second from four threads.
+// the process's peak memory, and its memory once the whole file has been read and packed, for
+// log files of 0, 10, 100 and 1,000 MB. Each size runs in a fresh child process so that peak
+// memory is its own. Also: the CPU the running window spends while idle (the clock ticks four
+// times a second), and log lines per second from four threads.
 #include <sys/resource.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -17,27 +19,58 @@
 #include "foundation/config_store.h"
 #include "shell/nimbrel_app.h"
 #include "support/temp_dir.h"
+#include "views/log_window.h"
+#include "views/logs_tab.h"
 #include "widgets/log_sink.h"
 
 namespace {
 
 using namespace nimbrel;
 
-double peak_rss_mb() {
+double status_mb(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(field, 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     return 0;
 }
 
+double peak_rss_mb() {
+    return status_mb("VmHWM:");
+}
+
+double rss_mb() {
+    return status_mb("VmRSS:");
+}
+
+// Lines of the program's own kinds, about a hundred bytes each, with changing times and numbers
+// so that they pack about as well as a real log does.
 void write_log(const std::filesystem::path& path, std::size_t megabytes) {
     std::ofstream out(path, std::ios::binary);
-    const std::string line =
-        "[2026-12-15 12:00:00 UTC] FETCH weather lat=37.7749 lon=-122.4194 label='SF Bay "
-        "(Default)' padding to about a hundred bytes\n";
-    for (std::size_t written = 0; written < megabytes * 1000000; written += line.size())
-        out << line;
+    std::string buffer;
+    char line[256];
+    std::size_t written = 0;
+    for (unsigned i = 0; written < megabytes * 1000000; ++i) {
+        const unsigned s = i * 7;
+        const int n = std::snprintf(
+            line, sizeof line,
+            i % 4 == 0   ? "[2026-12-%02u %02u:%02u:%02u UTC] FETCH weather lat=37.7749 "
+                           "lon=-122.4194 label='SF Bay (Default)' #%u\n"
+            : i % 4 == 1 ? "[2026-12-%02u %02u:%02u:%02u UTC] OK weather updated: %u.4C wind "
+                           "12.5 km/h code 3 (Overcast)\n"
+            : i % 4 == 2 ? "[2026-12-%02u %02u:%02u:%02u UTC] FETCH quakes "
+                           "https://earthquake.usgs.gov/.../all_day.geojson #%u\n"
+                         : "[2026-12-%02u %02u:%02u:%02u UTC] OK quakes updated: %u events "
+                           "(strongest M5.1 near Tonga)\n",
+            1 + s / 86400 % 28, s / 3600 % 24, s / 60 % 60, s % 60, i % 977);
+        buffer.append(line, static_cast<std::size_t>(n));
+        written += static_cast<std::size_t>(n);
+        if (buffer.size() > (1u << 20)) {
+            out << buffer;
+            buffer.clear();
+        }
+    }
+    out << buffer;
 }
 
 // Notes the first paint of the window or any of its widgets.
@@ -46,10 +79,7 @@ class FirstPaint : public QObject {
     QElapsedTimer clock;
     qint64 painted_ms = -1;
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && painted_ms < 0) {
-            painted_ms = clock.elapsed();
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
+        if (event->type() == QEvent::Paint && painted_ms < 0) painted_ms = clock.elapsed();
         return false;
     }
 };
@@ -70,15 +100,31 @@ int child(int argc, char** argv, std::size_t megabytes) {
     probe.clock.start();
     auto* window = new NimbrelApp(env);
     const qint64 constructed_ms = probe.clock.elapsed();
+    window->nb->setCurrentWidget(window->tab_logs);
     window->show();
-    app.exec();
-    std::printf(
-        "%6zu MB  construct %7lld ms  first frame %7lld ms  peak memory %7.1f MB "
-        "(%.1f MB before the window)\n",
-        megabytes, static_cast<long long>(constructed_ms), static_cast<long long>(probe.painted_ms),
-        peak_rss_mb(), rss_before);
-    std::fflush(stdout);
-    std::quick_exit(0);  // the start-up fetches may still be failing on their workers
+    // Then until the whole file is read and packed, and a moment more.
+    double peak_at_frame = 0;
+    qint64 read_ms = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (probe.painted_ms < 0) return;
+        if (peak_at_frame == 0) peak_at_frame = peak_rss_mb();
+        const LogWindow* log = window->tab_logs->log_window();
+        if (read_ms < 0 && !log->loading()) read_ms = probe.clock.elapsed();
+        if (read_ms < 0 || probe.clock.elapsed() < read_ms + 500) return;
+        std::printf(
+            "%6zu MB  construct %5lld ms  first frame %5lld ms  read whole %5lld ms  peak memory "
+            "%6.1f MB (%.1f MB at the first frame, %.1f MB before the window)  after start "
+            "%6.1f MB  (%zu lines in %zu blocks)\n",
+            megabytes, static_cast<long long>(constructed_ms),
+            static_cast<long long>(probe.painted_ms), static_cast<long long>(read_ms),
+            peak_rss_mb(), peak_at_frame, rss_before, rss_mb(), log->total_lines(), log->blocks());
+        std::fflush(stdout);
+        std::filesystem::remove_all(dir.path());
+        std::quick_exit(0);  // the start-up fetches may still be failing on their workers
+    });
+    poll.start(5);
+    return app.exec();
 }
 
 double cpu_seconds() {
@@ -137,7 +183,7 @@ int main(int argc, char** argv) {
         return idle_child(1, argv, std::stoi(argv[2]));
 
     std::printf("Start-up with a log file of each size (offscreen):\n");
-    for (const char* size : {"0", "10", "100"}) {
+    for (const char* size : {"0", "10", "100", "1000"}) {
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedChannels);
         run.start(argv[0], {"--child", size});

@@ -10,6 +10,7 @@
 #include <istream>
 #include <utility>
 
+#include "foundation/platform.h"
 #include "log_view_text.h"
 
 namespace nimbrel {
@@ -401,6 +402,7 @@ void LogWindow::show_end() {
 void LogWindow::start_loader(std::unique_ptr<std::istream> file, std::uint64_t head_bytes) {
     loader_ = std::thread([this, file = std::move(file), head_bytes, bytes = block_bytes_] {
         loaded_ = pack_log_head(*file, head_bytes, bytes, stop_);
+        platform::release_free_memory();  // the read buffers, freed in this thread's own heap
         // Runs on the UI thread, unless the window is gone by then.
         QMetaObject::invokeMethod(
             this, [this] { finish_loading(); }, Qt::QueuedConnection);
