@@ -65,6 +65,22 @@ LogWindow::LogWindow(QPlainTextEdit* view, std::size_t block_bytes)
         settle();
         moved();
     });
+    // The view also scrolls without telling its scroll bar's signals, to keep the insertion
+    // cursor in sight (page keys, arrow keys, typing). It tells that it scrolled instead; the
+    // blocks are then fetched once it is done.
+    connect(view_, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
+        if (dy == 0 || busy_ > 0 || settle_queued_) return;
+        settle_queued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                settle_queued_ = false;
+                if (busy_ > 0) return;
+                settle();
+                moved();
+            },
+            Qt::QueuedConnection);
+    });
     connect(bar_, &QScrollBar::rangeChanged, this, [this] {
         if (busy_ == 0) moved();
     });
@@ -117,14 +133,6 @@ int LogWindow::top_position() const {
 
 int LogWindow::bottom_position() const {
     return position_of_screen_line(bar_->value() + std::max(bar_->pageStep() - 1, 0));
-}
-
-int LogWindow::line_start(int position) const {
-    const QTextBlock paragraph = view_->document()->findBlock(position);
-    const int within = position - paragraph.position();
-    if (within <= 0) return position;
-    const int separator = paragraph.text().lastIndexOf(QChar::LineSeparator, within - 1);
-    return paragraph.position() + separator + 1;
 }
 
 QString LogWindow::range_text(int from, int to) const {
@@ -350,15 +358,10 @@ std::string LogWindow::clean_text() {
 std::size_t LogWindow::top_line() const {
     const int position = top_position();
     const std::size_t i = view_block_at(position);
-    const std::size_t block = lo_ + i;
-    const int start = start_of(i);
-    const int end = end_of(i);
-    // Inside a block, lines are taken as evenly long: exact at every block's start.
-    const std::size_t within = end > start ? store_[block].lines *
-                                                 static_cast<std::size_t>(position - start) /
-                                                 static_cast<std::size_t>(end - start)
-                                           : 0;
-    return store_.lines_before(block) + within;
+    const QString before = range_text(start_of(i), position);
+    const auto within = static_cast<std::size_t>(before.count(QChar::ParagraphSeparator) +
+                                                 before.count(QChar::LineSeparator));
+    return store_.lines_before(lo_ + i) + within;
 }
 
 bool LogWindow::at_end() const {
@@ -372,16 +375,21 @@ void LogWindow::show_line(std::size_t line) {
         if (block < lo_ || block >= hi_) show_only(block);
         const std::size_t i = block - lo_;
         const int start = start_of(i);
-        const int end = end_of(i);
-        const std::size_t lines = store_[block].lines;
-        const std::size_t within =
-            std::min(line - std::min(line, store_.lines_before(block)), lines);
-        const int position =
-            lines == 0
-                ? start
-                : start + static_cast<int>(static_cast<std::size_t>(end - start) * within / lines);
-        put_on_top(line_start(position));
-        settle();
+        const QString text = range_text(start, end_of(i));
+        std::size_t skip = line - std::min(line, store_.lines_before(block));
+        qsizetype at = 0;
+        for (; skip > 0 && at < text.size(); ++at)
+            if (text[at] == QChar::ParagraphSeparator || text[at] == QChar::LineSeparator) --skip;
+        const int position = start + static_cast<int>(at);
+        // Blocks that come into the view above the line move it; the cursor moves with it. The
+        // line can reach the top only once the blocks below it are in too.
+        QTextCursor target(view_->document());
+        target.setPosition(position);
+        for (int round = 0; round == 0 || (round < 3 && top_position() != target.position());
+             ++round) {
+            put_on_top(target.position());
+            settle();
+        }
     }
     moved();
 }

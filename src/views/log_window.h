@@ -71,7 +71,6 @@ class LogWindow : public QObject {
     int position_of_screen_line(int line) const;
     int top_position() const;
     int bottom_position() const;
-    int line_start(int position) const;
     QString range_text(int from, int to) const;
     QTextCursor boundary_at(int position) const;
     Anchor anchor() const;
@@ -103,6 +102,7 @@ class LogWindow : public QObject {
     std::vector<bool> edited_;         // per block in the view: changed since it was packed
     int busy_ = 0;
     int own_edits_ = 0;
+    bool settle_queued_ = false;
 
     std::thread loader_;
     std::atomic<bool> stop_{false};

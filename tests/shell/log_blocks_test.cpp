@@ -1,0 +1,279 @@
+// The Logs tab over a log of many small blocks, as a user meets it: the view holds only the
+// blocks near the screen, and every behaviour must look as if it held the whole log.
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+
+#include "feeds/http_client.h"
+#include "foundation/file_io.h"
+#include "foundation/log_text.h"
+#include "support/app_harness.h"
+#include "support/fixtures.h"
+#include "support/widget_lookup.h"
+#include "views/log_window.h"
+#include "views/logs_tab.h"
+
+using namespace nimbrel;
+using nimbrel::testing::AppHarness;
+using nimbrel::testing::ExpectQuestion;
+using nimbrel::testing::ExpectSave;
+
+namespace {
+
+// About a dozen lines: the screen spans a few blocks.
+constexpr std::size_t SMALL_BLOCK = 600;
+
+// Numbered lines with every line end, bytes that are not UTF-8 and characters of several bytes,
+// so that block edges fall on all of them.
+std::string old_log(int lines) {
+    std::string bytes;
+    const char* ends[] = {"\n", "\r\n", "\r"};
+    for (int i = 0; i < lines; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%04d", i);
+        bytes += std::string("[2026-01-01 00:00:00 UTC] OK line ") + number +
+                 (i % 5 == 0 ? " bad\xff\xc3 byte" : "") + (i % 7 == 0 ? " \xe2\x82\xac" : "") +
+                 ends[i % 3];
+    }
+    return bytes;
+}
+
+QPlainTextEdit* log_view(const NimbrelApp* app) {
+    return testing::child<QPlainTextEdit>(app, "log_text");
+}
+
+QScrollBar* log_scroll(const NimbrelApp* app) {
+    return testing::child<QScrollBar>(app, "log_scroll");
+}
+
+LogWindow* log_window(const NimbrelApp* app) {
+    return app->tab_logs->log_window();
+}
+
+// The lines on screen, top to bottom.
+QStringList screen_lines(QPlainTextEdit* view) {
+    const int top = view->cursorForPosition(QPoint(1, 1)).position();
+    const QPoint bottom_right(view->viewport()->width() - 1, view->viewport()->height() - 1);
+    QTextCursor range = view->cursorForPosition(bottom_right);
+    range.movePosition(QTextCursor::EndOfLine);
+    range.setPosition(top, QTextCursor::KeepAnchor);
+    QString text = range.selectedText();
+    text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
+    return text.split('\n');
+}
+
+// A key as the user presses it, and what the view does once the key is handled.
+void press(QPlainTextEdit* view, Qt::Key key) {
+    QTest::keyClick(view, key);
+    QCoreApplication::processEvents();
+}
+
+QString exported(AppHarness& h, NimbrelApp* app) {
+    const QString target = QString::fromStdString((h.dir() / "export.log").string());
+    h.dialogs->expect(ExpectSave{"Export Log", target});
+    QTest::mouseClick(app->btn_export_log, Qt::LeftButton);
+    return QString::fromStdString(read_file(h.dir() / "export.log").value_or("<missing>"));
+}
+
+// This run's lines as the log file has them, after the old bytes.
+QString run_lines(const AppHarness& h, std::size_t old_bytes) {
+    return QString::fromStdString(read_file(h.env.log_path()).value().substr(old_bytes));
+}
+
+}  // namespace
+
+class LogBlocksTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<AppHarness> start(const std::string& bytes) {
+        auto h = std::make_unique<AppHarness>();
+        h->env.log_block_bytes = SMALL_BLOCK;
+        testing::write_bytes(h->env.log_path(), bytes);
+        NimbrelApp* app = h->start();
+        app->nb->setCurrentWidget(app->tab_logs);
+        app->show();
+        if (!QTest::qWaitForWindowExposed(app)) return nullptr;
+        return h;
+    }
+
+  private slots:
+    void initTestCase() { http_global_init(); }
+
+    void opensAtItsEndAndScrollsToItsFirstLine() {
+        const std::string bytes = old_log(400);
+        auto h = start(bytes);
+        QVERIFY(h);
+        NimbrelApp* app = h->app();
+        QPlainTextEdit* view = log_view(app);
+        // The first frame: the newest line at the bottom, and only a few blocks held.
+        QVERIFY(screen_lines(view).last().isEmpty() || screen_lines(view).last().contains("] "));
+        QVERIFY(screen_lines(view).join('\n').contains("BOOT Nimbrel"));
+        QTRY_VERIFY(!log_window(app)->loading());
+        QVERIFY(h->settle());
+        QVERIFY(log_window(app)->blocks() > 20);
+        QVERIFY(log_window(app)->blocks_in_view() < 10);
+        QVERIFY(!view->toPlainText().contains("OK line 0000"));
+        QScrollBar* bar = log_scroll(app);
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(bar->maximum() + bar->pageStep() >= 400);
+
+        // The scroll bar's top is the log's first line, on top of the screen.
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(screen_lines(view).first(),
+                 QString::fromUtf8("[2026-01-01 00:00:00 UTC] OK line 0000 bad byte \xe2\x82\xac"));
+        QVERIFY(view->toPlainText().startsWith("[2026-01-01 00:00:00 UTC] OK line 0000"));
+
+        // Page by page to the end: the view always holds one piece of the whole text, the top
+        // line only moves down, and the bar follows.
+        const QString whole =
+            QString::fromStdString(normalize_log_text(bytes)) + run_lines(*h, bytes.size());
+        QString top = screen_lines(view).first();
+        int last_value = 0;
+        for (int step = 0; step < 200 && bar->value() < bar->maximum(); ++step) {
+            press(view, Qt::Key_PageDown);
+            QVERIFY(whole.contains(view->toPlainText()));
+            QVERIFY(log_window(app)->blocks_in_view() < 10);
+            QVERIFY(screen_lines(view).first() >= top ||
+                    !screen_lines(view).first().contains("OK line"));
+            top = screen_lines(view).first();
+            QVERIFY(bar->value() >= last_value);
+            last_value = bar->value();
+        }
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(whole.endsWith(view->toPlainText()));
+
+        // And back up with the keys, to the first line again.
+        for (int step = 0; step < 200 && bar->value() > 0; ++step) {
+            press(view, Qt::Key_PageUp);
+            QVERIFY(whole.contains(view->toPlainText()));
+        }
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(screen_lines(view).first().contains("OK line 0000"));
+    }
+
+    void jumpsAnywhereWithTheScrollBar() {
+        const std::string bytes = old_log(400);
+        auto h = start(bytes);
+        QVERIFY(h);
+        NimbrelApp* app = h->app();
+        QTRY_VERIFY(!log_window(app)->loading());
+        QScrollBar* bar = log_scroll(app);
+        for (const int line : {200, 17, 333, 0, 120}) {
+            bar->setSliderPosition(line);  // as a drag of the handle does
+            const QString first = screen_lines(log_view(app)).first();
+            QVERIFY2(first.contains(QString("OK line %1").arg(line, 4, 10, QChar('0'))),
+                     qPrintable(QString("%1: %2").arg(line).arg(first)));
+            QCOMPARE(bar->value(), line);
+        }
+        bar->setSliderPosition(bar->maximum());
+        QVERIFY(log_window(app)->at_end());
+        QVERIFY(screen_lines(log_view(app)).join('\n').contains("BOOT Nimbrel"));
+    }
+
+    void exportHoldsEveryLineAndAnEditFarUp() {
+        const std::string bytes = old_log(300);
+        auto h = start(bytes);
+        QVERIFY(h);
+        NimbrelApp* app = h->app();
+        QVERIFY(h->settle());
+        QPlainTextEdit* view = log_view(app);
+        const QString clean = QString::fromStdString(normalize_log_text(bytes));
+        // Before the earlier blocks are even read: the export waits for them.
+        QCOMPARE(exported(*h, app), clean + run_lines(*h, bytes.size()) + "\n");
+
+        // Typed at the very top, then scrolled far away: the edited block leaves the view.
+        log_scroll(app)->triggerAction(QAbstractSlider::SliderToMinimum);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::keyClick(view, Qt::Key_Home);
+        QTest::keyClicks(view, "EDITED ");
+        log_scroll(app)->triggerAction(QAbstractSlider::SliderToMaximum);
+        QVERIFY(!view->toPlainText().contains("EDITED"));
+        const QString run = run_lines(*h, bytes.size());
+        QCOMPARE(exported(*h, app), "EDITED " + clean + run + "\n");
+        log_scroll(app)->triggerAction(QAbstractSlider::SliderToMinimum);
+        QVERIFY(view->toPlainText().startsWith("EDITED [2026-01-01 00:00:00 UTC] OK line 0000"));
+        // A line deleted in the middle is gone from the export too.
+        log_scroll(app)->setSliderPosition(150);
+        QTextCursor line = view->cursorForPosition(QPoint(1, 1));
+        line.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+        const QString removed = line.selectedText();
+        QVERIFY(removed.contains("OK line 0150"));
+        view->setTextCursor(line);
+        QTest::keyClick(view, Qt::Key_Delete);
+        log_scroll(app)->triggerAction(QAbstractSlider::SliderToMaximum);
+        const QString run_now = run_lines(*h, bytes.size());
+        const QString after = exported(*h, app);
+        QVERIFY(!after.contains("OK line 0150"));
+        QCOMPARE(after.size(), ("EDITED " + clean + run_now + "\n").size() - removed.size());
+    }
+
+    void clearEmptiesTheBlocksOutOfViewToo() {
+        const std::string bytes = old_log(300);
+        auto h = start(bytes);
+        QVERIFY(h);
+        NimbrelApp* app = h->app();
+        QVERIFY(h->settle());
+        QTRY_VERIFY(!log_window(app)->loading());
+        h->dialogs->expect(ExpectQuestion{"Clear Log", true});
+        QTest::mouseClick(app->btn_clear_log, Qt::LeftButton);
+        const QString cleared = log_view(app)->toPlainText();
+        QVERIFY(cleared.endsWith("] LOG cleared (view)\n"));
+        QCOMPARE(cleared.count('\n'), 1);
+        log_scroll(app)->triggerAction(QAbstractSlider::SliderToMinimum);
+        QCOMPARE(log_view(app)->toPlainText(), cleared);
+        QCOMPARE(log_scroll(app)->maximum(), 0);
+        QCOMPARE(exported(*h, app), cleared + "\n");
+    }
+
+    void clearWhileTheFileIsStillReadEmptiesEverything() {
+        const std::string bytes = old_log(3000);
+        auto h = start(bytes);
+        QVERIFY(h);
+        NimbrelApp* app = h->app();
+        h->dialogs->expect(ExpectQuestion{"Clear Log", true});
+        QTest::mouseClick(app->btn_clear_log, Qt::LeftButton);
+        QVERIFY(!log_window(app)->loading());
+        QTest::qWait(20);  // a reader's late answer, if any, would land now
+        QVERIFY(exported(*h, app).startsWith(log_view(app)->toPlainText().section('\n', 0, 0)));
+        QVERIFY(!exported(*h, app).contains("OK line"));
+    }
+
+    void fileDeletedAndRewrittenChangesNothing() {
+        const std::string bytes = old_log(300);
+        auto h = start(bytes);
+        QVERIFY(h);
+        NimbrelApp* app = h->app();
+        // At once, while its earlier blocks may still be read.
+        std::filesystem::remove(h->env.log_path());
+        testing::write_bytes(h->env.log_path(), "something else entirely\n");
+        QVERIFY(h->settle());
+        QTRY_VERIFY(!log_window(app)->loading());
+        const QString text = exported(*h, app);
+        QVERIFY(text.startsWith(QString::fromStdString(normalize_log_text(bytes)) + "["));
+        QVERIFY(!text.contains("something else"));
+        log_scroll(app)->triggerAction(QAbstractSlider::SliderToMinimum);
+        QVERIFY(screen_lines(log_view(app)).first().contains("OK line 0000"));
+    }
+
+    void aLongRunKeepsOnlyTheNewestBlocksInView() {
+        auto h = start("");
+        QVERIFY(h);
+        NimbrelApp* app = h->app();
+        QVERIFY(h->settle());
+        for (int i = 0; i < 2000; ++i) app->log("OK line of this run " + std::to_string(i));
+        QVERIFY(log_window(app)->blocks() > 100);
+        QVERIFY(log_window(app)->blocks_in_view() < 10);
+        QVERIFY(log_window(app)->at_end());
+        QVERIFY(screen_lines(log_view(app)).join('\n').contains("OK line of this run 1999"));
+        QCOMPARE(exported(*h, app), run_lines(*h, 0) + "\n");
+        log_scroll(app)->triggerAction(QAbstractSlider::SliderToMinimum);
+        QVERIFY(screen_lines(log_view(app)).first().endsWith("BOOT Nimbrel v1.0.0"));
+    }
+};
+
+QTEST_MAIN(LogBlocksTest)
+#include "log_blocks_test.moc"
