@@ -17,6 +17,7 @@
 
 #include "feeds/http_client.h"
 #include "foundation/config_store.h"
+#include "sample_log.h"
 #include "shell/nimbrel_app.h"
 #include "support/temp_dir.h"
 #include "views/log_window.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using namespace nimbrel;
+using bench::write_sample_log;
 
 double status_mb(const char* field) {
     std::ifstream status("/proc/self/status");
@@ -41,36 +43,6 @@ double peak_rss_mb() {
 
 double rss_mb() {
     return status_mb("VmRSS:");
-}
-
-// Lines of the program's own kinds, about a hundred bytes each, with changing times and numbers
-// so that they pack about as well as a real log does.
-void write_log(const std::filesystem::path& path, std::size_t megabytes) {
-    std::ofstream out(path, std::ios::binary);
-    std::string buffer;
-    char line[256];
-    std::size_t written = 0;
-    for (unsigned i = 0; written < megabytes * 1000000; ++i) {
-        const unsigned s = i * 7;
-        const int n = std::snprintf(
-            line, sizeof line,
-            i % 4 == 0   ? "[2026-12-%02u %02u:%02u:%02u UTC] FETCH weather lat=37.7749 "
-                           "lon=-122.4194 label='SF Bay (Default)' #%u\n"
-            : i % 4 == 1 ? "[2026-12-%02u %02u:%02u:%02u UTC] OK weather updated: %u.4C wind "
-                           "12.5 km/h code 3 (Overcast)\n"
-            : i % 4 == 2 ? "[2026-12-%02u %02u:%02u:%02u UTC] FETCH quakes "
-                           "https://earthquake.usgs.gov/.../all_day.geojson #%u\n"
-                         : "[2026-12-%02u %02u:%02u:%02u UTC] OK quakes updated: %u events "
-                           "(strongest M5.1 near Tonga)\n",
-            1 + s / 86400 % 28, s / 3600 % 24, s / 60 % 60, s % 60, i % 977);
-        buffer.append(line, static_cast<std::size_t>(n));
-        written += static_cast<std::size_t>(n);
-        if (buffer.size() > (1u << 20)) {
-            out << buffer;
-            buffer.clear();
-        }
-    }
-    out << buffer;
 }
 
 // Notes the first paint of the window or any of its widgets.
@@ -90,7 +62,7 @@ int child(int argc, char** argv, std::size_t megabytes) {
     env.data_dir = dir / ".Nimbrel";
     ensure_data_dir(env.data_dir);
     env.feeds.weather_url = env.feeds.quakes_url = "https://127.0.0.1:1/";
-    write_log(env.log_path(), megabytes);
+    write_sample_log(env.log_path(), megabytes);
     const double rss_before = peak_rss_mb();
 
     http_global_init();

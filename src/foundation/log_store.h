@@ -13,7 +13,7 @@
 namespace nimbrel {
 
 // Bytes of clean log text per block: a few thousand lines, quick to unpack and to show.
-inline constexpr std::size_t LOG_BLOCK_BYTES = 256 * 1024;
+inline constexpr std::size_t LOG_BLOCK_BYTES = 64 * 1024;
 
 // One stretch of the log's clean text (valid UTF-8, line feeds only), compressed.
 struct LogBlock {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+
+namespace nimbrel::bench {
+
+// Writes a log file of about `megabytes` million bytes: lines of the program's own kinds, about
+// a hundred bytes each, with changing times and numbers so that they pack about as well as a
+// real log does.
+void write_sample_log(const std::filesystem::path& path, std::size_t megabytes);
+
+}  // namespace nimbrel::bench
