@@ -21,6 +21,10 @@ namespace {
 // little then never unpacks the same block again and again.
 constexpr std::size_t KEPT_BESIDE_SCREEN = 2;
 
+// Blocks' worth of text the view may hold before it lets blocks go (a mebibyte at the usual
+// block size): a log of that size stays whole in the view, selectable and readable at once.
+constexpr std::size_t VIEW_HOLDS_BLOCKS = 16;
+
 }  // namespace
 
 // Marks the window's own moves, so that the view's scroll signals they cause are not taken for
@@ -186,10 +190,14 @@ void LogWindow::settle() {
             break;
         }
     }
+    const auto full = [this] {
+        return static_cast<std::size_t>(end_position()) > VIEW_HOLDS_BLOCKS * block_bytes_;
+    };
     const std::size_t bottom = view_block_at(bottom_position());
-    for (std::size_t below = in_view() - 1 - bottom; below > KEPT_BESIDE_SCREEN; --below)
+    for (std::size_t below = in_view() - 1 - bottom; below > KEPT_BESIDE_SCREEN && full(); --below)
         drop_bottom();
-    for (std::size_t above = view_block_at(top_position()); above > KEPT_BESIDE_SCREEN; --above)
+    for (std::size_t above = view_block_at(top_position()); above > KEPT_BESIDE_SCREEN && full();
+         --above)
         drop_top();
 }
 

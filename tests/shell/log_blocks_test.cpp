@@ -113,8 +113,8 @@ class LogBlocksTest : public QObject {
         QVERIFY(screen_lines(view).join('\n').contains("BOOT Nimbrel"));
         QTRY_VERIFY(!log_window(app)->loading());
         QVERIFY(h->settle());
-        QVERIFY(log_window(app)->blocks() > 20);
-        QVERIFY(log_window(app)->blocks_in_view() < 10);
+        QVERIFY(log_window(app)->blocks() > 25);
+        QVERIFY(log_window(app)->blocks_in_view() < 20);
         QVERIFY(!view->toPlainText().contains("OK line 0000"));
         QScrollBar* bar = log_scroll(app);
         QCOMPARE(bar->value(), bar->maximum());
@@ -136,7 +136,7 @@ class LogBlocksTest : public QObject {
         for (int step = 0; step < 200 && bar->value() < bar->maximum(); ++step) {
             press(view, Qt::Key_PageDown);
             QVERIFY(whole.contains(view->toPlainText()));
-            QVERIFY(log_window(app)->blocks_in_view() < 10);
+            QVERIFY(log_window(app)->blocks_in_view() < 20);
             QVERIFY(screen_lines(view).first() >= top ||
                     !screen_lines(view).first().contains("OK line"));
             top = screen_lines(view).first();
@@ -266,7 +266,7 @@ class LogBlocksTest : public QObject {
         QVERIFY(h->settle());
         for (int i = 0; i < 2000; ++i) app->log("OK line of this run " + std::to_string(i));
         QVERIFY(log_window(app)->blocks() > 100);
-        QVERIFY(log_window(app)->blocks_in_view() < 10);
+        QVERIFY(log_window(app)->blocks_in_view() < 20);
         QVERIFY(log_window(app)->at_end());
         QVERIFY(screen_lines(log_view(app)).join('\n').contains("OK line of this run 1999"));
         QCOMPARE(exported(*h, app), run_lines(*h, 0) + "\n");
