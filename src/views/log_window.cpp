@@ -1,5 +1,6 @@
 #include "log_window.h"
 
+#include <QKeyEvent>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -64,6 +65,7 @@ LogWindow::LogWindow(QPlainTextEdit* view, std::size_t block_bytes)
       block_bytes_(std::max<std::size_t>(block_bytes, 1)) {
     store_.insert(0, {LogBlock{}});
     edited_.assign(1, false);
+    view_->installEventFilter(this);
     connect(bar_, &QScrollBar::valueChanged, this, [this] {
         if (busy_ > 0) return;
         settle();
@@ -98,6 +100,23 @@ LogWindow::LogWindow(QPlainTextEdit* view, std::size_t block_bytes)
 
 LogWindow::~LogWindow() {
     stop_loader();
+}
+
+bool LogWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The keys for the text's start and end go to the start and end of the whole log.
+    if (watched != view_ || event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::MoveToStartOfDocument)) {
+        show_line(0);
+        view_->moveCursor(QTextCursor::Start);
+        return true;
+    }
+    if (key->matches(QKeySequence::MoveToEndOfDocument)) {
+        show_end();
+        view_->moveCursor(QTextCursor::End);
+        return true;
+    }
+    return false;
 }
 
 // ---- where things are in the view

@@ -52,6 +52,8 @@ class LogWindow : public QObject {
     std::size_t blocks() const { return store_.size(); }
     std::size_t blocks_in_view() const { return hi_ - lo_; }
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // Called whenever the view moves or the whole text changes length.
     std::function<void()> on_moved;
 

@@ -65,8 +65,8 @@ QStringList screen_lines(QPlainTextEdit* view) {
 }
 
 // A key as the user presses it, and what the view does once the key is handled.
-void press(QPlainTextEdit* view, Qt::Key key) {
-    QTest::keyClick(view, key);
+void press(QPlainTextEdit* view, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(view, key, modifiers);
     QCoreApplication::processEvents();
 }
 
@@ -172,6 +172,23 @@ class LogBlocksTest : public QObject {
         bar->setSliderPosition(bar->maximum());
         QVERIFY(log_window(app)->at_end());
         QVERIFY(screen_lines(log_view(app)).join('\n').contains("BOOT Nimbrel"));
+    }
+
+    void documentStartAndEndKeysReachTheWholeLogsEnds() {
+        const std::string bytes = old_log(400);
+        auto h = start(bytes);
+        QVERIFY(h);
+        NimbrelApp* app = h->app();
+        QTRY_VERIFY(!log_window(app)->loading());
+        QPlainTextEdit* view = log_view(app);
+        press(view, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(log_scroll(app)->value(), 0);
+        QVERIFY(screen_lines(view).first().contains("OK line 0000"));
+        QCOMPARE(view->textCursor().position(), 0);
+        press(view, Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(log_window(app)->at_end());
+        QCOMPARE(view->textCursor().position(), view->document()->characterCount() - 1);
+        QCOMPARE(log_scroll(app)->value(), log_scroll(app)->maximum());
     }
 
     void exportHoldsEveryLineAndAnEditFarUp() {
