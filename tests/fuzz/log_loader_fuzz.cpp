@@ -1,24 +1,54 @@
-// The Logs tab's loader on any bytes, cut into chunks anywhere: the text never depends on where
-// the chunks end, and holds no line end but the view's own.
+// The Logs tab's loader on any bytes: the clean text never depends on where the pieces read
+// end, nor on where the file is split between the part read at once and the part read later;
+// blocks cover the text exactly and unpack to what was packed; the view's text holds no line end
+// but the view's own.
 #include <QString>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "foundation/log_store.h"
+#include "foundation/log_text.h"
 #include "views/log_view_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace nimbrel;
-    if (size == 0) return 0;
-    // The first byte picks the chunk length, so the chunk ends fall anywhere.
-    const std::size_t chunk = 1 + data[0] % 7;
-    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (size < 2) return 0;
+    // The first byte picks the piece length, the second where the tail region starts.
+    const std::size_t piece = 1 + data[0] % 7;
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+    const std::string clean = normalize_log_text(bytes);
 
-    LogViewTextBuilder builder(bytes.size());
-    for (std::size_t at = 0; at < bytes.size(); at += chunk)
-        builder.append(bytes.substr(at, chunk));
-    const QString chunked = builder.finish();
-    if (chunked != log_file_to_view_text(bytes)) std::abort();
-    if (chunked.contains(QChar('\r'))) std::abort();
+    LogTextNormalizer normalizer;
+    std::string pieces;
+    for (std::size_t at = 0; at < bytes.size(); at += piece)
+        normalizer.append(bytes.substr(at, piece), pieces);
+    normalizer.finish(pieces);
+    if (pieces != clean) std::abort();
+
+    const std::size_t region = bytes.empty() ? 0 : data[1] % bytes.size();
+    const std::size_t split = region + log_split_point(bytes.substr(region));
+    if (split > bytes.size()) std::abort();
+    if (normalize_log_text(bytes.substr(0, split)) + normalize_log_text(bytes.substr(split)) !=
+        clean)
+        std::abort();
+
+    LogPacker packer;
+    std::string unpacked;
+    for (std::size_t at = 0; at < clean.size();) {
+        const std::size_t length =
+            next_block_length(std::string_view(clean).substr(at), piece, true);
+        if (length == 0 || at + length > clean.size()) std::abort();
+        unpacked += packer.unpack(packer.pack(std::string_view(clean).substr(at, length)));
+        at += length;
+    }
+    if (unpacked != clean) std::abort();
+
+    const QString view = log_file_to_view_text(bytes);
+    if (view.contains(QChar('\r'))) std::abort();
+    // Line and paragraph separators in the log's own text look and export as line ends too.
+    if (view_text_with_line_feeds(view) != view_text_with_line_feeds(QString::fromStdString(clean)))
+        std::abort();
     return 0;
 }
