@@ -87,10 +87,11 @@ int child(int argc, char** argv, std::size_t megabytes) {
         std::printf(
             "%6zu MB  construct %5lld ms  first frame %5lld ms  read whole %5lld ms  peak memory "
             "%6.1f MB (%.1f MB at the first frame, %.1f MB before the window)  after start "
-            "%6.1f MB  (%zu lines in %zu blocks)\n",
+            "%6.1f MB  (%zu lines in %zu blocks, packed %.1f MB)\n",
             megabytes, static_cast<long long>(constructed_ms),
             static_cast<long long>(probe.painted_ms), static_cast<long long>(read_ms),
-            peak_rss_mb(), peak_at_frame, rss_before, rss_mb(), log->total_lines(), log->blocks());
+            peak_rss_mb(), peak_at_frame, rss_before, rss_mb(), log->total_lines(), log->blocks(),
+            static_cast<double>(log->packed_bytes()) / 1e6);
         std::fflush(stdout);
         std::filesystem::remove_all(dir.path());
         std::quick_exit(0);  // the start-up fetches may still be failing on their workers

@@ -89,6 +89,12 @@ std::size_t LogBlockStore::total_bytes() const {
     return bytes;
 }
 
+std::size_t LogBlockStore::packed_bytes() const {
+    std::size_t bytes = 0;
+    for (const LogBlock& block : blocks_) bytes += block.packed.size();
+    return bytes;
+}
+
 std::size_t LogBlockStore::lines_before(std::size_t block) const {
     std::size_t lines = 0;
     for (std::size_t k = 0; k < block && k < blocks_.size(); ++k) lines += blocks_[k].lines;

@@ -58,6 +58,7 @@ class LogBlockStore {
 
     std::size_t total_lines() const;
     std::size_t total_bytes() const;
+    std::size_t packed_bytes() const;
     std::size_t lines_before(std::size_t block) const;
     // The block that holds line `line` (counted from 0); the last block for a line past the end.
     std::size_t block_of_line(std::size_t line) const;

@@ -22,9 +22,10 @@ namespace {
 // little then never unpacks the same block again and again.
 constexpr std::size_t KEPT_BESIDE_SCREEN = 2;
 
-// Blocks' worth of text the view may hold before it lets blocks go (a mebibyte at the usual
-// block size): a log of that size stays whole in the view, selectable and readable at once.
-constexpr std::size_t VIEW_HOLDS_BLOCKS = 16;
+// Blocks' worth of text the view may hold before it lets blocks go (half a mebibyte at the
+// usual block size): a log of that size stays whole in the view, selectable and readable at
+// once. More makes every jump dearer, since the view's whole text is replaced then.
+constexpr std::size_t VIEW_HOLDS_BLOCKS = 8;
 
 }  // namespace
 

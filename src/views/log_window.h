@@ -50,6 +50,7 @@ class LogWindow : public QObject {
     // Whether blocks of the file are still being read.
     bool loading() const { return loader_.joinable(); }
     std::size_t blocks() const { return store_.size(); }
+    std::size_t packed_bytes() const { return store_.packed_bytes(); }
     std::size_t blocks_in_view() const { return hi_ - lo_; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
