@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <iosfwd>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <string>

@@ -108,8 +108,10 @@ class LogBlocksTest : public QObject {
         QVERIFY(h);
         NimbrelApp* app = h->app();
         QPlainTextEdit* view = log_view(app);
-        // The first frame: the newest line at the bottom, and only a few blocks held.
-        QVERIFY(screen_lines(view).last().isEmpty() || screen_lines(view).last().contains("] "));
+        // The first frame: this run's lines, the newest among them, on screen.
+        const QString newest = view->toPlainText().section('\n', -2, -2);
+        QVERIFY(newest.contains("] "));
+        QVERIFY(screen_lines(view).contains(newest));
         QVERIFY(screen_lines(view).join('\n').contains("BOOT Nimbrel"));
         QTRY_VERIFY(!log_window(app)->loading());
         QVERIFY(h->settle());
@@ -137,8 +139,7 @@ class LogBlocksTest : public QObject {
             press(view, Qt::Key_PageDown);
             QVERIFY(whole.contains(view->toPlainText()));
             QVERIFY(log_window(app)->blocks_in_view() < 20);
-            QVERIFY(screen_lines(view).first() >= top ||
-                    !screen_lines(view).first().contains("OK line"));
+            QVERIFY(screen_lines(view).first() >= top);  // time stamps, then zero-padded numbers
             top = screen_lines(view).first();
             QVERIFY(bar->value() >= last_value);
             last_value = bar->value();
