@@ -28,25 +28,15 @@ std::string clean_in_pieces(std::string_view bytes, std::size_t piece) {
     return out;
 }
 
-TEST(LogText, CleanTextKeepsUtf8AndEndsEveryLineWithALineFeed) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"", ""},
-        {"a\nb\n", "a\nb\n"},
-        {"a\r\nb\rc", "a\nb\nc"},
-        {"\r\r\n\n", "\n\n\n"},
-        {"x\xff\xc3y\xe2\x82z", "xyz"},
-        {"\xc3\xbc \xf0\x9f\x98\x80 \xe2\x82\xac", "\xc3\xbc \xf0\x9f\x98\x80 \xe2\x82\xac"},
-        {"\xed\xa0\x80", ""},  // an encoded surrogate is not UTF-8
-        {"a\xe2\x82", "a"},    // cut at the end of the file
-        {"\xe2"
-         "A\r",
-         "A\n"},
-    };
-    for (const auto& [bytes, clean] : cases) {
-        EXPECT_EQ(normalize_log_text(bytes), clean);
-        for (std::size_t piece = 1; piece <= 4; ++piece)
-            EXPECT_EQ(clean_in_pieces(bytes, piece), clean) << "pieces of " << piece;
-    }
+// The table of single cases is in the Logs tab's tests (tests/shell/log_test.cpp), through the
+// view's text builder; here the whole tricky text, in pieces of every length.
+TEST(LogText, CleanTextDoesNotDependOnThePieces) {
+    const std::string clean = normalize_log_text(TRICKY);
+    EXPECT_EQ(clean,
+              "one\ntwo\nthree\n\xc3\xbc\xe2\x82\xac\xf0\x9f\x98\x80\n\n\nbad  x"
+              "yz\nend");
+    for (std::size_t piece = 1; piece <= 8; ++piece)
+        EXPECT_EQ(clean_in_pieces(TRICKY, piece), clean) << "pieces of " << piece;
 }
 
 TEST(LogText, ASplitAnywhereInTheTailRegionGivesTheSameText) {
