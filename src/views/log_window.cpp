@@ -67,26 +67,13 @@ LogWindow::LogWindow(QPlainTextEdit* view, std::size_t block_bytes)
     store_.insert(0, {LogBlock{}});
     edited_.assign(1, false);
     view_->installEventFilter(this);
-    connect(bar_, &QScrollBar::valueChanged, this, [this] {
-        if (busy_ > 0) return;
-        settle();
-        moved();
-    });
+    // Blocks are fetched once the view is done with what moved it: in the midst of its own
+    // layout (a resize clamps the scroll bar) its line counts are not yet up to date.
+    connect(bar_, &QScrollBar::valueChanged, this, [this] { settle_soon(); });
     // The view also scrolls without telling its scroll bar's signals, to keep the insertion
-    // cursor in sight (page keys, arrow keys, typing). It tells that it scrolled instead; the
-    // blocks are then fetched once it is done.
+    // cursor in sight (page keys, arrow keys, typing). It tells that it scrolled instead.
     connect(view_, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
-        if (dy == 0 || busy_ > 0 || settle_queued_) return;
-        settle_queued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                settle_queued_ = false;
-                if (busy_ > 0) return;
-                settle();
-                moved();
-            },
-            Qt::QueuedConnection);
+        if (dy != 0) settle_soon();
     });
     connect(bar_, &QScrollBar::rangeChanged, this, [this] {
         if (busy_ == 0) moved();
@@ -103,9 +90,27 @@ LogWindow::~LogWindow() {
     stop_loader();
 }
 
+void LogWindow::settle_soon() {
+    if (settle_queued_) return;
+    settle_queued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            settle_queued_ = false;
+            if (busy_ > 0) return;
+            settle();
+            moved();
+        },
+        Qt::QueuedConnection);
+}
+
 bool LogWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != view_) return false;
+    // A new size shows more or fewer lines: the blocks and the page follow once the view has
+    // laid itself out anew.
+    if (event->type() == QEvent::Resize) settle_soon();
     // The keys for the text's start and end go to the start and end of the whole log.
-    if (watched != view_ || event->type() != QEvent::KeyPress) return false;
+    if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->matches(QKeySequence::MoveToStartOfDocument)) {
         show_line(0);
@@ -181,10 +186,12 @@ LogWindow::Anchor LogWindow::anchor() const {
     return {top.position(), bar_->value() - top.firstLineNumber()};
 }
 
-void LogWindow::restore(Anchor anchor, int shift) {
+bool LogWindow::restore(Anchor anchor, int shift) {
     const int position = std::clamp(anchor.position + shift, 0, end_position());
     const QTextBlock top = view_->document()->findBlock(position);
-    bar_->setValue(top.firstLineNumber() + anchor.line);
+    const int line = top.firstLineNumber() + anchor.line;
+    bar_->setValue(line);
+    return bar_->value() == line;
 }
 
 void LogWindow::put_on_top(int position) {
@@ -202,10 +209,17 @@ void LogWindow::put_on_top(int position) {
 void LogWindow::settle() {
     const Busy busy(*this);
     for (std::size_t round = 0; round < store_.size(); ++round) {
-        if (lo_ > 0 && view_block_at(top_position()) == 0) {
-            load_before();
-        } else if (hi_ < store_.size() && view_block_at(bottom_position()) + 1 == in_view()) {
+        // Below first: a view that holds less than a screen can keep its top only once the
+        // text below fills the screen.
+        if (hi_ < store_.size() && view_block_at(bottom_position()) + 1 == in_view()) {
             load_after();
+        } else if (lo_ > 0 && view_block_at(top_position()) == 0) {
+            // Should it still not keep its top, the next block waits until the view has laid
+            // out this one.
+            if (!load_before()) {
+                settle_soon();
+                break;
+            }
         } else {
             break;
         }
@@ -221,7 +235,7 @@ void LogWindow::settle() {
         drop_top();
 }
 
-void LogWindow::load_before() {
+bool LogWindow::load_before() {
     const Anchor top = anchor();
     const QString text = log_view_text(packer_.unpack(store_[lo_ - 1]));
     {
@@ -235,7 +249,7 @@ void LogWindow::load_before() {
     starts_.insert(starts_.begin(), boundary_at(length));
     edited_.insert(edited_.begin(), false);
     --lo_;
-    restore(top, length);
+    return restore(top, length);
 }
 
 void LogWindow::load_after() {
@@ -413,10 +427,10 @@ void LogWindow::show_line(std::size_t line) {
         // line can reach the top only once the blocks below it are in too.
         QTextCursor target(view_->document());
         target.setPosition(position);
-        for (int round = 0; round == 0 || (round < 3 && top_position() != target.position());
-             ++round) {
+        for (int round = 0; round < 8; ++round) {
             put_on_top(target.position());
             settle();
+            if (top_position() == target.position()) break;
         }
     }
     moved();

@@ -76,11 +76,14 @@ class LogWindow : public QObject {
     QString range_text(int from, int to) const;
     QTextCursor boundary_at(int position) const;
     Anchor anchor() const;
-    void restore(Anchor anchor, int shift);
+    // Puts the anchor back at the top; false when the view cannot scroll that far.
+    bool restore(Anchor anchor, int shift);
     void put_on_top(int position);
 
     void settle();
-    void load_before();
+    // Settles once the event under way is handled.
+    void settle_soon();
+    bool load_before();
     void load_after();
     void drop_top();
     void drop_bottom();

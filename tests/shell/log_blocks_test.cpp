@@ -121,6 +121,13 @@ class LogBlocksTest : public QObject {
         QScrollBar* bar = log_scroll(app);
         QCOMPARE(bar->value(), bar->maximum());
         QVERIFY(bar->maximum() + bar->pageStep() >= 400);
+        // Its page is the screen's lines, also once the window changes size.
+        QCOMPARE(bar->pageStep(), view->verticalScrollBar()->pageStep());
+        const int page = bar->pageStep();
+        app->resize(app->width(), app->height() + 200);
+        QTRY_VERIFY(bar->pageStep() > page);
+        QCOMPARE(bar->pageStep(), view->verticalScrollBar()->pageStep());
+        QCOMPARE(bar->value(), bar->maximum());
 
         // The scroll bar's top is the log's first line, on top of the screen.
         bar->triggerAction(QAbstractSlider::SliderToMinimum);
