@@ -65,8 +65,8 @@ struct Steps {
     std::vector<double> ms;
     void print(const char* what) {
         std::sort(ms.begin(), ms.end());
-        std::printf("%-58s median %6.2f ms  slowest %6.2f ms  (%zu steps)\n", what,
-                    ms[ms.size() / 2], ms.back(), ms.size());
+        std::printf("%-58s median %6.2f ms  99%% %6.2f ms  slowest %6.2f ms  (%zu steps)\n", what,
+                    ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back(), ms.size());
     }
 };
 

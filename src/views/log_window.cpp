@@ -25,7 +25,7 @@ constexpr std::size_t KEPT_BESIDE_SCREEN = 2;
 // Blocks' worth of text the view may hold before it lets blocks go (half a mebibyte at the
 // usual block size): a log of that size stays whole in the view, selectable and readable at
 // once. More makes every jump dearer, since the view's whole text is replaced then.
-constexpr std::size_t VIEW_HOLDS_BLOCKS = 8;
+constexpr std::size_t VIEW_HOLDS_BLOCKS = 16;
 
 }  // namespace
 
@@ -335,14 +335,26 @@ void LogWindow::moved() {
 void LogWindow::load(const std::filesystem::path& path) {
     std::optional<LogFileStart> start = open_log_file(path, block_bytes_);
     if (!start) return;
-    {
-        const Busy busy(*this);
-        stop_loader();
-        store_.clear();
-        store_.insert(0, {packer_.pack(start->tail)});
-        show_only(0);
+    const Busy busy(*this);
+    stop_loader();
+    store_.clear();
+    store_.insert(0, {packer_.pack(start->tail)});
+    show_only(0);
+    if (start->head_bytes > VIEW_HOLDS_BLOCKS * block_bytes_) {
+        start_loader(std::move(start->file), start->head_bytes);
+    } else if (start->head_bytes > 0) {
+        // A log the view may hold whole is read and shown whole at once: a few milliseconds.
+        const std::atomic<bool> go_on{false};
+        std::optional<std::vector<LogBlock>> head =
+            pack_log_head(*start->file, start->head_bytes, block_bytes_, go_on);
+        if (head) {
+            const std::size_t count = head->size();
+            store_.insert(0, std::move(*head));
+            lo_ += count;
+            hi_ += count;
+            while (lo_ > 0) load_before();
+        }
     }
-    if (start->head_bytes > 0) start_loader(std::move(start->file), start->head_bytes);
     show_end();
 }
 
