@@ -32,7 +32,7 @@ void LogTextNormalizer::decode(std::string_view bytes, bool last, std::string& o
     const std::size_t size = bytes.size();
     std::size_t i = 0;
     while (i < size) {
-        // Plain ASCII between line ends is copied as one run.
+        // Plain ASCII, line feeds included, is copied as one run.
         std::size_t run_end = i;
         while (run_end < size && in[run_end] < 0x80 && in[run_end] != '\r') ++run_end;
         out.append(bytes.substr(i, run_end - i));
