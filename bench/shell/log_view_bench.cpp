@@ -13,7 +13,6 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -22,7 +21,7 @@
 #include "feeds/http_client.h"
 #include "foundation/config_store.h"
 #include "foundation/platform.h"
-#include "sample_log.h"
+#include "log_bench_support.h"
 #include "shell/nimbrel_app.h"
 #include "support/temp_dir.h"
 #include "views/log_window.h"
@@ -31,14 +30,7 @@
 namespace {
 
 using namespace nimbrel;
-
-double rss_mb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
+using bench::rss_mb;
 
 NimbrelApp* open_window(const testing::TempDir& dir, std::size_t megabytes) {
     AppEnvironment env;

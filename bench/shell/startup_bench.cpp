@@ -11,13 +11,12 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "feeds/http_client.h"
 #include "foundation/config_store.h"
-#include "sample_log.h"
+#include "log_bench_support.h"
 #include "shell/nimbrel_app.h"
 #include "support/temp_dir.h"
 #include "views/log_window.h"
@@ -27,23 +26,9 @@
 namespace {
 
 using namespace nimbrel;
+using bench::peak_rss_mb;
+using bench::rss_mb;
 using bench::write_sample_log;
-
-double status_mb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
-double peak_rss_mb() {
-    return status_mb("VmHWM:");
-}
-
-double rss_mb() {
-    return status_mb("VmRSS:");
-}
 
 // Notes the first paint of the window or any of its widgets.
 class FirstPaint : public QObject {

@@ -81,7 +81,7 @@ LogWindow::LogWindow(QPlainTextEdit* view, std::size_t block_bytes)
     connect(view_->document(), &QTextDocument::contentsChange, this,
             [this](int position, int /*removed*/, int added) {
                 if (own_edits_ > 0) return;
-                for (std::size_t i = 0; i < in_view(); ++i)
+                for (std::size_t i = 0; i < blocks_in_view(); ++i)
                     if (start_of(i) <= position + added && end_of(i) >= position) edited_[i] = true;
             });
 }
@@ -136,12 +136,12 @@ int LogWindow::start_of(std::size_t i) const {
 }
 
 int LogWindow::end_of(std::size_t i) const {
-    return i + 1 < in_view() ? starts_[i].position() : end_position();
+    return i + 1 < blocks_in_view() ? starts_[i].position() : end_position();
 }
 
 std::size_t LogWindow::view_block_at(int position) const {
     std::size_t i = 0;
-    while (i + 1 < in_view() && starts_[i].position() <= position) ++i;
+    while (i + 1 < blocks_in_view() && starts_[i].position() <= position) ++i;
     return i;
 }
 
@@ -211,7 +211,7 @@ void LogWindow::settle() {
     for (std::size_t round = 0; round < store_.size(); ++round) {
         // Below first: a view that holds less than a screen can keep its top only once the
         // text below fills the screen.
-        if (hi_ < store_.size() && view_block_at(bottom_position()) + 1 == in_view()) {
+        if (hi_ < store_.size() && view_block_at(bottom_position()) + 1 == blocks_in_view()) {
             load_after();
         } else if (lo_ > 0 && view_block_at(top_position()) == 0) {
             // Should it still not keep its top, the next block waits until the view has laid
@@ -228,7 +228,8 @@ void LogWindow::settle() {
         return static_cast<std::size_t>(end_position()) > VIEW_HOLDS_BLOCKS * block_bytes_;
     };
     const std::size_t bottom = view_block_at(bottom_position());
-    for (std::size_t below = in_view() - 1 - bottom; below > KEPT_BESIDE_SCREEN && full(); --below)
+    for (std::size_t below = blocks_in_view() - 1 - bottom; below > KEPT_BESIDE_SCREEN && full();
+         --below)
         drop_bottom();
     for (std::size_t above = view_block_at(top_position()); above > KEPT_BESIDE_SCREEN && full();
          --above)
@@ -291,7 +292,7 @@ void LogWindow::drop_top() {
 
 void LogWindow::drop_bottom() {
     const Anchor top = anchor();
-    const std::size_t last = in_view() - 1;
+    const std::size_t last = blocks_in_view() - 1;
     write_back(last);
     {
         const OwnEdit edit(*this);
@@ -307,7 +308,7 @@ void LogWindow::drop_bottom() {
 }
 
 void LogWindow::show_only(std::size_t block) {
-    for (std::size_t i = 0; i < in_view(); ++i) write_back(i);
+    for (std::size_t i = 0; i < blocks_in_view(); ++i) write_back(i);
     starts_.clear();
     edited_.assign(1, false);
     lo_ = block;
@@ -317,7 +318,7 @@ void LogWindow::show_only(std::size_t block) {
 }
 
 void LogWindow::seal_last() {
-    const std::size_t last = in_view() - 1;
+    const std::size_t last = blocks_in_view() - 1;
     store_[hi_ - 1] = packer_.pack(clean_text_of_view(range_text(start_of(last), end_position())));
     edited_[last] = false;
     store_.insert(hi_, {LogBlock{}});
@@ -372,7 +373,8 @@ void LogWindow::append_line(const QString& line) {
         LogBlock& last = store_[hi_ - 1];
         last.lines += static_cast<std::size_t>(line.count(QChar('\n')));
         last.bytes += static_cast<std::size_t>(line.size());
-        if (static_cast<std::size_t>(end_position() - start_of(in_view() - 1)) >= block_bytes_)
+        if (static_cast<std::size_t>(end_position() - start_of(blocks_in_view() - 1)) >=
+            block_bytes_)
             seal_last();
     }
     show_end();

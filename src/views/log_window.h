@@ -66,7 +66,6 @@ class LogWindow : public QObject {
     class OwnEdit;
 
     int end_position() const;
-    std::size_t in_view() const { return hi_ - lo_; }
     int start_of(std::size_t i) const;
     int end_of(std::size_t i) const;
     std::size_t view_block_at(int position) const;

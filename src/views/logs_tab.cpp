@@ -75,6 +75,8 @@ void LogsTab::scroll_bar_action(int action) {
         case QAbstractSlider::SliderPageStepSub:
             log_text_->verticalScrollBar()->triggerAction(
                 static_cast<QAbstractSlider::SliderAction>(action));
+            // The view fetches its blocks a moment later; the bar shows the step at once.
+            follow_view();
             break;
         case QAbstractSlider::SliderToMinimum:
             window_->show_line(0);
@@ -91,7 +93,6 @@ void LogsTab::scroll_bar_action(int action) {
         default:
             break;
     }
-    follow_view();
 }
 
 }  // namespace nimbrel

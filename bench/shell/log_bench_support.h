@@ -1,3 +1,4 @@
+// What the log benchmarks share: a sample log file and the process's memory.
 #pragma once
 
 #include <filesystem>
@@ -8,5 +9,9 @@ namespace nimbrel::bench {
 // a hundred bytes each, with changing times and numbers so that they pack about as well as a
 // real log does.
 void write_sample_log(const std::filesystem::path& path, std::size_t megabytes);
+
+// This process's memory now and at its peak, in MB (Linux only: read from /proc).
+double rss_mb();
+double peak_rss_mb();
 
 }  // namespace nimbrel::bench

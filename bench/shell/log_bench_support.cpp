@@ -1,4 +1,4 @@
-#include "sample_log.h"
+#include "log_bench_support.h"
 
 #include <cstdio>
 #include <fstream>
@@ -32,6 +32,26 @@ void write_sample_log(const std::filesystem::path& path, std::size_t megabytes) 
         }
     }
     out << buffer;
+}
+
+namespace {
+
+double status_mb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+}  // namespace
+
+double rss_mb() {
+    return status_mb("VmRSS:");
+}
+
+double peak_rss_mb() {
+    return status_mb("VmHWM:");
 }
 
 }  // namespace nimbrel::bench
