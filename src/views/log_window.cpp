@@ -13,6 +13,7 @@
 
 #include "foundation/platform.h"
 #include "log_view_text.h"
+#include "widgets/ui_wake.h"
 
 namespace nimbrel {
 
@@ -63,7 +64,8 @@ LogWindow::LogWindow(QPlainTextEdit* view, std::size_t block_bytes)
     : QObject(view),
       view_(view),
       bar_(view->verticalScrollBar()),
-      block_bytes_(std::max<std::size_t>(block_bytes, 1)) {
+      block_bytes_(std::max<std::size_t>(block_bytes, 1)),
+      loaded_wake_(new UiWake(this, [this] { finish_loading(); })) {
     store_.insert(0, {LogBlock{}});
     edited_.assign(1, false);
     view_->installEventFilter(this);
@@ -467,9 +469,8 @@ void LogWindow::start_loader(std::unique_ptr<std::istream> file, std::uint64_t h
     loader_ = std::thread([this, file = std::move(file), head_bytes, bytes = block_bytes_] {
         loaded_ = pack_log_head(*file, head_bytes, bytes, stop_);
         platform::release_free_memory();  // the read buffers, freed in this thread's own heap
-        // Runs on the UI thread, unless the window is gone by then.
-        QMetaObject::invokeMethod(
-            this, [this] { finish_loading(); }, Qt::QueuedConnection);
+        // The window joins this thread before its wake goes.
+        loaded_wake_->wake();
     });
 }
 

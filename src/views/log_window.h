@@ -19,6 +19,8 @@ class QScrollBar;
 
 namespace nimbrel {
 
+class UiWake;
+
 // The whole log shown through a text view that holds only the blocks near what is on screen.
 // Every block is kept packed in a store; the view holds a run of them, `lo_` to `hi_`, and
 // loads the next one above or below as soon as the screen reaches the first or last it holds.
@@ -109,6 +111,7 @@ class LogWindow : public QObject {
     bool settle_queued_ = false;
 
     std::thread loader_;
+    UiWake* loaded_wake_;  // the loader's way back to this thread
     std::atomic<bool> stop_{false};
     std::optional<std::vector<LogBlock>> loaded_;  // written by the loader before it ends
 };

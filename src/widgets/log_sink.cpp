@@ -1,11 +1,11 @@
 #include "log_sink.h"
 
-#include <QMetaObject>
 #include <QObject>
 #include <QThread>
 #include <fstream>
 
 #include "foundation/values.h"
+#include "ui_wake.h"
 
 namespace nimbrel {
 
@@ -13,15 +13,27 @@ LogSink::LogSink(std::filesystem::path file) : file_(std::move(file)) {}
 
 void LogSink::attach(QObject* receiver, Deliver deliver) {
     std::lock_guard lock(mutex_);
+    delete wake_;
     receiver_ = receiver;
     deliver_ = std::move(deliver);
+    delivery_posted_ = false;
+    wake_ = new UiWake(receiver, [weak = weak_from_this()] {
+        if (const std::shared_ptr<LogSink> self = weak.lock()) {
+            std::unique_lock relock(self->mutex_);
+            self->deliver_pending(relock);
+        }
+    });
 }
 
 void LogSink::detach() {
     std::lock_guard lock(mutex_);
+    // Deleted under the lock, so no thread is waking it meanwhile; calls still queued go with it.
+    delete wake_;
+    wake_ = nullptr;
     receiver_ = nullptr;
     deliver_ = nullptr;
     pending_.clear();
+    delivery_posted_ = false;
 }
 
 std::string LogSink::make_line(const std::string& message) {
@@ -57,15 +69,9 @@ void LogSink::log(const std::string& message) noexcept {
             // Lines of workers still on their way go first, so the view keeps the file's order.
             deliver_pending(lock);
         } else if (!delivery_posted_) {
-            // Posted under the lock, so the receiver cannot be destroyed before it is queued.
+            // Woken under the lock, so detach() cannot delete the wake meanwhile.
             delivery_posted_ = true;
-            QMetaObject::invokeMethod(
-                receiver_,
-                [self = shared_from_this()] {
-                    std::unique_lock relock(self->mutex_);
-                    self->deliver_pending(relock);
-                },
-                Qt::QueuedConnection);
+            wake_->wake();
         }
     } catch (...) {
         // Logging never fails its caller; a line that cannot be written is dropped.

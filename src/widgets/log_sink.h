@@ -11,6 +11,8 @@ class QObject;
 
 namespace nimbrel {
 
+class UiWake;
+
 // Writes log lines to the log file from any thread and hands each line to the window on the
 // UI thread, in the order of the file. Fetch workers share it through a shared_ptr, so it
 // outlives the window; once the window is gone, lines still reach the file.
@@ -44,6 +46,7 @@ class LogSink : public std::enable_shared_from_this<LogSink> {
     const std::filesystem::path file_;
     std::mutex mutex_;
     QObject* receiver_ = nullptr;
+    UiWake* wake_ = nullptr;  // a child of receiver_
     Deliver deliver_;
     // Lines appended to the file but not yet handed to the window, in file order.
     std::deque<Pending> pending_;
