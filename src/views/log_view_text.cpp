@@ -22,15 +22,6 @@ std::string clean_text_of_view(const QString& view_text) {
     return view_text_with_line_feeds(view_text).toStdString();
 }
 
-QString LogViewTextBuilder::finish() {
-    normalizer_.finish(clean_);
-    return log_view_text(clean_);
-}
-
-QString log_file_to_view_text(std::string_view bytes) {
-    return log_view_text(normalize_log_text(bytes));
-}
-
 QString view_text_with_line_feeds(QString raw) {
     raw.replace(QChar::ParagraphSeparator, QChar('\n'));
     raw.replace(QChar::LineSeparator, QChar('\n'));

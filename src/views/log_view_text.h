@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/log_text.h"
-
 namespace nimbrel {
 
 // Lines per paragraph of the log view for text it loads. A text document pays for every
@@ -18,22 +16,6 @@ QString log_view_text(std::string_view clean);
 
 // The clean text of a stretch of the view's text: every line end a line feed, UTF-8.
 std::string clean_text_of_view(const QString& view_text);
-
-// Turns the log file's bytes into the view's text as they are read, chunk by chunk: byte
-// sequences that are not valid UTF-8 are dropped; LF, CR and CRLF all end a line.
-class LogViewTextBuilder {
-  public:
-    explicit LogViewTextBuilder(std::size_t expected_bytes = 0) { clean_.reserve(expected_bytes); }
-    void append(std::string_view bytes) { normalizer_.append(bytes, clean_); }
-    QString finish();
-
-  private:
-    LogTextNormalizer normalizer_;
-    std::string clean_;
-};
-
-// Builds the view's text from bytes already in memory.
-QString log_file_to_view_text(std::string_view bytes);
 
 // The view's text with every line end as a line feed.
 QString view_text_with_line_feeds(QString raw);

@@ -329,6 +329,13 @@ void LogWindow::seal_last() {
     ++hi_;
 }
 
+void LogWindow::prepend(std::vector<LogBlock> blocks) {
+    const std::size_t count = blocks.size();
+    store_.insert(0, std::move(blocks));
+    lo_ += count;
+    hi_ += count;
+}
+
 void LogWindow::moved() {
     if (on_moved) on_moved();
 }
@@ -347,14 +354,10 @@ void LogWindow::load(const std::filesystem::path& path) {
         start_loader(std::move(start->file), start->head_bytes);
     } else if (start->head_bytes > 0) {
         // A log the view may hold whole is read and shown whole at once: a few milliseconds.
-        const std::atomic<bool> go_on{false};
-        std::optional<std::vector<LogBlock>> head =
-            pack_log_head(*start->file, start->head_bytes, block_bytes_, go_on);
-        if (head) {
-            const std::size_t count = head->size();
-            store_.insert(0, std::move(*head));
-            lo_ += count;
-            hi_ += count;
+        const std::atomic<bool> never{false};
+        if (std::optional<std::vector<LogBlock>> head =
+                pack_log_head(*start->file, start->head_bytes, block_bytes_, never)) {
+            prepend(std::move(*head));
             while (lo_ > 0) load_before();
         }
     }
@@ -479,10 +482,7 @@ void LogWindow::finish_loading() {
     loader_.join();
     std::optional<std::vector<LogBlock>> head = std::exchange(loaded_, std::nullopt);
     if (!head || head->empty()) return;
-    const std::size_t count = head->size();
-    store_.insert(0, std::move(*head));
-    lo_ += count;
-    hi_ += count;
+    prepend(std::move(*head));
     settle();
     moved();
 }

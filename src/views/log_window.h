@@ -91,6 +91,8 @@ class LogWindow : public QObject {
     void show_only(std::size_t block);
     void write_back(std::size_t i);
     void seal_last();
+    // Puts blocks read from the file before all others; the view keeps what it holds.
+    void prepend(std::vector<LogBlock> blocks);
     void moved();
 
     void start_loader(std::unique_ptr<std::istream> file, std::uint64_t head_bytes);

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (unpacked != clean) std::abort();
 
-    const QString view = log_file_to_view_text(bytes);
+    const QString view = log_view_text(clean);
     if (view.contains(QChar('\r'))) std::abort();
     // Line and paragraph separators in the log's own text look and export as line ends too.
     if (view_text_with_line_feeds(view) != view_text_with_line_feeds(QString::fromStdString(clean)))

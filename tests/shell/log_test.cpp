@@ -9,6 +9,7 @@
 
 #include "feeds/http_client.h"
 #include "foundation/config_store.h"
+#include "foundation/log_text.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/widget_lookup.h"
@@ -182,13 +183,15 @@ class LogTest : public QObject {
              "A\n"},
         };
         for (const auto& [bytes, text] : cases) {
-            QCOMPARE(view_text_with_line_feeds(log_file_to_view_text(bytes)), text);
+            QCOMPARE(view_text_with_line_feeds(log_view_text(normalize_log_text(bytes))), text);
             // Read in chunks of every size, sequences and CRLF cut anywhere: the same text.
             for (std::size_t chunk = 1; chunk <= 4; ++chunk) {
-                LogViewTextBuilder builder;
+                LogTextNormalizer normalizer;
+                std::string clean;
                 for (std::size_t i = 0; i < bytes.size(); i += chunk)
-                    builder.append(std::string_view(bytes).substr(i, chunk));
-                QCOMPARE(view_text_with_line_feeds(builder.finish()), text);
+                    normalizer.append(std::string_view(bytes).substr(i, chunk), clean);
+                normalizer.finish(clean);
+                QCOMPARE(view_text_with_line_feeds(log_view_text(clean)), text);
             }
         }
     }
