@@ -53,4 +53,11 @@ std::vector<Place> places_from_answer(const Json& answer) {
     return places;
 }
 
+std::string place_label(const Place& place) {
+    std::string label = place.name;
+    if (!place.region.empty() && place.region != place.name) label += ", " + place.region;
+    if (!place.country.empty()) label += ", " + place.country;
+    return label;
+}
+
 }  // namespace nimbrel

@@ -29,4 +29,9 @@ QueryParams geocoding_query(const std::string& name);
 // without coordinates on the globe.
 std::vector<Place> places_from_answer(const Json& answer);
 
+// The label a chosen place is watched under: "{name}, {region}, {country}", the region left out
+// when the service gives none or it is the name itself (a city state), the country when it
+// gives none. The region keeps two towns of one name in one country apart.
+std::string place_label(const Place& place);
+
 }  // namespace nimbrel

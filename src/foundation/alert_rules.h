@@ -1,10 +1,12 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "geo.h"
+#include "json.h"
 #include "records.h"
 
 namespace nimbrel {
@@ -16,6 +18,7 @@ inline constexpr double WIND_ALERT_KMH = 50.0;
 struct NearbyRule {
     double radius_km = 0.0;
     double min_magnitude = 2.5;
+    bool operator==(const NearbyRule&) const = default;
 };
 
 struct NearbyQuake {
@@ -44,17 +47,48 @@ AlertState evaluate_alerts(const std::vector<QuakeEvent>& quakes,
 
 enum class AlertKind { Quake, Wind, Nearby };
 
+// What an event is known by across evaluations and runs: the agency's page for it, else its time
+// and place when the feed gives no page.
+std::string event_identity(const QuakeEvent& e);
+
+// What the nearby alert watches; another place or rule makes every nearby quake news again.
+struct NearbyScope {
+    GeoPoint watched{0, 0};
+    NearbyRule rule;
+    bool operator==(const NearbyScope& o) const {
+        return watched.lat == o.watched.lat && watched.lon == o.watched.lon && rule == o.rule;
+    }
+};
+
+// Which of the feeds have delivered a result in this run. Until one has, its alerts are not
+// known to have stopped, so what was told of them before stands.
+struct FeedsHeard {
+    bool quakes = true;
+    bool weather = true;
+};
+
 // Tells which alerts are news: one that starts to hold, a quake alert whose largest magnitude
-// rises, a nearby alert about a quake stronger or newer than the one told before. An alert that
-// holds on unchanged is no news; one that stops is forgotten, so its return is news again.
+// rises, a nearby alert about an event not told before for the same place and rule. An alert
+// that holds on unchanged is no news; a quake or wind alert that stops is forgotten, so its
+// return is news again. What was told is kept as JSON between runs, so a restart tells only
+// what is new.
 class AlertTracker {
   public:
-    std::vector<AlertKind> update(const AlertState& state, const std::vector<QuakeEvent>& quakes);
+    // How many nearby events are remembered as told; the oldest are forgotten first.
+    static constexpr std::size_t TOLD_NEARBY_LIMIT = 64;
+
+    std::vector<AlertKind> update(const AlertState& state, const std::vector<QuakeEvent>& quakes,
+                                  const NearbyScope& scope, FeedsHeard heard = {});
+
+    JsonObject to_json() const;
+    // A tracker that has told what `saved` says; anything damaged there counts as never told.
+    static AlertTracker from_json(const JsonObject& saved);
 
   private:
     std::optional<double> quake_max_;
     bool wind_ = false;
-    std::optional<QuakeEvent> nearby_;
+    std::optional<NearbyScope> nearby_scope_;
+    std::deque<std::string> nearby_told_;
 };
 
 }  // namespace nimbrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,15 +28,25 @@ extern const std::filesystem::path LOG_PATH;
 
 inline constexpr const char* CONFIG_FILE_NAME = "config.json";
 inline constexpr const char* LOG_FILE_NAME = "nimbrel.log";
+// What the desktop notifications have told already; not a setting, so not in the configuration.
+inline constexpr const char* NOTIFIED_FILE_NAME = "notified.json";
 
 // A file of the data folder; empty (a path no file operation accepts) when there is no folder,
 // so that nothing lands in the working folder instead.
 std::filesystem::path data_file(const std::filesystem::path& dir, const char* name);
 
-// Creates the folder and its parents, and removes the temporary file of a configuration save
-// that was cut short. Returns false when the folder cannot be made; the program then runs on
-// and every file operation in the folder fails quietly on its own.
+// Creates the folder and its parents, and removes the temporary files of saves that were cut
+// short. Returns false when the folder cannot be made; the program then runs on and every file
+// operation in the folder fails quietly on its own.
 bool ensure_data_dir(const std::filesystem::path& dir = DATA_DIR);
+
+// A save takes milliseconds: a temporary file this old was left by a save that was cut short,
+// and one younger may belong to a save still under way.
+inline constexpr std::chrono::minutes SAVE_TEMP_STALE_AFTER{1};
+// Removes the temporary files of configuration and notification saves last written before
+// `older_than`.
+void remove_stale_save_temps(const std::filesystem::path& dir,
+                             std::filesystem::file_time_type older_than);
 
 // The configuration object; empty when the file is missing, unreadable, not UTF-8, not JSON or
 // not a JSON object. Never throws.
@@ -44,11 +55,8 @@ JsonObject load_config(const std::filesystem::path& path = CONFIG_PATH);
 // The configuration object that a file with these bytes holds (the rules of load_config).
 JsonObject config_from_bytes(std::string_view bytes);
 
-// The ending that save_config adds to the configuration's path for its temporary file.
-inline constexpr const char* SAVE_TEMP_SUFFIX = ".tmp";
-
-// Writes the object in held order with replace_file, through the temporary file
-// "{path}.tmp", so a crash or a full disk never damages the file already there. Returns the
+// Writes the object in held order with replace_file, through a temporary file of its own, so a
+// crash, a full disk or another writer never damages the file already there. Returns the
 // failure's description, empty on success; the program itself drops it silently.
 std::string save_config(const JsonObject& cfg, const std::filesystem::path& path = CONFIG_PATH);
 

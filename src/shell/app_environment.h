@@ -33,6 +33,7 @@ struct AppEnvironment {
 
     std::filesystem::path config_path() const { return data_file(data_dir, CONFIG_FILE_NAME); }
     std::filesystem::path log_path() const { return data_file(data_dir, LOG_FILE_NAME); }
+    std::filesystem::path notified_path() const { return data_file(data_dir, NOTIFIED_FILE_NAME); }
 };
 
 }  // namespace nimbrel

@@ -37,6 +37,8 @@ NimbrelApp::NimbrelApp(AppEnvironment env) : env_(std::move(env)) {
     if (!std::isfinite(nearby_min_mag)) nearby_min_mag = DEFAULT_NEARBY_MIN_MAG;
     desktop_notifications =
         flag_setting(cfg, "desktop_notifications", DEFAULT_DESKTOP_NOTIFICATIONS);
+    told_saved_ = load_config(env_.notified_path());
+    alert_tracker_ = AlertTracker::from_json(told_saved_);
 
     q = std::make_shared<ResultQueue>();
     // Workers may outlive the window, so they log through the shared sink, never through it.

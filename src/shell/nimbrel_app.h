@@ -129,6 +129,8 @@ class NimbrelApp : public QMainWindow {
     // The user chose "Show" on a notification: the window comes up with what it told of.
     void _on_notification_activated(AlertKind kind);
     void _on_notifications_toggled(bool on);
+    // Keeps what was told in the data folder when it changed, so that a restart tells only news.
+    void _remember_told();
 
     // --- weather ---
     void _build_weather_tab();
@@ -175,6 +177,10 @@ class NimbrelApp : public QMainWindow {
     std::shared_ptr<LogSink> log_sink_;
     Notifier* notifier_ = nullptr;
     AlertTracker alert_tracker_;
+    JsonObject told_saved_;
+    // Whether a quake result has arrived in this run: until one has, the quake alerts told
+    // before the start stand.
+    bool quakes_heard_ = false;
     std::uint64_t place_search_ = 0;
     QString place_search_name_;
     // The event each quake notification told of (quake, wind, nearby), for its "Show".

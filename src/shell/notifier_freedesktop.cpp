@@ -2,7 +2,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <array>
+#include <optional>
 
 #include "notifier.h"
 
@@ -28,42 +30,77 @@ class FreedesktopNotifier : public Notifier {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected()) return;
         listen(bus);
-        const auto kind = static_cast<std::size_t>(n.kind);
-        QDBusMessage call = QDBusMessage::createMethodCall(SERVICE, PATH, INTERFACE, "Notify");
-        const QVariantMap hints{
-            {"desktop-entry", QString(APP_ID)},
-            {"urgency", QVariant::fromValue(static_cast<uchar>(n.critical ? 2 : 1))},
-        };
-        call << QString("Nimbrel") << last_id_[kind] << QString(APP_ID) << n.summary << n.body
-             << QStringList{"default", "Show"} << hints << -1;
-        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this,
-                [this, kind](QDBusPendingCallWatcher* done) {
-                    done->deleteLater();
-                    const QDBusPendingReply<uint> reply = *done;
-                    if (reply.isError()) return;  // the next alert tries again
-                    last_id_[kind] = reply.value();
-                });
+        Kind& kind = kinds_[static_cast<std::size_t>(n.kind)];
+        // The service has not yet said which id the one before got: this one waits for it, or
+        // it would go out as a second notification beside the first. Only the newest waits.
+        if (kind.in_flight) {
+            kind.waiting = n;
+            return;
+        }
+        send(bus, n);
     }
 
   private slots:
     void on_action(uint id, const QString& action) {
         // Only the newest notification of each kind is still on screen; the others it replaced.
-        for (std::size_t kind = 0; kind < last_id_.size(); ++kind)
-            if (id != 0 && id == last_id_[kind] && action == "default")
+        for (std::size_t kind = 0; kind < kinds_.size(); ++kind)
+            if (id != 0 && id == kinds_[kind].last_id && action == "default")
                 emit activated(static_cast<AlertKind>(kind));
     }
 
+    // Another service took the name (or none has it now): its ids are not ours to replace.
+    void on_service_changed() {
+        for (Kind& kind : kinds_) kind.last_id = 0;
+    }
+
   private:
+    struct Kind {
+        // The id the service gave our latest notification: the one a newer one replaces.
+        uint last_id = 0;
+        bool in_flight = false;
+        std::optional<DesktopNotification> waiting;
+    };
+
+    void send(QDBusConnection& bus, const DesktopNotification& n) {
+        const auto index = static_cast<std::size_t>(n.kind);
+        QDBusMessage call = QDBusMessage::createMethodCall(SERVICE, PATH, INTERFACE, "Notify");
+        const QVariantMap hints{
+            {"desktop-entry", QString(APP_ID)},
+            {"urgency", QVariant::fromValue(static_cast<uchar>(n.critical ? 2 : 1))},
+        };
+        call << QString("Nimbrel") << kinds_[index].last_id << QString(APP_ID) << n.summary
+             << n.body << QStringList{"default", "Show"} << hints << -1;
+        kinds_[index].in_flight = true;
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this, index](QDBusPendingCallWatcher* done) {
+                    done->deleteLater();
+                    Kind& kind = kinds_[index];
+                    kind.in_flight = false;
+                    const QDBusPendingReply<uint> reply = *done;
+                    if (!reply.isError()) kind.last_id = reply.value();
+                    if (!kind.waiting) return;
+                    const DesktopNotification next = std::move(*kind.waiting);
+                    kind.waiting.reset();
+                    notify(next);
+                });
+    }
+
     void listen(QDBusConnection& bus) {
+        if (owner_watcher_ == nullptr) {
+            owner_watcher_ = new QDBusServiceWatcher(
+                SERVICE, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+            connect(owner_watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                    &FreedesktopNotifier::on_service_changed);
+        }
         if (listening_) return;
         listening_ = bus.connect(SERVICE, PATH, INTERFACE, "ActionInvoked", this,
                                  SLOT(on_action(uint, QString)));
     }
 
     bool listening_ = false;
-    // Per kind, the id the service gave our latest notification: the one a newer one replaces.
-    std::array<uint, 3> last_id_{};
+    QDBusServiceWatcher* owner_watcher_ = nullptr;
+    std::array<Kind, 3> kinds_{};
 };
 
 }  // namespace

@@ -31,7 +31,10 @@ std::string when_and_depth(const QuakeEvent& e) {
 }  // namespace
 
 void NimbrelApp::_notify_alerts(const AlertState& state) {
-    const std::vector<AlertKind> news = alert_tracker_.update(state, last_quakes);
+    const std::vector<AlertKind> news =
+        alert_tracker_.update(state, last_quakes, {{lat, lon}, {nearby_radius_km, nearby_min_mag}},
+                              {quakes_heard_, last_weather.has_value()});
+    _remember_told();
     if (!desktop_notifications) return;
     for (AlertKind kind : news) {
         DesktopNotification n{kind, {}, {}, false};
@@ -63,8 +66,16 @@ void NimbrelApp::_notify_alerts(const AlertState& state) {
     }
 }
 
+void NimbrelApp::_remember_told() {
+    JsonObject told = alert_tracker_.to_json();
+    if (told == told_saved_) return;
+    told_saved_ = told;
+    saves_.save(std::move(told), env_.notified_path());
+}
+
 void NimbrelApp::_on_notification_activated(AlertKind kind) {
-    if (isMinimized()) showNormal();
+    // Out of the minimised state into whatever it was before (maximised, full screen, normal).
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

@@ -1,6 +1,7 @@
 #include <QTimer>
 
 #include "feeds/fetch_worker.h"
+#include "feeds/geocoding_client.h"
 #include "foundation/number_text.h"
 #include "nimbrel_app.h"
 #include "views/settings_tab.h"
@@ -14,11 +15,6 @@ constexpr qsizetype PLACE_NAME_MIN_CHARS = 2;
 
 QString qtext(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// "{name}, {country}", or the name alone when the service gives no country.
-QString place_label(const Place& p) {
-    return qtext(p.country.empty() ? p.name : p.name + ", " + p.country);
 }
 
 }  // namespace
@@ -63,7 +59,7 @@ void NimbrelApp::_on_places_found(PlaceSearchResult result) {
             {"Name", "Region", "Country", "Latitude", "Longitude", "Population"}, rows);
         if (!chosen || *chosen < 0 || static_cast<std::size_t>(*chosen) >= rows.size()) return;
         const Place& p = result.places[static_cast<std::size_t>(*chosen)];
-        tab_settings->set_location_fields(place_label(p), qtext(plain_text(p.lat)),
+        tab_settings->set_location_fields(qtext(place_label(p)), qtext(plain_text(p.lat)),
                                           qtext(plain_text(p.lon)));
     });
 }

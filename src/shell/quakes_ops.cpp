@@ -23,6 +23,7 @@ void NimbrelApp::_build_quakes_tab() {
 
 void NimbrelApp::_apply_quakes(std::vector<QuakeEvent> events) {
     last_quakes = std::move(events);
+    quakes_heard_ = true;
     log("OK quakes count=" + std::to_string(last_quakes.size()));
     tab_quakes->show_fetched(QString::fromStdString(fmt_ts(utc_now())));
     tab_quakes->show_events(last_quakes);

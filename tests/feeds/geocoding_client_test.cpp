@@ -34,6 +34,23 @@ TEST(Geocoding, ReadsTheMatchesBestFirst) {
     EXPECT_EQ(places[2].region, "");
 }
 
+TEST(Geocoding, LabelsNameTheRegionWhereItTellsPlacesApart) {
+    const struct {
+        Place place;
+        const char* label;
+    } cases[] = {
+        {{"Springfield", "Illinois", "United States", 39.8, -89.6},
+         "Springfield, Illinois, United States"},
+        {{"Springfield", "Missouri", "United States", 37.2, -93.3},
+         "Springfield, Missouri, United States"},
+        {{"Singapore", "Singapore", "Singapore", 1.3, 103.8}, "Singapore, Singapore"},
+        {{"東京", "", "Japan", 35.7, 139.7}, "東京, Japan"},
+        {{"Nowhere", "Region", "", 0, 0}, "Nowhere, Region"},
+        {{"Alone", "", "", 0, 0}, "Alone"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(place_label(c.place), c.label) << c.label;
+}
+
 TEST(Geocoding, NoResultsMeansNoMatch) {
     for (const char* answer :
          {R"({"generationtime_ms":0.5})", R"({"results":[]})", R"({"results":null})"})

@@ -1,12 +1,14 @@
 #include <QCheckBox>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
 #include "feeds/http_client.h"
 #include "shell/notifier.h"
 #include "support/app_harness.h"
+#include "support/fixtures.h"
 #include "support/sample_records.h"
 #include "support/widget_lookup.h"
 #include "views/logs_tab.h"
@@ -100,6 +102,16 @@ class NotificationTest : public QObject {
         return h.settle() ? app : nullptr;
     }
 
+    // Another run on the same data folder, once its start-up fetches have failed too.
+    NimbrelApp* restart(AppHarness& h) {
+        const int errors = h.count_logged("ERROR ");
+        h.env.make_notifier = make_desktop_notifier;
+        NimbrelApp* app = h.start();
+        return QTest::qWaitFor([&] { return h.count_logged("ERROR ") >= errors + 4; }, 3000)
+                   ? app
+                   : nullptr;
+    }
+
   private slots:
     void initTestCase() { http_global_init(); }
 
@@ -178,9 +190,19 @@ class NotificationTest : public QObject {
         QTRY_COMPARE(service.calls.size(), std::size_t{1});
         app->hide();
         app->nb->setCurrentWidget(app->tab_logs);
+        // Each wrong activation on its own, followed by a right one: signals on one connection
+        // arrive in order, so a reaction to the wrong one would be counted before the right one.
+        auto* notifier = app->findChild<Notifier*>();
+        QVERIFY(notifier);
+        QSignalSpy activations(notifier, &Notifier::activated);
         service.invoke(999, "default");  // not ours
-        service.invoke(41, "other");     // not the default action
         service.invoke(41, "default");
+        QTRY_COMPARE(activations.size(), 1);
+        service.invoke(41, "other");  // not the default action
+        service.invoke(41, "default");
+        QTRY_COMPARE(activations.size(), 2);
+        QCOMPARE(activations.at(0).at(0).value<AlertKind>(), AlertKind::Quake);
+        QCOMPARE(activations.at(1).at(0).value<AlertKind>(), AlertKind::Quake);
         QTRY_VERIFY(app->isVisible());
         QCOMPARE(app->nb->currentWidget(), static_cast<QWidget*>(app->tab_quakes));
         auto* tree = child<QTableView>(app, "quake_tree");
@@ -198,6 +220,143 @@ class NotificationTest : public QObject {
         QTRY_COMPARE(service.calls.size(), std::size_t{3});
         service.invoke(42, "default");
         QTRY_COMPARE(app->nb->currentWidget(), static_cast<QWidget*>(app->tab_weather));
+    }
+
+    void showRestoresAMaximisedWindowAsItWas() {
+        if (!QDBusConnection::sessionBus().isConnected()) QSKIP("needs the test run's own bus");
+        FakeNotifications service;
+        AppHarness h;
+        NimbrelApp* app = start(h);
+        QVERIFY(app);
+        app->showMaximized();
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{quake(6.0, "Strong")}}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{1});
+        app->showMinimized();
+        QTRY_VERIFY(app->isMinimized());
+        service.invoke(41, "default");
+        QTRY_VERIFY(!app->isMinimized());
+        QVERIFY(app->windowState().testFlag(Qt::WindowMaximized));
+        QVERIFY(app->isVisible());
+    }
+
+    // A new place or radius makes the nearby quake there news, however it compares in size or
+    // time with the one told before; each event is told once.
+    void nearbyQuakeAfterAChangeOfPlaceAndRadius() {
+        if (!QDBusConnection::sessionBus().isConnected()) QSKIP("needs the test run's own bus");
+        FakeNotifications service;
+        AppHarness h;
+        NimbrelApp* app = start(h);
+        QVERIFY(app);
+        QuakeEvent amahai = quake(5.0, "near Amahai", -3.35, 128.92);
+        QuakeEvent pieve = quake(4.8, "near Pieve Torina", 43.04, 13.05);
+        pieve.time_utc -= std::chrono::hours(3);  // weaker and older
+        const std::vector<QuakeEvent> quakes = {amahai, pieve};
+        type_into(app, "lat_var", "-3.33");
+        type_into(app, "lon_var", "128.9");
+        type_into(app, "loc_label_var", "Amahai");
+        click(app, "btn_apply_location");
+        type_into(app, "mag_cfg_var", "9");
+        type_into(app, "nearby_km_var", "100");
+        click(app, "btn_apply_settings");
+        QVERIFY(h.deliver({quakes}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{1});
+        QVERIFY(service.calls[0].summary.startsWith("Nearby Quake: M5.0"));
+
+        type_into(app, "lat_var", "43.05");
+        type_into(app, "lon_var", "13.1");
+        type_into(app, "loc_label_var", "Pieve Torina");
+        click(app, "btn_apply_location");
+        QVERIFY(h.deliver({quakes}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{2});
+        QCOMPARE(service.calls[1].summary, QString("Nearby Quake: M4.8 4 km from Pieve Torina"));
+        QCOMPARE(service.calls[1].replaces_id, 41u);
+
+        // The same event again tells nothing; a wider radius starts afresh.
+        QVERIFY(h.deliver({quakes}));
+        type_into(app, "nearby_km_var", "150");
+        click(app, "btn_apply_settings");
+        QTRY_COMPARE(service.calls.size(), std::size_t{3});
+        QCOMPARE(service.calls[2].summary, service.calls[1].summary);
+    }
+
+    // What was told is kept in the data folder: a restart on the same feed tells nothing again,
+    // and only what is new after it.
+    void aRestartTellsOnlyWhatIsNew() {
+        if (!QDBusConnection::sessionBus().isConnected()) QSKIP("needs the test run's own bus");
+        FakeNotifications service;
+        AppHarness h;
+        NimbrelApp* app = start(h);
+        QVERIFY(app);
+        type_into(app, "nearby_km_var", "200");
+        click(app, "btn_apply_settings");
+        std::vector<QuakeEvent> quakes = {quake(6.0, "Strong"),
+                                          quake(3.3, "Next door", 38.7749, -122.4194)};
+        QVERIFY(h.deliver({sample_weather(12.0, 60.0)}));
+        QVERIFY(h.deliver({quakes}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{3});  // wind, quake, nearby
+        app->close();
+        QTRY_VERIFY(h.app() == nullptr);
+
+        // The weather comes back first; the quakes told before are not yet known to be over.
+        NimbrelApp* again = restart(h);
+        QVERIFY(again);
+        QVERIFY(h.deliver({sample_weather(12.0, 61.0)}));
+        QVERIFY(h.deliver({quakes}));
+        quakes.push_back(quake(6.3, "Stronger"));
+        QVERIFY(h.deliver({quakes}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{4});
+        QCOMPARE(service.calls[3].summary, QString("Quake Alert: M6.3 Stronger"));
+
+        // A damaged state file means nothing was told.
+        again->close();
+        QTRY_VERIFY(h.app() == nullptr);
+        nimbrel::testing::write_bytes(h.env.notified_path(), "{\"quake_max\": ");
+        QVERIFY(restart(h));
+        QVERIFY(h.deliver({quakes}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{6});
+    }
+
+    // Alerts of one kind quicker than the service answers: the second waits for the first's id
+    // and replaces it, so one notification of the kind stays on screen.
+    void alertsInQuickSuccessionReplaceEachOther() {
+        if (!QDBusConnection::sessionBus().isConnected()) QSKIP("needs the test run's own bus");
+        FakeNotifications service;
+        AppHarness h;
+        NimbrelApp* app = start(h);
+        QVERIFY(app);
+        // Three results in one turn of the queue pump: no answer can come between them.
+        app->q->put({std::vector<QuakeEvent>{quake(6.0, "First")}});
+        app->q->put({std::vector<QuakeEvent>{quake(6.5, "Second")}});
+        app->q->put({std::vector<QuakeEvent>{quake(7.0, "Third")}});
+        QTRY_COMPARE(service.calls.size(), std::size_t{2});
+        QCOMPARE(service.calls[0].summary, QString("Quake Alert: M6.0 First"));
+        QCOMPARE(service.calls[0].replaces_id, 0u);
+        // Only the newest of those that waited goes out, in place of the first.
+        QCOMPARE(service.calls[1].summary, QString("Quake Alert: M7.0 Third"));
+        QCOMPARE(service.calls[1].replaces_id, 41u);
+        QTest::qWait(100);
+        QCOMPARE(service.calls.size(), std::size_t{2});
+    }
+
+    // The service ends and another starts: the new one's ids are its own, so nothing is sent as
+    // a replacement of an id it never gave.
+    void theServiceGoesAwayAndComesBack() {
+        if (!QDBusConnection::sessionBus().isConnected()) QSKIP("needs the test run's own bus");
+        AppHarness h;
+        NimbrelApp* app = start(h);
+        QVERIFY(app);
+        {
+            FakeNotifications first;
+            QVERIFY(h.deliver({std::vector<QuakeEvent>{quake(6.0, "Told")}}));
+            QTRY_COMPARE(first.calls.size(), std::size_t{1});
+        }
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{quake(6.2, "Unheard")}}));
+        FakeNotifications second;
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{quake(6.4, "Heard")}}));
+        QTRY_COMPARE(second.calls.size(), std::size_t{1});
+        QCOMPARE(second.calls[0].summary, QString("Quake Alert: M6.4 Heard"));
+        QCOMPARE(second.calls[0].replaces_id, 0u);
+        QVERIFY(app->isEnabled());
     }
 
     // A bus without a notification service: the call fails quietly and the next alert tries
