@@ -46,12 +46,40 @@ const fs::path DATA_DIR = data_dir_at_load();
 const fs::path CONFIG_PATH = data_file(DATA_DIR, CONFIG_FILE_NAME);
 const fs::path LOG_PATH = data_file(DATA_DIR, LOG_FILE_NAME);
 
+namespace {
+
+// "{name}.tmp" (how saves were once named) or "{name}.{digits}.tmp", for a file we save whole.
+bool is_save_temp_name(const std::string& file) {
+    for (const char* saved : {CONFIG_FILE_NAME, NOTIFIED_FILE_NAME}) {
+        const std::string stem = std::string(saved) + ".";
+        if (file.size() < stem.size() + 3 || file.compare(0, stem.size(), stem) != 0) continue;
+        if (file.compare(file.size() - 3, 3, "tmp") != 0) continue;
+        const std::string middle = file.substr(stem.size(), file.size() - stem.size() - 3);
+        if (middle.empty()) return true;
+        if (middle.back() == '.' && middle.size() > 1 &&
+            middle.find_first_not_of("0123456789") == middle.size() - 1)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void remove_stale_save_temps(const fs::path& dir, fs::file_time_type older_than) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!is_save_temp_name(it->path().filename().string())) continue;
+        std::error_code ignored;
+        if (it->last_write_time(ignored) < older_than) fs::remove(it->path(), ignored);
+    }
+}
+
 bool ensure_data_dir(const fs::path& dir) {
     if (dir.empty()) return false;
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir, ec)) return false;
-    fs::remove(dir / (std::string(CONFIG_FILE_NAME) + SAVE_TEMP_SUFFIX), ec);
+    remove_stale_save_temps(dir, fs::file_time_type::clock::now() - SAVE_TEMP_STALE_AFTER);
     return true;
 }
 
@@ -78,10 +106,7 @@ JsonObject load_config(const fs::path& path) {
 std::string save_config(const JsonObject& cfg, const fs::path& path) {
     try {
         if (path.empty()) return "No such file or directory";
-        fs::path temp = path;
-        temp += SAVE_TEMP_SUFFIX;
-        return replace_file(path, to_platform_line_ends(write_json(Json(cfg), KeyOrder::Held)),
-                            temp);
+        return replace_file(path, to_platform_line_ends(write_json(Json(cfg), KeyOrder::Held)));
     } catch (const std::exception& e) {
         // A failed save is dropped; the next save writes the whole object again.
         return e.what();

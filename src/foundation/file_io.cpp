@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Tries a few random names; a clash with a file already there is the only reason to go on.
-std::string write_temp_beside(const fs::path& path, std::string_view bytes, fs::path& temp) {
+std::string write_temp_beside(const fs::path& path, std::string_view bytes,
+                              std::optional<unsigned> mode, fs::path& temp) {
     std::random_device seed;
     std::mt19937_64 pick(seed());
     std::string failure;
@@ -24,10 +25,23 @@ std::string write_temp_beside(const fs::path& path, std::string_view bytes, fs::
         temp += ".";
         temp += std::to_string(pick() % 1000000000);
         temp += ".tmp";
-        failure = platform::write_file_durably(temp, bytes, true);
+        failure = platform::write_file_durably(temp, bytes, true, mode);
         if (failure != platform::ALREADY_EXISTS) return failure;
     }
     return failure;
+}
+
+// Where a chain of symbolic links ends (the path itself when it is none), so that a file kept
+// elsewhere and linked into place is written where it lives and the link stays.
+fs::path final_target(fs::path path) {
+    std::error_code ec;
+    // As many links as the system itself follows before it gives up on a loop.
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec) break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
 }
 
 }  // namespace
@@ -35,15 +49,24 @@ std::string write_temp_beside(const fs::path& path, std::string_view bytes, fs::
 std::string replace_file(const fs::path& path, std::string_view bytes, const fs::path& temp) {
     if (path.empty() || !path.has_filename()) return "No such file or directory";
     try {
+        const fs::path target = final_target(path);
+        // A file replaced keeps who may read it; a new one gets what new files get.
+        std::error_code ec;
+        std::optional<unsigned> mode;
+        const fs::file_status status = fs::status(target, ec);
+        if (!ec && fs::is_regular_file(status))
+            mode = static_cast<unsigned>(status.permissions() & fs::perms::mask);
         fs::path written = temp;
         const std::string failure = written.empty()
-                                        ? write_temp_beside(path, bytes, written)
-                                        : platform::write_file_durably(written, bytes, false);
-        std::error_code ec;
+                                        ? write_temp_beside(target, bytes, mode, written)
+                                        : platform::write_file_durably(written, bytes, false, mode);
         if (failure == platform::ALREADY_EXISTS) return failure;  // no file of ours was made
         if (failure.empty()) {
-            fs::rename(written, path, ec);
-            if (!ec) return {};
+            fs::rename(written, target, ec);
+            if (!ec) {
+                platform::sync_folder(target.parent_path());
+                return {};
+            }
         }
         // A temporary file that did not become the target goes, whole or not.
         std::error_code ignored;

@@ -10,10 +10,13 @@ namespace nimbrel {
 
 // Replaces the file at `path` with `bytes`, atomically: the bytes go to a temporary file beside
 // it (every write checked, flushed to the disk, closed), which is renamed over the target only
-// once it is whole. On any failure the temporary file is removed and the file already at `path`
-// keeps its bytes. Returns the system's description of the first failure ("No space left on
-// device", "Is a directory"...), empty on success. `temp` names the temporary file; by default
-// it is a new file "{name}.{random}.tmp" beside the target. Never throws.
+// once it is whole, and the folder is flushed after the rename. On any failure the temporary
+// file is removed and the file already at `path` keeps its bytes. A symbolic link at `path` is
+// followed: its target is replaced and the link stays. A replaced file keeps its permissions; a
+// new one gets those of new files. Returns the system's description of the first failure ("No
+// space left on device", "Is a directory"...), empty on success. `temp` names the temporary
+// file; by default it is a new file "{name}.{random}.tmp" beside the target, of this writer's
+// own, so that writers of one file never share one. Never throws.
 std::string replace_file(const std::filesystem::path& path, std::string_view bytes,
                          const std::filesystem::path& temp = {});
 

@@ -24,10 +24,16 @@ std::optional<std::filesystem::path> home_from_account();
 
 // Writes a file with these bytes, checking every write, and flushes them to the disk and closes
 // it before it returns. With `must_be_new` a file already at the path is left alone and the
-// answer is ALREADY_EXISTS; otherwise it is replaced. Returns the system's description of the
-// first failure, empty on success; a failure may leave a partial file behind.
+// answer is ALREADY_EXISTS; otherwise it is replaced. With `mode` the file has exactly those
+// permission bits (POSIX) from before its first byte is written; without, those that new files
+// get. Returns the system's description of the first failure, empty on success; a failure may
+// leave a partial file behind.
 std::string write_file_durably(const std::filesystem::path& path, std::string_view bytes,
-                               bool must_be_new);
+                               bool must_be_new, std::optional<unsigned> mode = std::nullopt);
+
+// Flushes a folder's entries to the disk, so that a file just renamed into it keeps its new name
+// through a power cut. Best effort: where the system has no such flush it does nothing.
+void sync_folder(const std::filesystem::path& folder);
 inline constexpr const char* ALREADY_EXISTS = "File exists";
 
 // Hands memory that finished work has freed back to the system (the C library keeps it for

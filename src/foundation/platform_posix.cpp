@@ -1,6 +1,7 @@
 // Linux, macOS and the other POSIX systems.
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,11 +38,13 @@ std::optional<std::filesystem::path> home_from_account() {
 }
 
 std::string write_file_durably(const std::filesystem::path& path, std::string_view bytes,
-                               bool must_be_new) {
+                               bool must_be_new, std::optional<unsigned> mode) {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (must_be_new ? O_EXCL : O_TRUNC);
-    const int fd = ::open(path.c_str(), flags, 0666);
+    // Created no wider than asked (the umask may narrow it further), then set to the exact bits.
+    const int fd = ::open(path.c_str(), flags, mode ? static_cast<mode_t>(*mode & 0600) : 0666);
     if (fd < 0) return errno == EEXIST && must_be_new ? ALREADY_EXISTS : std::strerror(errno);
     int failure = 0;
+    if (mode && ::fchmod(fd, static_cast<mode_t>(*mode)) != 0) failure = errno;
     for (std::size_t done = 0; failure == 0 && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
@@ -51,6 +54,14 @@ std::string write_file_durably(const std::filesystem::path& path, std::string_vi
     if (::fsync(fd) != 0 && failure == 0) failure = errno;
     if (::close(fd) != 0 && failure == 0) failure = errno;
     return failure == 0 ? std::string() : std::strerror(failure);
+}
+
+void sync_folder(const std::filesystem::path& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 void release_free_memory() {

@@ -39,7 +39,7 @@ std::string describe(DWORD code) {
 }  // namespace
 
 std::string write_file_durably(const std::filesystem::path& path, std::string_view bytes,
-                               bool must_be_new) {
+                               bool must_be_new, std::optional<unsigned> /*mode*/) {
     HANDLE file =
         CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
                     must_be_new ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -61,6 +61,9 @@ std::string write_file_durably(const std::filesystem::path& path, std::string_vi
     if (!CloseHandle(file) && failure == 0) failure = GetLastError();
     return failure == 0 ? std::string() : describe(failure);
 }
+
+// NTFS keeps a rename in its journal; there is no handle on a folder to flush.
+void sync_folder(const std::filesystem::path& /*folder*/) {}
 
 void release_free_memory() {}
 

@@ -1,5 +1,6 @@
 #include "save_queue.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "config_store.h"
@@ -12,7 +13,12 @@ SaveQueue::~SaveQueue() {
 
 void SaveQueue::save(JsonObject cfg, std::filesystem::path path) {
     std::unique_lock lock(mutex_);
-    waiting_ = Item{std::move(cfg), std::move(path)};
+    auto same_file = std::find_if(waiting_.begin(), waiting_.end(),
+                                  [&path](const Item& item) { return item.path == path; });
+    if (same_file != waiting_.end())
+        same_file->cfg = std::move(cfg);
+    else
+        waiting_.push_back(Item{std::move(cfg), std::move(path)});
     if (running_) return;  // the running thread takes it next
     // The thread of an earlier burst has already said it is done; it only has to end.
     if (thread_.joinable()) thread_.join();
@@ -21,10 +27,10 @@ void SaveQueue::save(JsonObject cfg, std::filesystem::path path) {
         running_ = true;
     } catch (const std::system_error&) {
         // No thread to be had: written here and now, as it always could be.
-        Item item = std::move(*waiting_);
-        waiting_.reset();
+        std::vector<Item> items = std::move(waiting_);
+        waiting_.clear();
         lock.unlock();
-        save_config(item.cfg, item.path);
+        for (const Item& item : items) save_config(item.cfg, item.path);
     }
 }
 
@@ -36,9 +42,9 @@ void SaveQueue::finish() {
 
 void SaveQueue::run() {
     std::unique_lock lock(mutex_);
-    while (waiting_) {
-        Item item = std::move(*waiting_);
-        waiting_.reset();
+    while (!waiting_.empty()) {
+        Item item = std::move(waiting_.front());
+        waiting_.erase(waiting_.begin());
         lock.unlock();
         save_config(item.cfg, item.path);
         lock.lock();

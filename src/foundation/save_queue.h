@@ -3,16 +3,17 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
-#include <optional>
 #include <thread>
+#include <vector>
 
 #include "json.h"
 
 namespace nimbrel {
 
-// Saves the configuration off the calling thread, so that the flush to the disk never holds up
-// the window. Saves happen in the order asked for; one asked for while another is being written
-// waits, and of several waiting only the newest is written, since each holds the whole object.
+// Saves JSON files (the configuration, what was notified) off the calling thread, so that the
+// flush to the disk never holds up the window. Saves happen in the order asked for; one asked
+// for while another is being written waits, and of several waiting for one file only the newest
+// is written, since each holds the whole object.
 // Every save goes through save_config, so the file is always one whole version. The thread runs
 // only while there is something to write.
 class SaveQueue {
@@ -36,7 +37,8 @@ class SaveQueue {
 
     std::mutex mutex_;
     std::condition_variable idle_;
-    std::optional<Item> waiting_;
+    // At most one per path, in the order first asked for.
+    std::vector<Item> waiting_;
     bool running_ = false;
     std::thread thread_;
 };

@@ -14,6 +14,7 @@
 #include "widgets/console_text_view.h"
 #include "widgets/controls.h"
 #include "widgets/theme.h"
+#include "widgets/wrapping_label.h"
 
 namespace nimbrel {
 
@@ -40,7 +41,11 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
     ov_loc_ = make_label("Location: " + location_label, summary_body, "Card.TLabel", "ov_loc");
     ov_weather_ = bold_card_label("Weather: (pending)", summary_body, "ov_weather");
     ov_quakes_ = bold_card_label("Earthquakes: (pending)", summary_body, "ov_quakes");
-    ov_alert_ = bold_card_label("ALERTS: None", summary_body, "ov_alert");
+    // Several alerts at once outgrow the card: the line wraps at words instead of being cut.
+    ov_alert_ = new WrappingLabel("ALERTS: None", summary_body);
+    ov_alert_->setObjectName("ov_alert");
+    set_style_name(ov_alert_, "Card.TLabel");
+    set_own_font(ov_alert_, FONT_UI_B);
     set_own_color(ov_alert_, C_GOOD);
     lines->addWidget(ov_loc_, 0, Qt::AlignLeft);
     lines->addSpacing(8);
@@ -50,7 +55,7 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
     lines->addSpacing(10);
     lines->addWidget(make_separator(summary_body));
     lines->addSpacing(10);
-    lines->addWidget(ov_alert_, 0, Qt::AlignLeft);
+    lines->addWidget(ov_alert_);
     lines->addStretch(1);
 
     auto [clock, clock_body] = make_card(this, "Operations Clock");
@@ -102,7 +107,7 @@ void OverviewTab::show_quakes(const std::vector<QuakeEvent>& events) {
 
 void OverviewTab::show_alerts(const QString& alerts) {
     const bool alert = !alerts.isEmpty();
-    ov_alert_->setText("ALERTS: " + (alert ? alerts : QString("None")));
+    ov_alert_->set_text("ALERTS: " + (alert ? alerts : QString("None")));
     // Re-polishing on every evaluation would be wasted work while the colour stays.
     if (alert != alert_shown_) set_own_color(ov_alert_, alert ? C_WARN : C_GOOD);
     alert_shown_ = alert;

@@ -11,6 +11,7 @@ class QPlainTextEdit;
 namespace nimbrel {
 
 class ConsoleTextView;
+class WrappingLabel;
 
 // The first tab: the situation summary, the operations clock and the live feed preview.
 class OverviewTab : public QFrame {
@@ -33,7 +34,7 @@ class OverviewTab : public QFrame {
     QLabel* ov_loc_;
     QLabel* ov_weather_;
     QLabel* ov_quakes_;
-    QLabel* ov_alert_;
+    WrappingLabel* ov_alert_;
     QLabel* clock_utc_;
     QLabel* clock_uptime_;
     ConsoleTextView* preview_;

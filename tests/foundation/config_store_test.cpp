@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/file_size_limit.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 
@@ -73,15 +74,17 @@ TEST_F(ConfigStore, FailedSaveIsSilentAndKeepsTheOldFile) {
     EXPECT_EQ(save_config(cfg, dir / "missing-folder" / "config.json"),
               "No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(dir / "missing-folder"));
-    // The temporary file cannot be made (a folder stands in its place), for root too.
-    std::filesystem::create_directory(dir / "config.json.tmp");
-    EXPECT_EQ(save_config(cfg, path), "Is a directory");
+    // The temporary file cannot be written whole (as on a full disk), for root too.
+    {
+        nimbrel::testing::FileSizeLimit limit(4);
+        EXPECT_EQ(save_config(cfg, path), "File too large");
+    }
     EXPECT_EQ(file_text(), "{\"old\": 1}");
-    std::filesystem::remove(dir / "config.json.tmp");
     std::filesystem::create_directory(dir / "taken.json");
     EXPECT_EQ(save_config(cfg, dir / "taken.json"), "Is a directory");  // a folder in the way
     EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.json"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "taken.json.tmp"));
+    EXPECT_EQ(nimbrel::testing::folder_entries(dir.path()),
+              (std::vector<std::string>{"config.json", "taken.json"}));
 }
 
 TEST_F(ConfigStore, DataFolderIsCreatedWithItsParents) {
@@ -92,14 +95,27 @@ TEST_F(ConfigStore, DataFolderIsCreatedWithItsParents) {
     EXPECT_FALSE(ensure_data_dir(dir / "file"));
 }
 
-TEST_F(ConfigStore, StartingRemovesTheTemporaryFileOfAnInterruptedSave) {
+TEST_F(ConfigStore, StartingRemovesTheTemporaryFilesOfInterruptedSaves) {
     const auto folder = dir / ".Nimbrel";
     ASSERT_TRUE(ensure_data_dir(folder));
     write_bytes(folder / "config.json", "{\"lat\": 1.0}");
-    write_bytes(folder / "config.json.tmp", "{\"lat\": 2");  // a save cut short
     write_bytes(folder / "nimbrel.log", "kept\n");
+    // Saves cut short a while ago (the older name, and this writer's own names)...
+    const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const char* name : {"config.json.tmp", "config.json.123456.tmp", "notified.json.7.tmp"}) {
+        write_bytes(folder / name, "{\"lat\": 2");
+        std::filesystem::last_write_time(folder / name, long_ago);
+    }
+    // ...a save under way in another program, and files that are not saves of ours.
+    write_bytes(folder / "config.json.987.tmp", "{\"lat\": 3");
+    for (const char* name : {"config.json.bak.tmp", "notes.tmp", "config.json.5"}) {
+        write_bytes(folder / name, "x");
+        std::filesystem::last_write_time(folder / name, long_ago);
+    }
     ASSERT_TRUE(ensure_data_dir(folder));
-    EXPECT_FALSE(std::filesystem::exists(folder / "config.json.tmp"));
+    EXPECT_EQ(nimbrel::testing::folder_entries(folder),
+              (std::vector<std::string>{"config.json", "config.json.5", "config.json.987.tmp",
+                                        "config.json.bak.tmp", "nimbrel.log", "notes.tmp"}));
     EXPECT_EQ(read_file(folder / "config.json"), "{\"lat\": 1.0}");
     EXPECT_EQ(read_file(folder / "nimbrel.log"), "kept\n");
 }

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <iterator>
+#include <thread>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "support/file_size_limit.h"
 #include "support/fixtures.h"
@@ -60,6 +66,73 @@ TEST(ReplaceFile, AWriteCutShortKeepsTheEarlierFile) {
     }
     EXPECT_EQ(read_file(path), "the earlier file");
     EXPECT_EQ(nimbrel::testing::folder_entries(dir.path()), std::vector<std::string>{"kept.log"});
+}
+
+#ifndef _WIN32
+fs::perms mode_of(const fs::path& path) {
+    return fs::status(path).permissions() & fs::perms::mask;
+}
+
+// Kept with other dotfiles and linked into place: the target is written, the link stays.
+TEST(ReplaceFile, WritesThroughSymbolicLinks) {
+    nimbrel::testing::TempDir dir;
+    fs::create_directory(dir / "dotfiles");
+    nimbrel::testing::write_bytes(dir / "dotfiles" / "config.json", "old");
+    fs::create_symlink("dotfiles/config.json", dir / "relative.json");
+    fs::create_symlink(dir / "relative.json", dir / "chain.json");  // absolute, to a link
+    EXPECT_EQ(replace_file(dir / "chain.json", "new"), "");
+    EXPECT_TRUE(fs::is_symlink(dir / "chain.json"));
+    EXPECT_TRUE(fs::is_symlink(dir / "relative.json"));
+    EXPECT_EQ(read_file(dir / "dotfiles" / "config.json"), "new");
+    EXPECT_EQ(nimbrel::testing::folder_entries(dir / "dotfiles"),
+              std::vector<std::string>{"config.json"});
+    // A link to a file not there yet makes the file.
+    fs::create_symlink("dotfiles/later.json", dir / "later.json");
+    EXPECT_EQ(replace_file(dir / "later.json", "made"), "");
+    EXPECT_TRUE(fs::is_symlink(dir / "later.json"));
+    EXPECT_EQ(read_file(dir / "dotfiles" / "later.json"), "made");
+}
+
+TEST(ReplaceFile, AReplacedFileKeepsItsPermissions) {
+    nimbrel::testing::TempDir dir;
+    const fs::path path = dir / "private.log";
+    for (fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                           fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read}) {
+        nimbrel::testing::write_bytes(path, "before");
+        fs::permissions(path, mode);
+        EXPECT_EQ(replace_file(path, "after"), "");
+        EXPECT_EQ(mode_of(path), mode);
+        EXPECT_EQ(read_file(path), "after");
+    }
+    // A new file gets what new files get under the umask.
+    const mode_t umask_was = ::umask(022);
+    EXPECT_EQ(replace_file(dir / "new.log", "made"), "");
+    ::umask(umask_was);
+    EXPECT_EQ(mode_of(dir / "new.log"), fs::perms::owner_read | fs::perms::owner_write |
+                                            fs::perms::group_read | fs::perms::others_read);
+}
+#endif
+
+// Writers of one file never share a temporary file: each replacement is whole, whoever wins.
+TEST(ReplaceFile, WritersOfOneFileDoNotShareATemporaryFile) {
+    nimbrel::testing::TempDir dir;
+    const fs::path path = dir / "config.json";
+    const std::string a(20000, 'a'), b(30000, 'b');
+    std::atomic<int> failures{0};
+    auto writer = [&](const std::string& bytes) {
+        for (int n = 0; n < 100; ++n)
+            if (!replace_file(path, bytes).empty()) ++failures;
+    };
+    std::thread first(writer, std::cref(a)), second(writer, std::cref(b));
+    for (int n = 0; n < 200; ++n) {
+        const auto text = read_file(path);
+        EXPECT_TRUE(!text || *text == a || *text == b);
+    }
+    first.join();
+    second.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(nimbrel::testing::folder_entries(dir.path()),
+              std::vector<std::string>{"config.json"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/config_store.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 using namespace nimbrel;
@@ -23,18 +24,22 @@ TEST(SaveQueue, TheNewestSaveIsTheLastWritten) {
         for (int n = 0; n < 200; ++n) saves.save(numbered(burst * 1000 + n), path);
         saves.finish();
         EXPECT_EQ(load_config(path), numbered(burst * 1000 + 199));
-        EXPECT_FALSE(std::filesystem::exists(dir / "config.json.tmp"));
+        EXPECT_EQ(nimbrel::testing::folder_entries(dir.path()),
+                  std::vector<std::string>{"config.json"});
     }
 }
 
-TEST(SaveQueue, EndingWritesWhatWasAskedFor) {
+TEST(SaveQueue, EndingWritesWhatWasAskedForToEachFile) {
     nimbrel::testing::TempDir dir;
     {
         SaveQueue saves;
-        saves.save(numbered(1), dir / "a.json");
-        saves.save(numbered(2), dir / "b.json");  // may replace the first before it starts
+        for (int n = 0; n < 50; ++n) {
+            saves.save(numbered(n), dir / "a.json");
+            saves.save(numbered(100 + n), dir / "b.json");  // never drops the save of a.json
+        }
     }
-    EXPECT_EQ(load_config(dir / "b.json"), numbered(2));
+    EXPECT_EQ(load_config(dir / "a.json"), numbered(49));
+    EXPECT_EQ(load_config(dir / "b.json"), numbered(149));
 }
 
 }  // namespace

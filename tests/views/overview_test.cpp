@@ -154,6 +154,39 @@ class OverviewTest : public QObject {
         QCOMPARE(text_colour(ov_alert), QColor("#31ff7a"));
         QCOMPARE(preview_lines(app).size(), preview_before + 3);
     }
+
+    void aLongAlertsLineWrapsWithinItsCard_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("default") << QSize(1220, 760);
+        QTest::newRow("smallest") << QSize(1040, 680);
+        QTest::newRow("wide") << QSize(1900, 1000);
+    }
+
+    void aLongAlertsLineWrapsWithinItsCard() {
+        QFETCH(QSize, size);
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        QVERIFY(h.settle());
+        app->resize(size);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app));
+        nimbrel::testing::type_into(app, "nearby_km_var", "500");
+        nimbrel::testing::click(app, "btn_apply_settings");
+        QuakeEvent near = sample_quake(6.8, "100 km SSE of Kirakira, Solomon Islands region");
+        near.lat = 37.9;
+        near.lon = -122.5;
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{near}}));
+        QVERIFY(h.deliver({sample_weather(10.0, 72.0)}));
+        auto* ov_alert = child<QLabel>(app, "ov_alert");
+        QVERIFY(ov_alert->text().contains("Nearby Quake"));
+        QCOMPARE(ov_alert->accessibleName(), ov_alert->text());
+        // Within the card, tall enough for all of its text, over more than one line.
+        const QWidget* card = ov_alert->parentWidget();
+        QTRY_VERIFY(ov_alert->geometry().bottom() <= card->contentsRect().bottom());
+        QVERIFY(ov_alert->geometry().right() <= card->contentsRect().right());
+        QVERIFY(ov_alert->height() >= ov_alert->heightForWidth(ov_alert->width()));
+        if (size.width() < 1500) QVERIFY(ov_alert->height() > 2 * ov_alert->fontMetrics().height());
+    }
 };
 
 QTEST_MAIN(OverviewTest)

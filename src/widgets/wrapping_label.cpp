@@ -1,0 +1,30 @@
+#include "wrapping_label.h"
+
+#include <QResizeEvent>
+
+namespace nimbrel {
+
+WrappingLabel::WrappingLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    set_text(text);
+}
+
+void WrappingLabel::set_text(const QString& text) {
+    setText(text);
+    setAccessibleName(text);
+    fit_height();
+}
+
+void WrappingLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) fit_height();
+}
+
+void WrappingLabel::fit_height() {
+    // The width settles first (the columns share the window's width), so this converges.
+    const int needed = heightForWidth(width());
+    if (needed > 0 && needed != minimumHeight()) setMinimumHeight(needed);
+}
+
+}  // namespace nimbrel
