@@ -151,6 +151,14 @@ void NimbrelApp::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void NimbrelApp::_bring_forward() {
+    // Out of the minimised state into whatever it was before (maximised, full screen, normal).
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void NimbrelApp::_trigger_fetch_weather() {
     auto worker = [f = fetcher, lat = lat, lon = lon, label = location_label] {
         f->fetch_weather(lat, lon, label);

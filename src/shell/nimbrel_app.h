@@ -123,6 +123,9 @@ class NimbrelApp : public QMainWindow {
     void _update_overview_alerts();
     void _append_preview(const std::string& tag, const std::string& msg);
 
+    // Shows the window (hidden or minimised, as it was before) on top, with the focus.
+    void _bring_forward();
+
     // --- desktop notifications ---
     // Tells the desktop of the alerts that are news since the last evaluation.
     void _notify_alerts(const AlertState& state);

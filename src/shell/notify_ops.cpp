@@ -74,11 +74,7 @@ void NimbrelApp::_remember_told() {
 }
 
 void NimbrelApp::_on_notification_activated(AlertKind kind) {
-    // Out of the minimised state into whatever it was before (maximised, full screen, normal).
-    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    _bring_forward();
     if (kind == AlertKind::Wind) {
         nb->setCurrentWidget(tab_weather);
         return;

@@ -10,6 +10,7 @@
 #include "feeds/http_client.h"
 #include "foundation/platform.h"
 #include "nimbrel_app.h"
+#include "single_instance.h"
 
 namespace nimbrel {
 
@@ -23,8 +24,12 @@ int run_app(int argc, char** argv, AppEnvironment env) {
         // Ties the window to its menu entry and the icon installed with it.
         QGuiApplication::setDesktopFileName("org.nimbrel.Nimbrel");
         QApplication::setWindowIcon(QIcon::fromTheme("org.nimbrel.Nimbrel"));
+        SingleInstance instance(env.data_dir);
+        if (instance.another_runs()) return 0;  // the running program has been asked forward
         QPointer<NimbrelApp> window = new NimbrelApp(std::move(env));
         QObject::connect(window, &QObject::destroyed, &app, &QCoreApplication::quit);
+        QObject::connect(&instance, &SingleInstance::show_requested, window,
+                         &NimbrelApp::_bring_forward);
         window->show();
         rc = QApplication::exec();
         delete window.data();  // closing hides it; its deletion may still be pending

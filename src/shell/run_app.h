@@ -4,8 +4,10 @@
 
 namespace nimbrel {
 
-// Everything main does once the data folder exists: builds the window, runs the event loop
-// until the window is destroyed and ends the process without waiting for fetches in flight.
+// Everything main does once the data folder exists: hands over to the program already running
+// on that folder, if there is one (status 0, no window); otherwise builds the window, runs the
+// event loop until the window is destroyed and ends the process without waiting for fetches in
+// flight.
 int run_app(int argc, char** argv, AppEnvironment env = {});
 
 }  // namespace nimbrel

@@ -15,7 +15,7 @@ for file in ./usr/bin/nimbrel ./usr/share/applications/org.nimbrel.Nimbrel.deskt
     grep -qx -- "$file" <<<"$contents" || { echo "not in the package: $file"; exit 1; }
 done
 depends="$(dpkg-deb -f "$package" Depends)"
-for library in libqt6widgets6 libqt6dbus6 libcurl4 libzstd1; do
+for library in libqt6widgets6 libqt6dbus6 libqt6network6 libcurl4 libzstd1; do
     grep -q "$library" <<<"$depends" || { echo "no dependency on $library: $depends"; exit 1; }
 done
 echo "package: $(basename "$package"), depends on $depends"

@@ -3,10 +3,35 @@
 #include <QProcess>
 #include <QTest>
 
+#include <QSignalSpy>
+
 #include "foundation/config_store.h"
+#include "shell/single_instance.h"
 #include "support/temp_dir.h"
 
 using namespace nimbrel;
+
+namespace {
+
+// The program's environment with this home folder, every fetch sent to a closed local port.
+QProcessEnvironment program_environment(const testing::TempDir& home) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", QString::fromStdString(home.path().string()));
+    for (const char* proxy : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        environment.insert(proxy, "http://127.0.0.1:1");
+    environment.remove("no_proxy");
+    environment.remove("NO_PROXY");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    return environment;
+}
+
+int count_of(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+}  // namespace
 
 class MainTest : public QObject {
     Q_OBJECT
@@ -15,14 +40,7 @@ class MainTest : public QObject {
     void makesTheDataFolderAndLogsItsStart() {
         testing::TempDir home;
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", QString::fromStdString(home.path().string()));
-        for (const char* proxy : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            environment.insert(proxy, "http://127.0.0.1:1");
-        environment.remove("no_proxy");
-        environment.remove("NO_PROXY");
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(program_environment(home));
         program.start(QString(NIMBREL_EXECUTABLE), {});
         QVERIFY(program.waitForStarted());
 
@@ -37,6 +55,61 @@ class MainTest : public QObject {
             10000);
         program.kill();
         QVERIFY(program.waitForFinished(5000));
+    }
+
+    // A second start on the same home folder asks the running program to come forward and
+    // ends with status 0, opening no window and logging nothing.
+    void aSecondStartHandsOverToTheFirst() {
+        testing::TempDir home;
+        const auto data_dir = home / ".Nimbrel";
+        QProcess first;
+        first.setProcessEnvironment(program_environment(home));
+        first.start(QString(NIMBREL_EXECUTABLE), {});
+        QVERIFY(first.waitForStarted());
+        const auto log = data_dir / "nimbrel.log";
+        QTRY_VERIFY_WITH_TIMEOUT(read_file(log).value_or("").find("] CONFIG ") != std::string::npos,
+                                 10000);
+
+        QProcess second;
+        second.setProcessEnvironment(program_environment(home));
+        second.start(QString(NIMBREL_EXECUTABLE), {});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+        QCOMPARE(count_of(read_file(log).value_or(""), "] BOOT "), 1);
+        first.kill();
+        QVERIFY(first.waitForFinished(5000));
+
+        // The first is gone (killed: its lock is stale by its process id): the next start runs.
+        QProcess third;
+        third.setProcessEnvironment(program_environment(home));
+        third.start(QString(NIMBREL_EXECUTABLE), {});
+        QTRY_VERIFY_WITH_TIMEOUT(count_of(read_file(log).value_or(""), "] BOOT ") == 2, 10000);
+        third.kill();
+        QVERIFY(third.waitForFinished(5000));
+    }
+
+    // The running side: a later start on the folder reaches it and asks for the window.
+    void theFirstStartHearsTheLaterOne() {
+        testing::TempDir home;
+        const auto data_dir = home / ".Nimbrel";
+        std::filesystem::create_directories(data_dir);
+        SingleInstance running(data_dir);
+        QVERIFY(!running.another_runs());
+        QSignalSpy asked(&running, &SingleInstance::show_requested);
+        QProcess later;
+        later.setProcessEnvironment(program_environment(home));
+        later.start(QString(NIMBREL_EXECUTABLE), {});
+        QTRY_COMPARE_WITH_TIMEOUT(later.state(), QProcess::NotRunning, 10000);
+        QCOMPARE(later.exitCode(), 0);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(!std::filesystem::exists(data_dir / "nimbrel.log"));
+
+        // Another folder is another program's.
+        testing::TempDir elsewhere;
+        SingleInstance other(elsewhere.path());
+        QVERIFY(!other.another_runs());
     }
 };
 

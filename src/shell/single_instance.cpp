@@ -1,0 +1,87 @@
+#include "single_instance.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QThread>
+
+namespace nimbrel {
+
+namespace {
+
+constexpr const char* LOCK_FILE_NAME = "nimbrel.lock";
+constexpr QByteArrayView SHOW_REQUEST = "show\n";
+// How long a later start waits for the first one to listen (it may have just taken the lock)
+// and to answer.
+constexpr int HAND_OVER_MS = 3000;
+
+QString qpath(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+}  // namespace
+
+QString SingleInstance::server_name(const std::filesystem::path& data_dir) {
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::tempPath();
+    const QByteArray key =
+        QCryptographicHash::hash(qpath(data_dir).toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QDir(folder).filePath("nimbrel-" + QString::fromLatin1(key.left(16)));
+}
+
+SingleInstance::SingleInstance(const std::filesystem::path& data_dir, QObject* parent)
+    : QObject(parent) {
+    if (data_dir.empty()) return;
+    lock_ = std::make_unique<QLockFile>(qpath(data_dir / LOCK_FILE_NAME));
+    // Held as long as the program runs: only a dead holder (by its process id) makes it stale.
+    lock_->setStaleLockTime(0);
+    const QString name = server_name(data_dir);
+    if (lock_->tryLock(0)) {
+        listen(name);
+    } else if (lock_->error() == QLockFile::LockFailedError) {
+        another_runs_ = true;
+        ask_to_show(name);
+    }
+    // Any other failure (a folder we may not write to): nothing to guard, the program runs.
+}
+
+SingleInstance::~SingleInstance() = default;
+
+void SingleInstance::listen(const QString& name) {
+    // We hold the lock, so a socket left there belongs to a program that has ended.
+    QLocalServer::removeServer(name);
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(name)) return;  // later starts then end without a word from us
+    connect(server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = server_->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                if (!socket->canReadLine()) return;
+                if (socket->readLine() == SHOW_REQUEST) emit show_requested();
+                socket->write("ok\n");
+                socket->disconnectFromServer();
+            });
+        }
+    });
+}
+
+void SingleInstance::ask_to_show(const QString& name) {
+    const QDeadlineTimer deadline(HAND_OVER_MS);
+    QLocalSocket socket;
+    // Blocking is fine here: this start has no window to keep alive.
+    while (true) {
+        socket.connectToServer(name);
+        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) break;
+        if (deadline.hasExpired()) return;
+        QThread::msleep(50);
+    }
+    socket.write(SHOW_REQUEST.data(), SHOW_REQUEST.size());
+    socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
+    socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+}
+
+}  // namespace nimbrel
