@@ -15,6 +15,7 @@
 #include "foundation/values.h"
 #include "shell/nimbrel_app.h"
 #include "support/fixtures.h"
+#include "support/offline_environment.h"
 #include "support/temp_dir.h"
 #include "views/map_tab.h"
 #include "views/quakes_tab.h"
@@ -28,10 +29,7 @@ using namespace nimbrel;
 NimbrelApp& window() {
     static testing::TempDir dir;
     static NimbrelApp* app = [] {
-        AppEnvironment env;
-        env.data_dir = dir / ".Nimbrel";
-        ensure_data_dir(env.data_dir);
-        env.feeds.weather_url = env.feeds.quakes_url = "https://127.0.0.1:1/";
+        AppEnvironment env = testing::offline_environment(dir / ".Nimbrel");
         auto* w = new NimbrelApp(env);
         w->show();
         QCoreApplication::processEvents();

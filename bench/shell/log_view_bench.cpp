@@ -23,6 +23,7 @@
 #include "foundation/platform.h"
 #include "log_bench_support.h"
 #include "shell/nimbrel_app.h"
+#include "support/offline_environment.h"
 #include "support/temp_dir.h"
 #include "views/log_window.h"
 #include "views/logs_tab.h"
@@ -33,10 +34,7 @@ using namespace nimbrel;
 using bench::rss_mb;
 
 NimbrelApp* open_window(const testing::TempDir& dir, std::size_t megabytes) {
-    AppEnvironment env;
-    env.data_dir = dir / ".Nimbrel";
-    ensure_data_dir(env.data_dir);
-    env.feeds.weather_url = env.feeds.quakes_url = "https://127.0.0.1:1/";
+    AppEnvironment env = testing::offline_environment(dir / ".Nimbrel");
     if (megabytes > 0) bench::write_sample_log(env.log_path(), megabytes);
     auto* window = new NimbrelApp(env);
     window->nb->setCurrentWidget(window->tab_logs);

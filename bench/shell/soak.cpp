@@ -18,6 +18,7 @@
 #include "shell/nimbrel_app.h"
 #include "support/fixtures.h"
 #include "support/https_server.h"
+#include "support/offline_environment.h"
 #include "support/temp_dir.h"
 #include "support/test_ca.h"
 
@@ -67,9 +68,7 @@ int main(int argc, char** argv) {
                  testing::Route{.body = testing::fixture("open_meteo_current_london.json")});
     server.route("/feed", testing::Route{.body = bench::month_feed()});
 
-    AppEnvironment env;
-    env.data_dir = dir / ".Nimbrel";
-    ensure_data_dir(env.data_dir);
+    AppEnvironment env = testing::offline_environment(dir / ".Nimbrel");
     testing::write_bytes(env.config_path(),
                          R"({"refresh_weather_sec": 0, "refresh_quakes_sec": 0})");
     env.feeds.weather_url = server.url("/v1/forecast");

@@ -18,6 +18,7 @@
 #include "foundation/config_store.h"
 #include "log_bench_support.h"
 #include "shell/nimbrel_app.h"
+#include "support/offline_environment.h"
 #include "support/temp_dir.h"
 #include "views/log_window.h"
 #include "views/logs_tab.h"
@@ -43,10 +44,7 @@ class FirstPaint : public QObject {
 
 int child(int argc, char** argv, std::size_t megabytes) {
     testing::TempDir dir;
-    AppEnvironment env;
-    env.data_dir = dir / ".Nimbrel";
-    ensure_data_dir(env.data_dir);
-    env.feeds.weather_url = env.feeds.quakes_url = "https://127.0.0.1:1/";
+    AppEnvironment env = testing::offline_environment(dir / ".Nimbrel");
     write_sample_log(env.log_path(), megabytes);
     const double rss_before = peak_rss_mb();
 
@@ -95,10 +93,7 @@ double cpu_seconds() {
 // The window left alone for `seconds` after a settling pause: its CPU time over that span.
 int idle_child(int argc, char** argv, int seconds) {
     testing::TempDir dir;
-    AppEnvironment env;
-    env.data_dir = dir / ".Nimbrel";
-    ensure_data_dir(env.data_dir);
-    env.feeds.weather_url = env.feeds.quakes_url = "https://127.0.0.1:1/";
+    AppEnvironment env = testing::offline_environment(dir / ".Nimbrel");
     http_global_init();
     QApplication app(argc, argv);
     auto* window = new NimbrelApp(env);

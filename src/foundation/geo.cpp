@@ -29,6 +29,11 @@ GeoPoint destination(GeoPoint start, double bearing_deg, double distance_km) {
     const double sin_lat2 =
         std::sin(lat1) * std::cos(angle) + std::cos(lat1) * std::sin(angle) * std::cos(bearing);
     const double lat2 = std::asin(std::clamp(sin_lat2, -1.0, 1.0));
+    // At a pole every way is south (north): the bearing is taken from the start's meridian, and
+    // the general formula divides rounding noise by rounding noise there.
+    if (std::abs(start.lat) >= 90.0)
+        return {lat2 / DEG, wrap_longitude(start.lat > 0 ? start.lon + 180.0 - bearing_deg
+                                                         : start.lon + bearing_deg)};
     const double dlon = std::atan2(std::sin(bearing) * std::sin(angle) * std::cos(lat1),
                                    std::cos(angle) - std::sin(lat1) * sin_lat2);
     return {lat2 / DEG, wrap_longitude(start.lon + dlon / DEG)};

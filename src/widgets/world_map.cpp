@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -79,6 +80,8 @@ int depth_class(const std::optional<double>& depth_km) {
 WorldMap::WorldMap(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(360, 180);
+    // Tab brings the focus in and takes it on; the keys below work while it is here.
+    setFocusPolicy(Qt::StrongFocus);
     setAccessibleName("World Map");
     update_description();
 }
@@ -96,6 +99,11 @@ void WorldMap::set_events(const std::vector<QuakeEvent>& events) {
     newest_.reset();
     for (std::size_t i = 0; i < events_.size(); ++i)
         if (!newest_ || events_[i].time_utc > events_[*newest_].time_utc) newest_ = i;
+    time_order_.resize(events_.size());
+    for (std::size_t i = 0; i < time_order_.size(); ++i) time_order_[i] = i;
+    std::stable_sort(time_order_.begin(), time_order_.end(), [this](std::size_t a, std::size_t b) {
+        return events_[a].time_utc < events_[b].time_utc;
+    });
     rebuild_dots();
     update_description();
     events_valid_ = false;
@@ -155,7 +163,8 @@ void WorldMap::update_description() {
                                             [](const QuakeEvent& a, const QuakeEvent& b) {
                                                 return a.mag.value_or(-1e9) < b.mag.value_or(-1e9);
                                             });
-    std::string text = std::to_string(events_.size()) + " earthquakes drawn.";
+    std::string text = std::to_string(events_.size()) +
+                       (events_.size() == 1 ? " earthquake drawn." : " earthquakes drawn.");
     if (strongest != events_.end() && strongest->mag)
         text += " Strongest: M" + fixed(*strongest->mag, 1) + ", " + strongest->place + ".";
     setAccessibleDescription(QString::fromStdString(text));
@@ -176,15 +185,22 @@ QPointF WorldMap::projected_to_pixel(double x, double y) const {
     return {middle.x() + (x - centre_x_) * s, middle.y() - (y - centre_y_) * s};
 }
 
+double WorldMap::nearest_copy(double x) const {
+    // Half a world away either copy would do: the one given (in [-180, 180)) is kept.
+    const double apart = centre_x_ - x;
+    return std::abs(apart) <= 180.0 ? x : x + 360.0 * std::round(apart / 360.0);
+}
+
 QPointF WorldMap::to_pixel(GeoPoint where) const {
-    return projected_to_pixel(Equirectangular{location_.lon}.x(where.lon), where.lat);
+    return projected_to_pixel(nearest_copy(Equirectangular{location_.lon}.x(where.lon)), where.lat);
 }
 
 void WorldMap::clamp_view() {
     zoom_ = std::clamp(zoom_, 1.0, MAX_ZOOM);
-    const double half_w = 180.0 / zoom_;
+    // The whole world keeps the watched place in the middle; zoomed in, sideways wraps around
+    // (a world is drawn to either side), while up and down stop at the poles.
+    centre_x_ = zoom_ == 1.0 ? 0.0 : wrap_longitude(centre_x_);
     const double half_h = 90.0 / zoom_;
-    centre_x_ = std::clamp(centre_x_, -180.0 + half_w, 180.0 - half_w);
     centre_y_ = std::clamp(centre_y_, -90.0 + half_h, 90.0 - half_h);
 }
 
@@ -198,7 +214,7 @@ std::optional<std::size_t> WorldMap::event_at(QPointF pos) const {
     if (!map_rect().contains(pos)) return std::nullopt;
     for (auto it = draw_order_.rbegin(); it != draw_order_.rend(); ++it) {
         const Dot& d = dots_[*it];
-        const QPointF c = projected_to_pixel(d.x, d.y);
+        const QPointF c = projected_to_pixel(nearest_copy(d.x), d.y);
         // The smallest circles get a little slack, or they could hardly be hit.
         const double reach = std::max(d.radius, 3.0) + 1.0;
         const double dx = pos.x() - c.x();
@@ -270,7 +286,8 @@ void WorldMap::paint_world(QPainter& p) const {
 
     p.setPen(QPen(with_alpha(C_MUTED, 40), 1));
     for (int lon = -180; lon < 180; lon += 30) {
-        const double x = projected_to_pixel(wrap_longitude(lon - location_.lon), 0).x();
+        const double x =
+            projected_to_pixel(nearest_copy(wrap_longitude(lon - location_.lon)), 0).x();
         p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
     }
     for (int lat = -60; lat <= 60; lat += 30) {
@@ -322,11 +339,14 @@ void WorldMap::paint_events(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     for (std::size_t i : draw_order_) {
         const Dot& d = dots_[i];
-        const QPointF c = projected_to_pixel(d.x, d.y);
-        if (!area.adjusted(-d.radius, -d.radius, d.radius, d.radius).contains(c)) continue;
-        const QPixmap& sprite = sprite_for(d);
-        const double half = sprite.width() / sprite.devicePixelRatio() / 2.0;
-        p.drawPixmap(c - QPointF(half, half), sprite);
+        // Near the edge of a wrapped view a circle may show on both sides.
+        for (double x : {nearest_copy(d.x) - 360.0, nearest_copy(d.x), nearest_copy(d.x) + 360.0}) {
+            const QPointF c = projected_to_pixel(x, d.y);
+            if (!area.adjusted(-d.radius, -d.radius, d.radius, d.radius).contains(c)) continue;
+            const QPixmap& sprite = sprite_for(d);
+            const double half = sprite.width() / sprite.devicePixelRatio() / 2.0;
+            p.drawPixmap(c - QPointF(half, half), sprite);
+        }
     }
     paint_legend(p);
 }
@@ -422,11 +442,11 @@ void WorldMap::paintEvent(QPaintEvent*) {
     if (newest_) {
         const Dot& d = dots_[*newest_];
         p.setPen(QPen(QColor(C_FG), 1.2));
-        p.drawEllipse(projected_to_pixel(d.x, d.y), d.radius + 4, d.radius + 4);
+        p.drawEllipse(projected_to_pixel(nearest_copy(d.x), d.y), d.radius + 4, d.radius + 4);
     }
     if (selected_) {
         const Dot& d = dots_[*selected_];
-        const QPointF c = projected_to_pixel(d.x, d.y);
+        const QPointF c = projected_to_pixel(nearest_copy(d.x), d.y);
         const double r = d.radius + 7;
         p.setPen(QPen(QColor(C_ACCENT), 2));
         p.drawEllipse(c, r, r);
@@ -435,6 +455,23 @@ void WorldMap::paintEvent(QPaintEvent*) {
         p.drawLine(c + QPointF(0, r), c + QPointF(0, r + 6));
         p.drawLine(c - QPointF(0, r), c - QPointF(0, r + 6));
     }
+    if (hasFocus()) {
+        // Where the keys go: a frame around the world.
+        p.setClipping(false);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(C_ACCENT), 2));
+        p.drawRect(map_rect().adjusted(1, 1, -1, -1));
+    }
+}
+
+void WorldMap::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void WorldMap::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 void WorldMap::resizeEvent(QResizeEvent* e) {
@@ -442,19 +479,85 @@ void WorldMap::resizeEvent(QResizeEvent* e) {
     views_changed();
 }
 
-void WorldMap::wheelEvent(QWheelEvent* e) {
-    const QPointF pos = e->position();
+void WorldMap::zoom_around(QPointF pos, double factor) {
     const QPointF middle = map_rect().center();
     const double before = pixels_per_degree();
     // The projected point under the pointer stays under it.
     const double x = centre_x_ + (pos.x() - middle.x()) / before;
     const double y = centre_y_ - (pos.y() - middle.y()) / before;
-    zoom_ = std::clamp(zoom_ * std::pow(1.25, e->angleDelta().y() / 120.0), 1.0, MAX_ZOOM);
+    zoom_ = std::clamp(zoom_ * factor, 1.0, MAX_ZOOM);
     const double after = pixels_per_degree();
     centre_x_ = x - (pos.x() - middle.x()) / after;
     centre_y_ = y + (pos.y() - middle.y()) / after;
     clamp_view();
     views_changed();
+}
+
+void WorldMap::wheelEvent(QWheelEvent* e) {
+    zoom_around(e->position(), std::pow(1.25, e->angleDelta().y() / 120.0));
+    e->accept();
+}
+
+void WorldMap::choose(std::size_t index) {
+    set_selected(index);
+    const Dot& d = dots_[index];
+    if (!map_rect().contains(projected_to_pixel(nearest_copy(d.x), d.y))) {
+        centre_x_ = d.x;
+        centre_y_ = d.y;
+        clamp_view();
+        views_changed();
+    }
+    emit event_clicked(index);
+}
+
+void WorldMap::step_in_time(int direction) {
+    if (time_order_.empty()) return;
+    if (!selected_) return choose(time_order_.back());  // from the newest
+    const auto at = std::find(time_order_.begin(), time_order_.end(), *selected_);
+    const auto position = at - time_order_.begin();
+    const auto next = std::clamp<std::ptrdiff_t>(
+        position + direction, 0, static_cast<std::ptrdiff_t>(time_order_.size()) - 1);
+    if (next != position) choose(time_order_[static_cast<std::size_t>(next)]);
+}
+
+void WorldMap::keyPressEvent(QKeyEvent* e) {
+    // A step of the arrows: an eighth of what is in view.
+    const double step = 45.0 / zoom_;
+    switch (e->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            zoom_around(map_rect().center(), 1.5);
+            break;
+        case Qt::Key_Minus:
+            zoom_around(map_rect().center(), 1 / 1.5);
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            centre_x_ += e->key() == Qt::Key_Left ? -step : e->key() == Qt::Key_Right ? step : 0;
+            centre_y_ += e->key() == Qt::Key_Up ? step : e->key() == Qt::Key_Down ? -step : 0;
+            clamp_view();
+            views_changed();
+            break;
+        case Qt::Key_0:
+        case Qt::Key_Home:
+            reset_view();
+            break;
+        case Qt::Key_PageUp:
+            step_in_time(-1);
+            break;
+        case Qt::Key_PageDown:
+            step_in_time(+1);
+            break;
+        case Qt::Key_Escape:
+            if (!selected_) return QWidget::keyPressEvent(e);
+            set_selected(std::nullopt);
+            emit background_clicked();
+            break;
+        default:
+            return QWidget::keyPressEvent(e);
+    }
     e->accept();
 }
 

@@ -16,7 +16,9 @@ namespace nimbrel {
 // A world map of earthquakes on an equirectangular projection centred on the watched place's
 // longitude: land and borders, a 30-degree graticule, rings at 500 and 1,000 km around the
 // place, one circle per event. Wheel zooms around the pointer, dragging pans, a double click
-// shows the whole world again.
+// shows the whole world again. Zoomed in, the world wraps when panned sideways. Keys: + and -
+// zoom, the arrows pan, 0 or Home show the whole world, Page Up and Page Down select the
+// previous (older) and next (newer) event, Escape clears the selection.
 //
 // Painting reuses two cached layers: the world with the rings (rebuilt when the size, the view
 // or the place changes) and that world with the events and the legend on it (rebuilt when they,
@@ -66,6 +68,9 @@ class WorldMap : public QWidget {
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
   private:
     // One event as drawn: its place on the projection (degrees) and its look.
@@ -79,6 +84,12 @@ class WorldMap : public QWidget {
 
     double pixels_per_degree() const;
     QPointF projected_to_pixel(double x, double y) const;
+    // Of a projected x and its copies a world to either side, the one nearest the view's middle.
+    double nearest_copy(double x) const;
+    void zoom_around(QPointF pos, double factor);
+    // Selects an event as a click on it does, bringing it into view when it is outside.
+    void choose(std::size_t index);
+    void step_in_time(int direction);
     void clamp_view();
     void rebuild_dots();
     void update_description();
@@ -96,6 +107,8 @@ class WorldMap : public QWidget {
     std::vector<Dot> dots_;
     // Indices of dots_ from smallest to largest, so large events stay visible on top.
     std::vector<std::size_t> draw_order_;
+    // Indices of events_ from oldest to newest, for stepping through them by keyboard.
+    std::vector<std::size_t> time_order_;
     std::optional<std::size_t> newest_;
     std::optional<std::size_t> selected_;
     GeoPoint location_{0.0, 0.0};

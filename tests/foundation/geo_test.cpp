@@ -47,6 +47,18 @@ TEST(GreatCircle, DestinationLiesAtTheDistanceAndWrapsTheLongitude) {
     for (double bearing : {0.0, 45.0, 135.0, 270.0})
         EXPECT_NEAR(great_circle_km({-33.9, 151.2}, destination({-33.9, 151.2}, bearing, 500)), 500,
                     1e-6);
+    // From a pole, the bearing counts from the start's meridian: due south from the north pole
+    // follows it, due east is a quarter turn east of it.
+    const struct {
+        GeoPoint from;
+        double bearing, lon;
+    } poles[] = {{{90, 10}, 180, 10}, {{90, 10}, 90, 100},  {{90, 10}, 0, -170},
+                 {{-90, 10}, 0, 10},  {{-90, 10}, 90, 100}, {{-90, 10}, 270, -80}};
+    for (const auto& p : poles) {
+        const GeoPoint to = destination(p.from, p.bearing, 1000);
+        EXPECT_NEAR(to.lon, p.lon, 1e-9) << p.from.lat << " " << p.bearing;
+        EXPECT_NEAR(std::abs(to.lat), 90 - 8.99322, 1e-5);
+    }
 }
 
 TEST(GreatCircle, SmallCirclesKeepTheirRadiusAndOpenAroundAPole) {
@@ -60,12 +72,17 @@ TEST(GreatCircle, SmallCirclesKeepTheirRadiusAndOpenAroundAPole) {
         {{0, 179.8}, 1000, false},  // straddles the date line
         {{85, 10}, 1000, true},     // the pole is 556 km away, inside the ring
         {{-89.9, 0}, 500, true},
+        {{90, 0}, 500, true},  // exactly at a pole: a circle of latitude
+        {{-90, 45}, 1000, true},
     };
     for (const Case& c : cases) {
         const std::vector<GeoPoint> ring = small_circle(c.centre, c.km, 90);
         ASSERT_EQ(ring.size(), 91U);
         for (std::size_t i = 0; i < ring.size(); ++i) {
             EXPECT_NEAR(great_circle_km(c.centre, ring[i]), c.km, 1e-6);
+            if (i > 0 && std::abs(c.centre.lat) == 90) {
+                EXPECT_NEAR(std::abs(ring[i].lon - ring[i - 1].lon), 4.0, 1e-9) << c.centre.lat;
+            }
             if (i > 0) {
                 EXPECT_LE(std::abs(ring[i].lon - ring[i - 1].lon), 180.0);
             }

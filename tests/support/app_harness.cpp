@@ -5,20 +5,13 @@
 
 #include "feeds/fetch_worker.h"
 #include "foundation/config_store.h"
+#include "offline_environment.h"
 
 namespace nimbrel::testing {
 
 AppHarness::AppHarness() {
-    env.data_dir = dir_.path() / ".Nimbrel";
-    ensure_data_dir(env.data_dir);
+    env = offline_environment(dir_.path() / ".Nimbrel");
     env.dialogs = dialogs;
-    env.feeds.weather_url = "https://127.0.0.1:1/v1/forecast";
-    env.feeds.quakes_url = "https://127.0.0.1:1/feed";
-    env.feeds.http.timeout = std::chrono::milliseconds(1000);
-    env.open_folder = [](const QString&) { return QString("no folder browser in tests"); };
-    env.feeds.geocoding_url = "https://127.0.0.1:1/v1/search";
-    // No test speaks to the desktop unless it brings a bus and a notification service of its own.
-    env.make_notifier = make_silent_notifier;
 }
 
 AppHarness::~AppHarness() {

@@ -1,0 +1,21 @@
+#include "offline_environment.h"
+
+#include "foundation/config_store.h"
+
+namespace nimbrel::testing {
+
+AppEnvironment offline_environment(const std::filesystem::path& data_dir) {
+    AppEnvironment env;
+    env.data_dir = data_dir;
+    ensure_data_dir(env.data_dir);
+    env.feeds.weather_url = "https://127.0.0.1:1/v1/forecast";
+    env.feeds.quakes_url = "https://127.0.0.1:1/feed";
+    env.feeds.geocoding_url = "https://127.0.0.1:1/v1/search";
+    env.feeds.http.timeout = std::chrono::milliseconds(1000);
+    env.open_folder = [](const QString&) { return QString("no folder browser in tests"); };
+    // Nothing speaks to the desktop unless it brings a bus and a notification service of its own.
+    env.make_notifier = make_silent_notifier;
+    return env;
+}
+
+}  // namespace nimbrel::testing
