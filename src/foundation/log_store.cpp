@@ -3,6 +3,7 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include "log_text.h"
@@ -102,12 +103,31 @@ std::size_t LogBlockStore::lines_before(std::size_t block) const {
 }
 
 std::size_t LogBlockStore::block_of_line(std::size_t line) const {
-    std::size_t first = 0;
+    if (blocks_.empty() || line == 0) return 0;
+    // The line starts just after the log's `line`-th line feed. Every block but the last ends
+    // in a line feed, or holds none (a piece of a line longer than a block): the block after
+    // the one whose last line feed that is holds the line's start.
+    std::size_t feeds = 0;
     for (std::size_t k = 0; k < blocks_.size(); ++k) {
-        first += blocks_[k].lines;
-        if (line < first) return k;
+        feeds += blocks_[k].lines;
+        if (feeds > line) return k;
+        if (feeds == line) return std::min(k + 1, blocks_.size() - 1);
     }
-    return blocks_.empty() ? 0 : blocks_.size() - 1;
+    return blocks_.size() - 1;
+}
+
+void ReadGate::open() {
+    {
+        const std::lock_guard lock(mutex_);
+        open_ = true;
+    }
+    opened_.notify_all();
+}
+
+void ReadGate::wait(const std::atomic<bool>& stop) {
+    std::unique_lock lock(mutex_);
+    // The stop flag has no way to wake a waiter: it is looked at every few milliseconds.
+    while (!open_ && !stop.load()) opened_.wait_for(lock, std::chrono::milliseconds(5));
 }
 
 std::optional<LogFileStart> open_log_file(const std::filesystem::path& path,
@@ -156,9 +176,18 @@ std::optional<std::vector<LogBlock>> pack_log_head(std::istream& file, std::uint
         if (stop.load(std::memory_order_relaxed)) return std::nullopt;
         const auto wanted =
             static_cast<std::size_t>(std::min<std::uint64_t>(READ_PIECE, head_bytes - read));
-        if (!file.read(piece.data(), static_cast<std::streamsize>(wanted))) return std::nullopt;
-        normalizer.append(std::string_view(piece).substr(0, wanted), text);
-        read += wanted;
+        file.read(piece.data(), static_cast<std::streamsize>(wanted));
+        const auto got = static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0));
+        normalizer.append(std::string_view(piece).substr(0, got), text);
+        read += got;
+        if (got < wanted) {
+            // The file was cut short meanwhile: what was read stays, its last line ended so
+            // that it does not run into the text that follows.
+            if (file.bad()) return std::nullopt;
+            normalizer.finish(text);
+            if (!text.empty() && text.back() != '\n') text.push_back('\n');
+            break;
+        }
         pack_ready(false);
     }
     normalizer.finish(text);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <istream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,11 +63,26 @@ class LogBlockStore {
     std::size_t total_bytes() const;
     std::size_t packed_bytes() const;
     std::size_t lines_before(std::size_t block) const;
-    // The block that holds line `line` (counted from 0); the last block for a line past the end.
+    // The block where line `line` (counted from 0) starts; the last block for a line past the
+    // end.
     std::size_t block_of_line(std::size_t line) const;
 
   private:
     std::vector<LogBlock> blocks_;
+};
+
+// Holds a reader back until it is opened. The Logs tab's reader of the file's earlier part
+// passes one when it is given one: tests hold it to act while that reading is under way.
+class ReadGate {
+  public:
+    void open();
+    // Returns once the gate is open or `stop` is set.
+    void wait(const std::atomic<bool>& stop);
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
 };
 
 // A log file opened at start-up: the clean text of its last stretch, read at once, and the
@@ -82,7 +99,8 @@ std::optional<LogFileStart> open_log_file(const std::filesystem::path& path,
                                           std::size_t tail_bytes);
 
 // Reads the first `head_bytes` of `file` and packs their clean text in blocks of about
-// `block_bytes`. nullopt when reading fails or `stop` is set, which is checked between reads.
+// `block_bytes`. A file cut short meanwhile gives what could be read, its last line ended.
+// nullopt when reading fails or `stop` is set, which is checked between reads.
 std::optional<std::vector<LogBlock>> pack_log_head(std::istream& file, std::uint64_t head_bytes,
                                                    std::size_t block_bytes,
                                                    const std::atomic<bool>& stop);

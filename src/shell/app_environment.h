@@ -30,6 +30,9 @@ struct AppEnvironment {
     std::function<TimePoint()> clock = utc_now;
     // Bytes of log text per block of the Logs tab's store; tests use small blocks.
     std::size_t log_block_bytes = LOG_BLOCK_BYTES;
+    // Holds back the reading of a large log file's earlier part until opened; none: no wait.
+    // Tests act while that reading is under way.
+    std::shared_ptr<ReadGate> log_read_gate;
 
     std::filesystem::path config_path() const { return data_file(data_dir, CONFIG_FILE_NAME); }
     std::filesystem::path log_path() const { return data_file(data_dir, LOG_FILE_NAME); }

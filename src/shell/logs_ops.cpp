@@ -1,7 +1,9 @@
+#include <QApplication>
 #include <QLabel>
 
 #include "foundation/file_io.h"
 #include "nimbrel_app.h"
+#include "views/log_window.h"
 #include "views/logs_tab.h"
 
 namespace nimbrel {
@@ -13,7 +15,7 @@ constexpr int STATUS_MAX_CODE_POINTS = 80;
 }  // namespace
 
 void NimbrelApp::_build_logs_tab() {
-    tab_logs = new LogsTab(nb, env_.log_block_bytes);
+    tab_logs = new LogsTab(nb, env_.log_block_bytes, env_.log_read_gate);
     tab_logs->load_file(env_.log_path());
 }
 
@@ -41,6 +43,18 @@ void NimbrelApp::_export_log() {
     const QString path = env_.dialogs->save_file(
         this, "Export Log", "log", {"Log files (*.log)", "Text files (*.txt)", "All files (*.*)"});
     if (path.isEmpty()) return;
+    // The earlier part of a large log may still be being read: the window goes on meanwhile,
+    // with a busy cursor, and the export is written once the text is whole.
+    LogWindow* log_window = tab_logs->log_window();
+    const bool busy = log_window->loading();
+    if (busy) QApplication::setOverrideCursor(Qt::BusyCursor);
+    log_window->when_whole([this, path, busy] {
+        if (busy) QApplication::restoreOverrideCursor();
+        _write_log_export(path);
+    });
+}
+
+void NimbrelApp::_write_log_export(const QString& path) {
     // The earlier file at the path stays whole until the new one is: a failure halfway through
     // loses nothing.
     const std::string failure =

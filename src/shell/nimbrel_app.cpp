@@ -9,6 +9,8 @@
 #include "foundation/settings.h"
 #include "foundation/values.h"
 #include "notifier.h"
+#include "views/log_window.h"
+#include "views/logs_tab.h"
 #include "widgets/log_sink.h"
 #include "widgets/theme.h"
 
@@ -138,6 +140,8 @@ void NimbrelApp::_finish_saves() {
 void NimbrelApp::_on_close() {
     if (closing_) return;
     closing_ = true;
+    // An export asked for is written before the end, whatever it still waits for.
+    tab_logs->log_window()->complete_waiting();
     _persist_config();
     _finish_saves();
     log("SHUTDOWN requested");

@@ -93,6 +93,7 @@ class NimbrelApp : public QMainWindow {
     void _build_logs_tab();
     void _clear_log();
     void _export_log();
+    void _write_log_export(const QString& path);
 
     // --- scheduler ---
     void _refresh_loop();

@@ -2,24 +2,52 @@
 
 namespace nimbrel {
 
-QString log_view_text(std::string_view clean) {
-    QString text = QString::fromUtf8(clean.data(), static_cast<qsizetype>(clean.size()));
-    char16_t* const first = reinterpret_cast<char16_t*>(text.data());
-    char16_t* const end = first + text.size();
-    int in_paragraph = 0;
-    for (char16_t* c = first; c != end; ++c) {
-        if (*c != u'\n') continue;
-        if (++in_paragraph == LOG_LINES_PER_PARAGRAPH)
-            in_paragraph = 0;
-        else
-            *c = QChar::LineSeparator;
+char16_t log_stand_in(char16_t c) {
+    if (c < 0x20) return c == u'\t' || c == u'\n' ? 0 : static_cast<char16_t>(0x2400 + c);
+    if (c < 0x7F) return 0;
+    switch (c) {
+        case 0x7F:
+            return u'\u2421';  // SYMBOL FOR DELETE
+        case 0x85:             // NEXT LINE
+        case 0x2028:           // LINE SEPARATOR
+            return u'\u2424';  // SYMBOL FOR NEWLINE
+        case 0x2029:
+            return u'\u00B6';  // PILCROW SIGN
+        case 0xFDD0:           // the document's own marks of a frame's start and end
+        case 0xFDD1:
+            return u'\uFFFD';
+        default:
+            return 0;
     }
-    if (text.endsWith(QChar::LineSeparator)) text.back() = u'\n';
-    return text;
 }
 
-std::string clean_text_of_view(const QString& view_text) {
-    return view_text_with_line_feeds(view_text).toStdString();
+LogViewText log_view_text(std::string_view clean) {
+    LogViewText view{QString::fromUtf8(clean.data(), static_cast<qsizetype>(clean.size())), {}};
+    char16_t* const first = reinterpret_cast<char16_t*>(view.text.data());
+    char16_t* const end = first + view.text.size();
+    int in_paragraph = 0;
+    for (char16_t* c = first; c != end; ++c) {
+        if (*c == u'\n') {
+            if (++in_paragraph == LOG_LINES_PER_PARAGRAPH)
+                in_paragraph = 0;
+            else
+                *c = QChar::LineSeparator;
+        } else if (const char16_t shown = log_stand_in(*c)) {
+            view.stand_ins.emplace_back(c - first, *c);
+            *c = shown;
+        }
+    }
+    if (view.text.endsWith(QChar::LineSeparator)) view.text.back() = u'\n';
+    return view;
+}
+
+std::string clean_text_of_view(const QString& view_text,
+                               const std::vector<std::pair<qsizetype, char16_t>>& stand_ins) {
+    // The view's own line ends first: the characters put back may be separators themselves.
+    QString text = view_text_with_line_feeds(view_text);
+    for (const auto& [at, original] : stand_ins)
+        if (at >= 0 && at < text.size()) text[at] = QChar(original);
+    return text.toStdString();
 }
 
 QString view_text_with_line_feeds(QString raw) {

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "foundation/platform.h"
 #include "log_view_text.h"
+#include "widgets/theme.h"
 #include "widgets/ui_wake.h"
 
 namespace nimbrel {
@@ -27,6 +29,9 @@ constexpr std::size_t KEPT_BESIDE_SCREEN = 2;
 // usual block size): a log of that size stays whole in the view, selectable and readable at
 // once. More makes every jump dearer, since the view's whole text is replaced then.
 constexpr std::size_t VIEW_HOLDS_BLOCKS = 16;
+
+// The property of a character's format that says which of the log's characters it stands for.
+constexpr int STAND_IN_PROPERTY = QTextFormat::UserProperty + 1;
 
 }  // namespace
 
@@ -60,11 +65,13 @@ class LogWindow::OwnEdit {
     LogWindow& window_;
 };
 
-LogWindow::LogWindow(QPlainTextEdit* view, std::size_t block_bytes)
+LogWindow::LogWindow(QPlainTextEdit* view, std::size_t block_bytes,
+                     std::shared_ptr<ReadGate> read_gate)
     : QObject(view),
       view_(view),
       bar_(view->verticalScrollBar()),
       block_bytes_(std::max<std::size_t>(block_bytes, 1)),
+      read_gate_(std::move(read_gate)),
       loaded_wake_(new UiWake(this, [this] { finish_loading(); })) {
     store_.insert(0, {LogBlock{}});
     edited_.assign(1, false);
@@ -174,6 +181,48 @@ QString LogWindow::range_text(int from, int to) const {
     return range.selectedText();
 }
 
+void LogWindow::insert_view_text(QTextCursor& at, std::string_view clean) const {
+    insert_view_text(at, log_view_text(clean));
+}
+
+void LogWindow::insert_view_text(QTextCursor& at, const LogViewText& view) const {
+    // The plain format is given each time: a cursor would take on the format of a stand-in
+    // before it.
+    const QTextCharFormat plain;
+    qsizetype from = 0;
+    for (const auto& [position, original] : view.stand_ins) {
+        if (position > from) at.insertText(view.text.mid(from, position - from), plain);
+        QTextCharFormat stand_in;
+        stand_in.setProperty(STAND_IN_PROPERTY, static_cast<int>(original));
+        stand_in.setForeground(QColor(C_MUTED));
+        at.insertText(QString(view.text[position]), stand_in);
+        from = position + 1;
+    }
+    if (from < view.text.size()) at.insertText(from == 0 ? view.text : view.text.mid(from), plain);
+}
+
+std::string LogWindow::clean_range(int from, int to) const {
+    std::vector<std::pair<qsizetype, char16_t>> stand_ins;
+    const QString raw = range_text(from, to);
+    // Each stand-in carries the character it shows; text typed beside one takes on its format,
+    // so only the stand-in's own symbol is put back.
+    for (QTextBlock block = view_->document()->findBlock(from);
+         block.isValid() && block.position() < to; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QVariant original = fragment.charFormat().property(STAND_IN_PROPERTY);
+            if (!original.isValid()) continue;
+            const auto code = static_cast<char16_t>(original.toInt());
+            const int first = std::max(fragment.position(), from);
+            const int last = std::min(fragment.position() + fragment.length(), to);
+            for (int p = first; p < last; ++p)
+                if (raw[p - from] == QChar(log_stand_in(code)))
+                    stand_ins.emplace_back(p - from, code);
+        }
+    }
+    return clean_text_of_view(raw, stand_ins);
+}
+
 QTextCursor LogWindow::boundary_at(int position) const {
     QTextCursor boundary(view_->document());
     boundary.setPosition(position);
@@ -240,12 +289,13 @@ void LogWindow::settle() {
 
 bool LogWindow::load_before() {
     const Anchor top = anchor();
-    const QString text = log_view_text(packer_.unpack(store_[lo_ - 1]));
+    const int before = end_position();
     {
         const OwnEdit edit(*this);
-        QTextCursor(view_->document()).insertText(text);
+        QTextCursor at_start(view_->document());
+        insert_view_text(at_start, packer_.unpack(store_[lo_ - 1]));
     }
-    const auto length = static_cast<int>(text.size());
+    const int length = end_position() - before;
     // A boundary at the very start kept its place; it belongs after the new text.
     for (QTextCursor& start : starts_)
         if (start.position() < length) start.setPosition(length);
@@ -262,7 +312,7 @@ void LogWindow::load_after() {
         const OwnEdit edit(*this);
         QTextCursor at_end(view_->document());
         at_end.movePosition(QTextCursor::End);
-        at_end.insertText(log_view_text(packer_.unpack(store_[hi_])));
+        insert_view_text(at_end, packer_.unpack(store_[hi_]));
     }
     starts_.push_back(boundary_at(end));
     edited_.push_back(false);
@@ -272,7 +322,7 @@ void LogWindow::load_after() {
 
 void LogWindow::write_back(std::size_t i) {
     if (!edited_[i]) return;
-    store_[lo_ + i] = packer_.pack(clean_text_of_view(range_text(start_of(i), end_of(i))));
+    store_[lo_ + i] = packer_.pack(clean_range(start_of(i), end_of(i)));
     edited_[i] = false;
 }
 
@@ -316,12 +366,19 @@ void LogWindow::show_only(std::size_t block) {
     lo_ = block;
     hi_ = block + 1;
     const OwnEdit edit(*this);
-    view_->setPlainText(log_view_text(packer_.unpack(store_[block])));
+    const LogViewText text = log_view_text(packer_.unpack(store_[block]));
+    if (text.stand_ins.empty()) {
+        view_->setPlainText(text.text);
+        return;
+    }
+    view_->clear();
+    QTextCursor at_start(view_->document());
+    insert_view_text(at_start, text);
 }
 
 void LogWindow::seal_last() {
     const std::size_t last = blocks_in_view() - 1;
-    store_[hi_ - 1] = packer_.pack(clean_text_of_view(range_text(start_of(last), end_position())));
+    store_[hi_ - 1] = packer_.pack(clean_range(start_of(last), end_position()));
     edited_[last] = false;
     store_.insert(hi_, {LogBlock{}});
     starts_.push_back(boundary_at(end_position()));
@@ -372,7 +429,7 @@ void LogWindow::append_line(const QString& line) {
             const OwnEdit edit(*this);
             QTextCursor at_end(view_->document());
             at_end.movePosition(QTextCursor::End);
-            at_end.insertText(line);
+            insert_view_text(at_end, line.toStdString());
         }
         edited_.back() = true;
         LogBlock& last = store_[hi_ - 1];
@@ -399,19 +456,43 @@ void LogWindow::clear() {
         view_->clear();
     }
     moved();
+    run_waiting_soon();
+}
+
+void LogWindow::when_whole(std::function<void()> then) {
+    // Behind any call still waiting, so that they run in the order asked for.
+    if (!loading() && waiting_.empty()) return then();
+    waiting_.push_back(std::move(then));
+}
+
+void LogWindow::complete_waiting() {
+    if (waiting_.empty()) return;
+    finish_loading();
+    run_waiting();
+}
+
+void LogWindow::run_waiting_soon() {
+    // Once the work under way is done: a call may log, and so change the view, which must not
+    // happen in the midst of putting blocks into it.
+    if (!waiting_.empty())
+        QMetaObject::invokeMethod(
+            this, [this] { run_waiting(); }, Qt::QueuedConnection);
+}
+
+void LogWindow::run_waiting() {
+    for (auto& then : std::exchange(waiting_, {})) then();
 }
 
 std::string LogWindow::clean_text() {
     finish_loading();
     std::string text;
     text.reserve(store_.total_bytes() + store_.total_bytes() / 8);
+    // A block in the view is read from it only when the user changed it; the others are as
+    // they were packed, whatever the view does to show them.
     for (std::size_t k = 0; k < store_.size(); ++k) {
-        if (k >= lo_ && k < hi_) {
-            const std::size_t i = k - lo_;
-            text += clean_text_of_view(range_text(start_of(i), end_of(i)));
-        } else {
-            text += packer_.unpack(store_[k]);
-        }
+        const bool changed = k >= lo_ && k < hi_ && edited_[k - lo_];
+        text +=
+            changed ? clean_range(start_of(k - lo_), end_of(k - lo_)) : packer_.unpack(store_[k]);
     }
     return text;
 }
@@ -469,22 +550,26 @@ void LogWindow::show_end() {
 // ---- reading the file's earlier blocks
 
 void LogWindow::start_loader(std::unique_ptr<std::istream> file, std::uint64_t head_bytes) {
-    loader_ = std::thread([this, file = std::move(file), head_bytes, bytes = block_bytes_] {
-        loaded_ = pack_log_head(*file, head_bytes, bytes, stop_);
-        platform::release_free_memory();  // the read buffers, freed in this thread's own heap
-        // The window joins this thread before its wake goes.
-        loaded_wake_->wake();
-    });
+    loader_ = std::thread(
+        [this, file = std::move(file), head_bytes, bytes = block_bytes_, gate = read_gate_] {
+            if (gate) gate->wait(stop_);
+            loaded_ = pack_log_head(*file, head_bytes, bytes, stop_);
+            platform::release_free_memory();  // the read buffers, freed in this thread's own heap
+            // The window joins this thread before its wake goes.
+            loaded_wake_->wake();
+        });
 }
 
 void LogWindow::finish_loading() {
     if (!loader_.joinable()) return;
     loader_.join();
-    std::optional<std::vector<LogBlock>> head = std::exchange(loaded_, std::nullopt);
-    if (!head || head->empty()) return;
-    prepend(std::move(*head));
-    settle();
-    moved();
+    if (std::optional<std::vector<LogBlock>> head = std::exchange(loaded_, std::nullopt);
+        head && !head->empty()) {
+        prepend(std::move(*head));
+        settle();
+        moved();
+    }
+    run_waiting_soon();
 }
 
 void LogWindow::stop_loader() {

@@ -9,10 +9,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "foundation/log_store.h"
+#include "log_view_text.h"
 
 class QPlainTextEdit;
 class QScrollBar;
@@ -29,7 +31,8 @@ class UiWake;
 // read and packed on a thread of their own and join the store when they are ready.
 class LogWindow : public QObject {
   public:
-    LogWindow(QPlainTextEdit* view, std::size_t block_bytes);
+    LogWindow(QPlainTextEdit* view, std::size_t block_bytes,
+              std::shared_ptr<ReadGate> read_gate = nullptr);
     ~LogWindow() override;
 
     // Shows the file's lines; an unreadable or missing file leaves the view empty.
@@ -40,6 +43,11 @@ class LogWindow : public QObject {
     // The whole text with the user's edits, as UTF-8 with line feeds. Waits for the blocks
     // still being read.
     std::string clean_text();
+    // Calls `then` once the whole text is here: at once, or when the reading of the file's
+    // earlier part ends (or is given up, by clear()), without holding up the window meanwhile.
+    void when_whole(std::function<void()> then);
+    // Waits for the reading that a when_whole() call is waiting for, and lets those calls run.
+    void complete_waiting();
 
     // Position in the whole text, in lines: the view's top line, and jumps.
     std::size_t total_lines() const { return store_.total_lines(); }
@@ -75,6 +83,12 @@ class LogWindow : public QObject {
     int top_position() const;
     int bottom_position() const;
     QString range_text(int from, int to) const;
+    // The clean text of a stretch of the view, with the log's characters that the view shows as
+    // others put back.
+    std::string clean_range(int from, int to) const;
+    // Puts clean log text into the view at the cursor, as the view shows it.
+    void insert_view_text(QTextCursor& at, std::string_view clean) const;
+    void insert_view_text(QTextCursor& at, const LogViewText& view) const;
     QTextCursor boundary_at(int position) const;
     Anchor anchor() const;
     // Puts the anchor back at the top; false when the view cannot scroll that far.
@@ -112,7 +126,12 @@ class LogWindow : public QObject {
     int own_edits_ = 0;
     bool settle_queued_ = false;
 
+    void run_waiting();
+    void run_waiting_soon();
+
     std::thread loader_;
+    std::shared_ptr<ReadGate> read_gate_;
+    std::vector<std::function<void()>> waiting_;
     UiWake* loaded_wake_;  // the loader's way back to this thread
     std::atomic<bool> stop_{false};
     std::optional<std::vector<LogBlock>> loaded_;  // written by the loader before it ends

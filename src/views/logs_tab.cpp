@@ -11,7 +11,8 @@
 
 namespace nimbrel {
 
-LogsTab::LogsTab(QWidget* parent, std::size_t block_bytes) : QFrame(parent) {
+LogsTab::LogsTab(QWidget* parent, std::size_t block_bytes, std::shared_ptr<ReadGate> read_gate)
+    : QFrame(parent) {
     QGridLayout* grid = page_grid(this);
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(0, 1);
@@ -28,7 +29,7 @@ LogsTab::LogsTab(QWidget* parent, std::size_t block_bytes) : QFrame(parent) {
     log_scroll_->setAccessibleName("Log position");
     log_text_->set_outer_scroll_bar(log_scroll_);
 
-    window_ = new LogWindow(log_text_, block_bytes);
+    window_ = new LogWindow(log_text_, block_bytes, std::move(read_gate));
     window_->on_moved = [this] { follow_view(); };
     connect(log_scroll_, &QScrollBar::actionTriggered, this,
             [this](int action) { scroll_bar_action(action); });

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "foundation/log_store.h"
@@ -17,7 +18,9 @@ class LogWindow;
 // the blocks of the log near the screen (see LogWindow); its scroll bar spans the whole log.
 class LogsTab : public QFrame {
   public:
-    explicit LogsTab(QWidget* parent = nullptr, std::size_t block_bytes = LOG_BLOCK_BYTES);
+    // `read_gate`, when given, holds back the reading of a large file's earlier part (tests).
+    explicit LogsTab(QWidget* parent = nullptr, std::size_t block_bytes = LOG_BLOCK_BYTES,
+                     std::shared_ptr<ReadGate> read_gate = nullptr);
 
     // Shows the log file's lines; an unreadable or missing file leaves the view empty.
     void load_file(const std::filesystem::path& path);

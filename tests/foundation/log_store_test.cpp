@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <atomic>
 
 #include "foundation/log_text.h"
@@ -98,9 +101,23 @@ TEST(LogStore, FindsTheBlockOfEachLine) {
     EXPECT_EQ(store.total_lines(), 6u);
     EXPECT_EQ(store.total_bytes(), 35u);
     EXPECT_EQ(store.lines_before(2), 4u);
-    const std::pair<std::size_t, std::size_t> cases[] = {{0, 0}, {2, 0}, {3, 1}, {4, 3},
+    // Where each line starts: line 4 starts in block 2, empty here, which the text of block 3
+    // follows at once.
+    const std::pair<std::size_t, std::size_t> cases[] = {{0, 0}, {2, 0}, {3, 1}, {4, 2},
                                                          {5, 3}, {6, 3}, {99, 3}};
     for (const auto& [line, block] : cases) EXPECT_EQ(store.block_of_line(line), block) << line;
+
+    // A line longer than four blocks, cut into pieces without line feeds: it starts in its
+    // first piece, not in the block that ends it.
+    LogBlockStore cut;
+    cut.insert(0, {LogBlock{"", 20, 2}, LogBlock{"", 100, 0}, LogBlock{"", 100, 0},
+                   LogBlock{"", 50, 1}, LogBlock{"", 10, 1}});
+    const std::pair<std::size_t, std::size_t> long_line[] = {{0, 0}, {1, 0}, {2, 1}, {3, 4}};
+    for (const auto& [line, block] : long_line) EXPECT_EQ(cut.block_of_line(line), block) << line;
+    LogBlockStore starts_long;
+    starts_long.insert(0, {LogBlock{"", 100, 0}, LogBlock{"", 100, 0}, LogBlock{"", 5, 1}});
+    EXPECT_EQ(starts_long.block_of_line(0), 0u);
+    EXPECT_EQ(starts_long.block_of_line(1), 2u);
 }
 
 // The file in blocks: the tail read at once, the head packed later; together the clean text.
@@ -153,6 +170,46 @@ TEST(LogStore, HeadIsReadFromTheFileAsItWasWhenOpened) {
     EXPECT_FALSE(open_log_file(dir / "missing.log", 100));
     fs::create_directory(dir / "folder.log");
     EXPECT_FALSE(open_log_file(dir / "folder.log", 100));
+}
+
+// Cut short while its earlier part is still to be read: what is left is kept, its last line
+// ended so that the text after it stays a line of its own.
+TEST(LogStore, AHeadCutShortKeepsWhatCouldBeRead) {
+    nimbrel::testing::TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 100; ++i) bytes += "line " + std::to_string(1000 + i) + "\n";
+    nimbrel::testing::write_bytes(dir / "x.log", bytes);
+    std::optional<LogFileStart> start = open_log_file(dir / "x.log", 30);
+    ASSERT_TRUE(start);
+    fs::resize_file(dir / "x.log", 104);  // ten lines and half of the next
+    const std::atomic<bool> stop{false};
+    const auto head = pack_log_head(*start->file, start->head_bytes, 16, stop);
+    ASSERT_TRUE(head);
+    LogPacker packer;
+    std::string text;
+    for (const LogBlock& b : *head) text += packer.unpack(b);
+    EXPECT_EQ(text, bytes.substr(0, 104) + "\n");
+}
+
+TEST(LogStore, AReadGateHoldsTheReaderUntilOpenedOrStopped) {
+    ReadGate gate;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> passed{false};
+    std::thread reader([&] {
+        gate.wait(stop);
+        passed = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(passed);
+    gate.open();
+    reader.join();
+    EXPECT_TRUE(passed);
+    gate.wait(stop);  // open: no wait
+
+    ReadGate closed;
+    std::thread stopped_reader([&] { closed.wait(stop); });
+    stop = true;
+    stopped_reader.join();
 }
 
 }  // namespace

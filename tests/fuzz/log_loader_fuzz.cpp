@@ -45,10 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (unpacked != clean) std::abort();
 
-    const QString view = log_view_text(clean);
-    if (view.contains(QChar('\r'))) std::abort();
-    // Line and paragraph separators in the log's own text look and export as line ends too.
-    if (view_text_with_line_feeds(view) != view_text_with_line_feeds(QString::fromStdString(clean)))
+    const LogViewText view = log_view_text(clean);
+    if (view.text.contains(QChar('\r'))) std::abort();
+    // The view's text holds no character the document takes for a break of its own, besides
+    // its line ends, and gives back the clean text whole.
+    if (view.text.contains(QChar::ParagraphSeparator) ||
+        view.text.count(QChar::LineSeparator) + view.text.count(QChar('\n')) !=
+            static_cast<qsizetype>(count_lines(clean)))
         std::abort();
+    if (clean_text_of_view(view.text, view.stand_ins) != clean) std::abort();
     return 0;
 }

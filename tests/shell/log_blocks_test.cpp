@@ -1,5 +1,6 @@
 // The Logs tab over a log of many small blocks, as a user meets it: the view holds only the
 // blocks near the screen, and every behaviour must look as if it held the whole log.
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -70,11 +71,23 @@ void press(QPlainTextEdit* view, Qt::Key key, Qt::KeyboardModifiers modifiers = 
     QCoreApplication::processEvents();
 }
 
-QString exported(AppHarness& h, NimbrelApp* app) {
+// Clicks Export Log; the export is written once the whole log is read.
+void click_export(AppHarness& h, NimbrelApp* app) {
     const QString target = QString::fromStdString((h.dir() / "export.log").string());
     h.dialogs->expect(ExpectSave{"Export Log", target});
     QTest::mouseClick(app->btn_export_log, Qt::LeftButton);
+}
+
+QString read_export(AppHarness& h, int exports_before) {
+    if (!QTest::qWaitFor([&] { return h.count_logged("EXPORT log") > exports_before; }, 5000))
+        return "<not written>";
     return QString::fromStdString(read_file(h.dir() / "export.log").value_or("<missing>"));
+}
+
+QString exported(AppHarness& h, NimbrelApp* app) {
+    const int before = h.count_logged("EXPORT log");
+    click_export(h, app);
+    return read_export(h, before);
 }
 
 // This run's lines as the log file has them, after the old bytes.
@@ -88,9 +101,12 @@ class LogBlocksTest : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<AppHarness> start(const std::string& bytes) {
+    // With a gate, the file's earlier part is not read until the test opens it.
+    std::unique_ptr<AppHarness> start(const std::string& bytes,
+                                      std::shared_ptr<ReadGate> gate = nullptr) {
         auto h = std::make_unique<AppHarness>();
         h->env.log_block_bytes = SMALL_BLOCK;
+        h->env.log_read_gate = std::move(gate);
         testing::write_bytes(h->env.log_path(), bytes);
         NimbrelApp* app = h->start();
         app->nb->setCurrentWidget(app->tab_logs);
@@ -201,14 +217,27 @@ class LogBlocksTest : public QObject {
 
     void exportHoldsEveryLineAndAnEditFarUp() {
         const std::string bytes = old_log(300);
-        auto h = start(bytes);
+        auto gate = std::make_shared<ReadGate>();
+        auto h = start(bytes, gate);
         QVERIFY(h);
         NimbrelApp* app = h->app();
         QVERIFY(h->settle());
         QPlainTextEdit* view = log_view(app);
         const QString clean = QString::fromStdString(normalize_log_text(bytes));
-        // Before the earlier blocks are even read: the export waits for them.
-        QCOMPARE(exported(*h, app), clean + run_lines(*h, bytes.size()) + "\n");
+        // Before the earlier blocks are even read: the export waits for them, and the window
+        // goes on meanwhile, with a busy cursor.
+        QVERIFY(log_window(app)->loading());
+        const int exports = h->count_logged("EXPORT log");
+        click_export(*h, app);
+        QVERIFY(!std::filesystem::exists(h->dir() / "export.log"));
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        app->log("OK while the export waits");
+        QVERIFY(view->toPlainText().endsWith("] OK while the export waits\n"));
+        const QString expected = clean + run_lines(*h, bytes.size()) + "\n";
+        gate->open();
+        QCOMPARE(read_export(*h, exports), expected);
+        QVERIFY(!QApplication::overrideCursor());
 
         // Typed at the very top, then scrolled far away: the edited block leaves the view.
         log_scroll(app)->triggerAction(QAbstractSlider::SliderToMinimum);
@@ -222,6 +251,7 @@ class LogBlocksTest : public QObject {
         log_scroll(app)->triggerAction(QAbstractSlider::SliderToMinimum);
         QVERIFY(view->toPlainText().startsWith("EDITED [2026-01-01 00:00:00 UTC] OK line 0000"));
         // A line deleted in the middle is gone from the export too.
+        log_scroll(app)->setSliderPosition(150);
         log_scroll(app)->setSliderPosition(150);
         QTextCursor line = view->cursorForPosition(QPoint(1, 1));
         line.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
@@ -256,25 +286,29 @@ class LogBlocksTest : public QObject {
 
     void clearWhileTheFileIsStillReadEmptiesEverything() {
         const std::string bytes = old_log(3000);
-        auto h = start(bytes);
+        auto h = start(bytes, std::make_shared<ReadGate>());  // never opened: still read
         QVERIFY(h);
         NimbrelApp* app = h->app();
+        QVERIFY(log_window(app)->loading());
         h->dialogs->expect(ExpectQuestion{"Clear Log", true});
         QTest::mouseClick(app->btn_clear_log, Qt::LeftButton);
         QVERIFY(!log_window(app)->loading());
-        QTest::qWait(20);  // a reader's late answer, if any, would land now
+        QCoreApplication::processEvents();  // a reader's late answer, if any, would land now
         QVERIFY(exported(*h, app).startsWith(log_view(app)->toPlainText().section('\n', 0, 0)));
         QVERIFY(!exported(*h, app).contains("OK line"));
     }
 
     void fileDeletedAndRewrittenChangesNothing() {
         const std::string bytes = old_log(300);
-        auto h = start(bytes);
+        auto gate = std::make_shared<ReadGate>();
+        auto h = start(bytes, gate);
         QVERIFY(h);
         NimbrelApp* app = h->app();
-        // At once, while its earlier blocks may still be read.
+        // While its earlier blocks are still to be read.
+        QVERIFY(log_window(app)->loading());
         std::filesystem::remove(h->env.log_path());
         testing::write_bytes(h->env.log_path(), "something else entirely\n");
+        gate->open();
         QVERIFY(h->settle());
         QTRY_VERIFY(!log_window(app)->loading());
         const QString text = exported(*h, app);
@@ -282,6 +316,114 @@ class LogBlocksTest : public QObject {
         QVERIFY(!text.contains("something else"));
         log_scroll(app)->triggerAction(QAbstractSlider::SliderToMinimum);
         QVERIFY(screen_lines(log_view(app)).first().contains("OK line 0000"));
+    }
+
+    // Cut short while its earlier part is still to be read: what is left of it is kept.
+    void fileCutShortWhileReadKeepsWhatWasRead() {
+        const std::string bytes = old_log(3000);
+        auto gate = std::make_shared<ReadGate>();
+        auto h = start(bytes, gate);
+        QVERIFY(h);
+        NimbrelApp* app = h->app();
+        QVERIFY(h->settle());
+        QVERIFY(log_window(app)->loading());
+        const std::size_t cut = bytes.find("[2026-01-01 00:00:00 UTC] OK line 1000");
+        std::filesystem::resize_file(h->env.log_path(), cut);
+        gate->open();
+        QTRY_VERIFY(!log_window(app)->loading());
+        const QString text = exported(*h, app);
+        QVERIFY2(text.startsWith(QString::fromStdString(normalize_log_text(bytes.substr(0, cut)))),
+                 qPrintable(text.left(300)));
+        QVERIFY(text.contains("OK line 0999"));
+        QVERIFY(!text.contains("OK line 1000"));
+        QVERIFY(text.contains("OK line 2999"));  // the end, read at the start
+        log_scroll(app)->triggerAction(QAbstractSlider::SliderToMinimum);
+        QVERIFY(screen_lines(log_view(app)).first().contains("OK line 0000"));
+    }
+
+    // Characters a text view takes for line or paragraph breaks of its own (and controls it
+    // shows as nothing) in a log larger than the view holds: the export is the log's text
+    // wherever the view stands, and a jump lands on the line asked for.
+    void charactersTheViewTakesForBreaksKeepTheLog_data() {
+        QTest::addColumn<QString>("character");
+        QTest::newRow("line separator") << QString(QChar::LineSeparator);
+        QTest::newRow("paragraph separator") << QString(QChar::ParagraphSeparator);
+        QTest::newRow("next line") << QString(QChar(0x85));
+        QTest::newRow("frame mark") << QString(QChar(0xFDD0));
+        QTest::newRow("vertical tab") << QString("\v");
+        QTest::newRow("escape") << QString("\x1b");
+    }
+
+    void charactersTheViewTakesForBreaksKeepTheLog() {
+        QFETCH(QString, character);
+        const std::string odd = character.toStdString();
+        std::string bytes;
+        for (int i = 0; i < 400; ++i) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%04d", i);
+            bytes += std::string("[2026-01-01 00:00:00 UTC] OK line ") + number +
+                     (i % 3 == 0 ? " place" + odd + "name" + odd : "") + "\n";
+        }
+        auto h = start(bytes);
+        QVERIFY(h);
+        NimbrelApp* app = h->app();
+        QTRY_VERIFY(!log_window(app)->loading());
+        QVERIFY(h->settle());
+        app->log("OK logged" + odd + "too");
+        // The log as the file has it now, as an export writes it.
+        const auto whole = [&] {
+            return QString::fromStdString(read_file(h->env.log_path()).value()) + "\n";
+        };
+        QString expected = whole();
+        QCOMPARE(exported(*h, app), expected);
+        QPlainTextEdit* view = log_view(app);
+        press(view, Qt::Key_Home, Qt::ControlModifier);
+        QVERIFY(screen_lines(view).first().contains("OK line 0000"));
+        expected = whole();
+        QCOMPARE(exported(*h, app), expected);
+        for (const int line : {0, 1, 200, 350, 17}) {
+            log_scroll(app)->setSliderPosition(line);
+            const QString first = screen_lines(view).first();
+            QVERIFY2(first.contains(QString("OK line %1").arg(line, 4, 10, QChar('0'))),
+                     qPrintable(QString("%1: %2").arg(line).arg(first)));
+        }
+        QCOMPARE(log_scroll(app)->maximum() + log_scroll(app)->pageStep(),
+                 static_cast<int>(log_window(app)->total_lines()) + 1);
+
+        // Typed beside one, then scrolled far away: the edit is kept, the character too.
+        log_scroll(app)->setSliderPosition(3);
+        QTextCursor cursor = view->cursorForPosition(QPoint(1, 1));
+        const QString paragraph = cursor.block().text();
+        QVERIFY(paragraph.contains("OK line 0003 place"));
+        const int at =
+            static_cast<int>(paragraph.indexOf("name", paragraph.indexOf("OK line 0003 place")));
+        cursor.setPosition(cursor.block().position() + at);
+        view->setTextCursor(cursor);
+        QTest::keyClicks(view, "d ");
+        log_scroll(app)->triggerAction(QAbstractSlider::SliderToMaximum);
+        QVERIFY(!view->toPlainText().contains("OK line 0003"));
+        const QString edited = exported(*h, app);
+        QVERIFY2(edited.contains("OK line 0003 place" + character + "d name" + character + "\n"),
+                 qPrintable(edited.section("OK line 0003", 1, 1).left(40).toUtf8().toHex()));
+    }
+
+    void aLineLongerThanFourBlocksShowsFromItsStart() {
+        std::string bytes = "LONG LINE " + std::string(SMALL_BLOCK * 9, 'x') + " END\n";
+        for (int i = 1; i < 100; ++i)
+            bytes += "[2026-01-01 00:00:00 UTC] OK line " + std::to_string(i) + "\n";
+        auto h = start(bytes);
+        QVERIFY(h);
+        NimbrelApp* app = h->app();
+        QTRY_VERIFY(!log_window(app)->loading());
+        QVERIFY(h->settle());
+        QPlainTextEdit* view = log_view(app);
+        press(view, Qt::Key_Home, Qt::ControlModifier);
+        QVERIFY(screen_lines(view).first().startsWith("LONG LINE xxx"));
+        log_scroll(app)->triggerAction(QAbstractSlider::SliderToMaximum);
+        log_scroll(app)->triggerAction(QAbstractSlider::SliderToMinimum);
+        QVERIFY(screen_lines(view).first().startsWith("LONG LINE xxx"));
+        log_scroll(app)->setSliderPosition(1);
+        QVERIFY(screen_lines(view).first().endsWith("OK line 1"));
     }
 
     void aLongRunKeepsOnlyTheNewestBlocksInView() {

@@ -183,7 +183,8 @@ class LogTest : public QObject {
              "A\n"},
         };
         for (const auto& [bytes, text] : cases) {
-            QCOMPARE(view_text_with_line_feeds(log_view_text(normalize_log_text(bytes))), text);
+            QCOMPARE(view_text_with_line_feeds(log_view_text(normalize_log_text(bytes)).text),
+                     text);
             // Read in chunks of every size, sequences and CRLF cut anywhere: the same text.
             for (std::size_t chunk = 1; chunk <= 4; ++chunk) {
                 LogTextNormalizer normalizer;
@@ -191,7 +192,7 @@ class LogTest : public QObject {
                 for (std::size_t i = 0; i < bytes.size(); i += chunk)
                     normalizer.append(std::string_view(bytes).substr(i, chunk), clean);
                 normalizer.finish(clean);
-                QCOMPARE(view_text_with_line_feeds(log_view_text(clean)), text);
+                QCOMPARE(view_text_with_line_feeds(log_view_text(clean).text), text);
             }
         }
     }
