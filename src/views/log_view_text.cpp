@@ -2,18 +2,23 @@
 
 namespace nimbrel {
 
+// Symbols that the monospace fonts of a usual desktop carry (DejaVu Sans Mono among them);
+// the control pictures (U+2400 on) are missing from most.
 char16_t log_stand_in(char16_t c) {
-    if (c < 0x20) return c == u'\t' || c == u'\n' ? 0 : static_cast<char16_t>(0x2400 + c);
+    constexpr char16_t CONTROL = u'\u25AF';    // WHITE VERTICAL RECTANGLE
+    constexpr char16_t NEW_LINE = u'\u21B5';   // DOWNWARDS ARROW WITH CORNER LEFTWARDS
+    constexpr char16_t PARAGRAPH = u'\u00B6';  // PILCROW SIGN
+    if (c < 0x20) return c == u'\t' || c == u'\n' ? 0 : CONTROL;
     if (c < 0x7F) return 0;
     switch (c) {
         case 0x7F:
-            return u'\u2421';  // SYMBOL FOR DELETE
-        case 0x85:             // NEXT LINE
-        case 0x2028:           // LINE SEPARATOR
-            return u'\u2424';  // SYMBOL FOR NEWLINE
+            return CONTROL;
+        case 0x85:    // NEXT LINE
+        case 0x2028:  // LINE SEPARATOR
+            return NEW_LINE;
         case 0x2029:
-            return u'\u00B6';  // PILCROW SIGN
-        case 0xFDD0:           // the document's own marks of a frame's start and end
+            return PARAGRAPH;
+        case 0xFDD0:  // the document's own marks of a frame's start and end
         case 0xFDD1:
             return u'\uFFFD';
         default:
