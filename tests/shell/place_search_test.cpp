@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "feeds/fetch_worker.h"
 #include "feeds/http_client.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
@@ -153,7 +154,10 @@ class PlaceSearchTest : public QObject {
         h.dialogs->expect(ExpectChoice{"Choose a Place", 2});
         server.release_held();
         QTRY_VERIFY(h.dialogs->all_used());
-        QTest::qWait(300);  // two pump turns: room for the older answer, which must not show
+        // Both answers are queued once their workers have ended; a result queued behind them is
+        // handled after them, so once it is, the older answer has been handled (and dropped).
+        QTRY_COMPARE(fetch_workers_in_flight(), 0);
+        QVERIFY(h.deliver({std::string("Weather fetch failed: queued behind both answers")}));
         QCOMPARE(static_cast<int>(h.dialogs->shown.size()), 1);
         expect_fields(app, "東京, Japan", "35.6895", "139.69171");
     }
