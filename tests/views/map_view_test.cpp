@@ -104,11 +104,11 @@ class MapViewTest : public QObject {
     Q_OBJECT
 
     // A shown window, the week feed applied and the Map tab in front.
-    WorldMap* open(AppHarness& h) {
+    WorldMap* open(AppHarness& h, std::vector<QuakeEvent> events = week_feed()) {
         NimbrelApp* app = h.start();
         app->show();
         app->nb->setCurrentWidget(app->tab_map);
-        if (!QTest::qWaitForWindowExposed(app) || !h.settle() || !h.deliver({week_feed()}))
+        if (!QTest::qWaitForWindowExposed(app) || !h.settle() || !h.deliver({std::move(events)}))
             return nullptr;
         return child<WorldMap>(app, "world_map");
     }
@@ -150,11 +150,6 @@ class MapViewTest : public QObject {
     // Known events in the open sea, one of each depth class, each drawn where the projection puts
     // it and in its depth's colour; the sea between them stays the sea.
     void eachEventIsDrawnWhereItLies() {
-        AppHarness h;
-        NimbrelApp* app = h.start();
-        app->show();
-        app->nb->setCurrentWidget(app->tab_map);
-        QVERIFY(QTest::qWaitForWindowExposed(app) && h.settle());
         const struct {
             double lat, lon;
             std::optional<double> depth;
@@ -171,8 +166,9 @@ class MapViewTest : public QObject {
             events.push_back(e);
         }
         events.front().time_utc += std::chrono::hours(1);  // the newest, ringed
-        QVERIFY(h.deliver({events}));
-        auto* map = child<WorldMap>(app, "world_map");
+        AppHarness h;
+        WorldMap* map = open(h, events);
+        QVERIFY(map);
         QCOMPARE(map->accessibleDescription(),
                  QString("4 earthquakes drawn. Strongest: M4.5, At sea."));
         const QImage image = map->grab().toImage();
@@ -351,11 +347,6 @@ class MapViewTest : public QObject {
     // Zoomed in on the meridian opposite the watched place, the world wraps: two events a few
     // kilometres apart across it sit side by side, and each can be clicked.
     void panningWrapsAcrossTheSeam() {
-        AppHarness h;
-        NimbrelApp* app = h.start();
-        app->show();
-        app->nb->setCurrentWidget(app->tab_map);
-        QVERIFY(QTest::qWaitForWindowExposed(app) && h.settle());
         const double seam = DEFAULT_LON + 180.0;  // 57.58 degrees east
         QuakeEvent west = sample_quake(4.0, "West of the seam");
         west.lat = 30;
@@ -363,8 +354,10 @@ class MapViewTest : public QObject {
         QuakeEvent east = sample_quake(4.0, "East of the seam");
         east.lat = 30;
         east.lon = seam + 0.05;
-        QVERIFY(h.deliver({std::vector<QuakeEvent>{west, east}}));
-        auto* map = child<WorldMap>(app, "world_map");
+        AppHarness h;
+        WorldMap* map = open(h, {west, east});
+        QVERIFY(map);
+        NimbrelApp* app = h.app();
         const QRectF area = map->map_rect();
         // At the whole world they sit at the two edges.
         QVERIFY(expected_pixel(map, east).x() - area.left() < 2);
