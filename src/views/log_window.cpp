@@ -443,6 +443,8 @@ void LogWindow::append_line(const QString& line) {
 }
 
 void LogWindow::clear() {
+    // An export asked for while the file was still being read gets the log as it was.
+    complete_waiting();
     {
         const Busy busy(*this);
         stop_loader();
@@ -456,7 +458,6 @@ void LogWindow::clear() {
         view_->clear();
     }
     moved();
-    run_waiting_soon();
 }
 
 void LogWindow::when_whole(std::function<void()> then) {

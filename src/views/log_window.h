@@ -44,7 +44,8 @@ class LogWindow : public QObject {
     // still being read.
     std::string clean_text();
     // Calls `then` once the whole text is here: at once, or when the reading of the file's
-    // earlier part ends (or is given up, by clear()), without holding up the window meanwhile.
+    // earlier part ends, without holding up the window meanwhile (clear() and
+    // complete_waiting() wait for that reading first).
     void when_whole(std::function<void()> then);
     // Waits for the reading that a when_whole() call is waiting for, and lets those calls run.
     void complete_waiting();

@@ -298,6 +298,35 @@ class LogBlocksTest : public QObject {
         QVERIFY(!exported(*h, app).contains("OK line"));
     }
 
+    // An export that waits for the reading is written with the whole log before "Clear Log"
+    // or the end of the program take the log away.
+    void aWaitingExportIsWrittenBeforeAClearOrTheEnd() {
+        const std::string bytes = old_log(3000);
+        for (const bool by_closing : {false, true}) {
+            auto gate = std::make_shared<ReadGate>();
+            auto h = start(bytes, gate);
+            QVERIFY(h);
+            NimbrelApp* app = h->app();
+            QVERIFY(h->settle());
+            QVERIFY(log_window(app)->loading());
+            click_export(*h, app);
+            const auto target = h->dir() / "export.log";
+            QVERIFY(!std::filesystem::exists(target));
+            // Let the reading go, and act before the window hears that it is done.
+            gate->open();
+            if (by_closing) {
+                app->close();
+            } else {
+                h->dialogs->expect(ExpectQuestion{"Clear Log", true});
+                QTest::mouseClick(app->btn_clear_log, Qt::LeftButton);
+                QVERIFY(!log_view(app)->toPlainText().contains("OK line"));
+            }
+            const QString text = QString::fromStdString(read_file(target).value_or(""));
+            QVERIFY(text.startsWith(QString::fromStdString(normalize_log_text(bytes))));
+            QVERIFY(!QApplication::overrideCursor());
+        }
+    }
+
     void fileDeletedAndRewrittenChangesNothing() {
         const std::string bytes = old_log(300);
         auto gate = std::make_shared<ReadGate>();
