@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package (scripts/package): CPack, with the dependencies that dpkg-shlibdeps finds
 # in the installed executable.
 set(CPACK_GENERATOR DEB)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The feed pipelines: decode + convert + sort on real feeds, beside the decode alone; and a
 // fetch of the week feed over loopback HTTPS, end to end and as a bare transfer.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing the JSON text form on real earthquake feeds, beside two widely used
 // readers where they are installed.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one save of the configuration costs the thread that asks for it (each step of the
 // magnitude threshold saves on the UI thread): 200 saves of a typical configuration into a
 // folder on the same disk as the build, the median and the worst.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one result costs the UI thread: _apply_quakes (table rebuild, Overview line and alert
 // evaluation included) for the real week feed and a month-size feed, with the Earthquakes tab or
 // the Map tab in front, and _apply_weather for the London answer; each on a shown window,

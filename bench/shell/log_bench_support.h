@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the log benchmarks share: a sample log file and the process's memory.
 #pragma once
 

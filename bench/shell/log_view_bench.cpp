@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Logs tab over a large log, on a shown window (offscreen), each step with the repaint it
 // causes:
 //   --jumps MB    100 jumps of the scroll bar's handle to random lines, then typing a character

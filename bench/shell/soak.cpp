@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window against a local HTTPS server, both feeds refreshed at their floor intervals
 // (5 s and 10 s) with the month-size feed, for a given time. Prints memory, open files and
 // threads every 30 s, and at the end how they changed after the warm-up, each by its floor (the

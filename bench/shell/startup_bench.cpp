@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up with a large log file: time from constructing the window to its first painted frame,
 // the process's peak memory, and its memory once the whole file has been read and packed, for
 // log files of 0, 10, 100 and 1,000 MB. Each size runs in a fresh child process so that peak

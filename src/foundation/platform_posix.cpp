@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux, macOS and the other POSIX systems.
 #include <fcntl.h>
 #include <pwd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: the system's own open action, what a double-click on the folder does.
 #include <QDesktopServices>
 #include <QUrl>

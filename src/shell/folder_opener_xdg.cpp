@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux and the other free desktops: the freedesktop.org opener.
 #include "folder_opener.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "nimbrel_app.h"
 #include "views/map_tab.h"
 #include "views/quakes_tab.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/number_text.h"
 #include "foundation/quake_text.h"
 #include "foundation/values.h"

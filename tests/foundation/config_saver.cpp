@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves one of two configurations over and over until it is killed; the kill-safety test ends
 // it with SIGKILL at random moments. It writes one byte to its standard output once the first
 // save is done, so the test kills it while it saves and never while it starts.

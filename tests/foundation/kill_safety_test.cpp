@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A process killed while it saves the configuration leaves config.json whole: the file before
 // the save or the file after it, never a mix or a part.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes of config.json give an object, empty or not, and never an exception or a crash;
 // what loads is written in held order and reads back unchanged.
 #include <cstdint>

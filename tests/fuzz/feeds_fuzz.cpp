@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both conversions on whatever parses: they may fail, but only with their own errors.
 #include <cstdint>
 #include <string_view>

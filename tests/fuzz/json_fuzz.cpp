@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever the reader accepts, the writer lays out in both key orders, and that text reads back
 // to an equal value and lays out to the same text again.
 #include <cstdint>

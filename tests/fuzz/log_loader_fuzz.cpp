@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Logs tab's loader on any bytes: the clean text never depends on where the pieces read
 // end, nor on where the file is split between the part read at once and the part read later;
 // blocks cover the text exactly and unpack to what was packed; the view's text holds no line end

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed tree: the executable, the menu entry, the icons, the metainfo and the credits,
 # with the desktop's own validators run on them.
 #   check_install.sh <build folder>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built in a temporary folder: its contents and its computed dependencies.
 #   check_package.sh <build folder>
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window against a local server that sends answers far beyond any real one.
 #include <QTest>
 

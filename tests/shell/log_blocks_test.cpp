@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Logs tab over a log of many small blocks, as a user meets it: the view holds only the
 // blocks near the screen, and every behaviour must look as if it held the whole log.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program as a user starts it, with a home folder of the test's own and every fetch
 // sent to a proxy on a closed local port, so nothing leaves the machine.
 #include <QProcess>

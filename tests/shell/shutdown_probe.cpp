@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real start-up and shutdown path with feeds pointed at a server given on the command
 // line, and closes the window when the parent test writes a line to its standard input.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "offline_environment.h"
 
 #include "foundation/config_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "test_ca.h"
 
 #include <openssl/evp.h>
