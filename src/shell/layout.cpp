@@ -89,29 +89,25 @@ QTabWidget* NimbrelApp::_build_notebook(QWidget* parent) {
     nb = new QTabWidget(parent);
     nb->setObjectName("nb");
 
-    // Each builder makes its tab's page; they run in the notebook's order.
-    _build_overview_tab();
-    _build_weather_tab();
-    _build_quakes_tab();
-    _build_map_tab();
-    _build_logs_tab();
-    _build_settings_tab();
+    // One entry per tab, in the notebook's order: the builder that makes its page (and wires
+    // it), its object name and its caption.
     struct PageSpec {
-        QWidget* page;
+        QWidget* (NimbrelApp::*build)();
         const char* name;
         const char* caption;
     };
     const PageSpec pages[] = {
-        {tab_overview, "tab_overview", "Overview"},
-        {tab_weather, "tab_weather", "Weather"},
-        {tab_quakes, "tab_quakes", "Earthquakes"},
-        {tab_map, "tab_map", "Map"},
-        {tab_logs, "tab_logs", "Logs"},
-        {tab_settings, "tab_settings", "Settings"},
+        {&NimbrelApp::_build_overview_tab, "tab_overview", "Overview"},
+        {&NimbrelApp::_build_weather_tab, "tab_weather", "Weather"},
+        {&NimbrelApp::_build_quakes_tab, "tab_quakes", "Earthquakes"},
+        {&NimbrelApp::_build_map_tab, "tab_map", "Map"},
+        {&NimbrelApp::_build_logs_tab, "tab_logs", "Logs"},
+        {&NimbrelApp::_build_settings_tab, "tab_settings", "Settings"},
     };
     for (const PageSpec& entry : pages) {
-        entry.page->setObjectName(entry.name);
-        nb->addTab(entry.page, entry.caption);
+        QWidget* page = (this->*entry.build)();
+        page->setObjectName(entry.name);
+        nb->addTab(page, entry.caption);
     }
     nb->setCurrentIndex(0);
     return nb;

@@ -15,9 +15,10 @@ constexpr int STATUS_MAX_CODE_POINTS = 80;
 
 }  // namespace
 
-void NimbrelApp::_build_logs_tab() {
+QWidget* NimbrelApp::_build_logs_tab() {
     tab_logs = new LogsTab(nb, env_.log_block_bytes, env_.log_read_gate);
     tab_logs->load_file(env_.log_path());
+    return tab_logs;
 }
 
 void NimbrelApp::deliver_log_line(const std::string& line, const std::string& message) {

@@ -5,13 +5,14 @@
 
 namespace nimbrel {
 
-void NimbrelApp::_build_map_tab() {
+QWidget* NimbrelApp::_build_map_tab() {
     tab_map = new MapTab(nb);
     _show_map_context();
     // The table shows the first rows of the same events in the same order, so an event's index
     // is its row there; one beyond the table's rows clears the table's selection.
     connect(tab_map, &MapTab::event_chosen, this,
             [this](std::size_t index) { tab_quakes->select_row(index); });
+    return tab_map;
 }
 
 void NimbrelApp::_show_map_context() {

@@ -7,6 +7,7 @@
 
 #include "feeds/fetch_worker.h"
 #include "foundation/number_text.h"
+#include "foundation/overloaded.h"
 #include "foundation/settings.h"
 #include "foundation/values.h"
 #include "notifier.h"
@@ -93,19 +94,19 @@ void NimbrelApp::_refresh_loop() {
 
 void NimbrelApp::_process_queue() {
     if (closing_) return;  // results still arriving are dropped
-    while (auto message = q->try_pop()) {
-        if (auto* weather = std::get_if<WeatherSnapshot>(&message->payload)) {
+    const auto handle = Overloaded{
+        [this](WeatherSnapshot& weather) {
             last_weather_fetch = clock_seconds();
-            _apply_weather(std::move(*weather));
-        } else if (auto* quakes = std::get_if<std::vector<QuakeEvent>>(&message->payload)) {
+            _apply_weather(std::move(weather));
+        },
+        [this](std::vector<QuakeEvent>& quakes) {
             last_quakes_fetch = clock_seconds();
-            _apply_quakes(std::move(*quakes));
-        } else if (auto* places = std::get_if<PlaceSearchResult>(&message->payload)) {
-            _on_places_found(std::move(*places));  // a search logs nothing
-        } else {
-            log("ERROR " + std::get<std::string>(message->payload));
-        }
-    }
+            _apply_quakes(std::move(quakes));
+        },
+        [this](PlaceSearchResult& places) { _on_places_found(std::move(places)); },  // no log
+        [this](std::string& error) { log("ERROR " + error); },
+    };
+    while (auto message = q->try_pop()) std::visit(handle, message->payload);
     QTimer::singleShot(QUEUE_PUMP_MS, this, &NimbrelApp::_process_queue);
 }
 

@@ -91,7 +91,7 @@ class NimbrelApp : public QMainWindow {
     // --- activity log ---
     // Safe from any thread; never fails.
     void log(const std::string& message);
-    void _build_logs_tab();
+    QWidget* _build_logs_tab();
     void _clear_log();
     void _export_log();
     void _write_log_export(const QString& path);
@@ -120,7 +120,8 @@ class NimbrelApp : public QMainWindow {
     std::pair<QFrame*, QFrame*> _card(QWidget* parent, const QString& title);
 
     // --- overview: clock, alerts, preview ---
-    void _build_overview_tab();
+    // Each tab's builder makes its page, wires it and returns it.
+    QWidget* _build_overview_tab();
     void _tick_clock();
     void _update_overview_alerts();
     void _append_preview(const std::string& tag, const std::string& msg);
@@ -138,13 +139,13 @@ class NimbrelApp : public QMainWindow {
     void _remember_told();
 
     // --- weather ---
-    void _build_weather_tab();
+    QWidget* _build_weather_tab();
     void _apply_weather(WeatherSnapshot snap);
     void _dump_weather_to_preview();
     void _copy_weather_json();
 
     // --- earthquakes ---
-    void _build_quakes_tab();
+    QWidget* _build_quakes_tab();
     void _apply_quakes(std::vector<QuakeEvent> events);
     std::optional<int> _selected_quake_index() const;
     void _on_quake_select();
@@ -152,12 +153,12 @@ class NimbrelApp : public QMainWindow {
     void _on_mag_threshold_change();
 
     // --- map ---
-    void _build_map_tab();
+    QWidget* _build_map_tab();
     // Tells the map the watched place and the alert threshold.
     void _show_map_context();
 
     // --- settings and files ---
-    void _build_settings_tab();
+    QWidget* _build_settings_tab();
     void _apply_location();
     void _apply_settings();
     void _open_config();
@@ -189,7 +190,7 @@ class NimbrelApp : public QMainWindow {
     std::uint64_t place_search_ = 0;
     QString place_search_name_;
     // The event each quake notification told of (quake, wind, nearby), for its "Show".
-    std::array<std::optional<QuakeEvent>, 3> notified_events_;
+    std::array<std::optional<QuakeEvent>, ALERT_KIND_COUNT> notified_events_;
     bool closing_ = false;
 };
 

@@ -101,7 +101,7 @@ class FreedesktopNotifier : public Notifier {
 
     bool listening_ = false;
     QDBusServiceWatcher* owner_watcher_ = nullptr;
-    std::array<Kind, 3> kinds_{};
+    std::array<Kind, ALERT_KIND_COUNT> kinds_{};
 };
 
 }  // namespace

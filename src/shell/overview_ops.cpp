@@ -10,10 +10,11 @@
 
 namespace nimbrel {
 
-void NimbrelApp::_build_overview_tab() {
+QWidget* NimbrelApp::_build_overview_tab() {
     tab_overview = new OverviewTab(QString::fromStdString(location_label), nb);
     boot_time = clock_seconds();
     QTimer::singleShot(CLOCK_TICK_MS, this, &NimbrelApp::_tick_clock);
+    return tab_overview;
 }
 
 double NimbrelApp::clock_seconds() const {

@@ -13,13 +13,14 @@
 
 namespace nimbrel {
 
-void NimbrelApp::_build_quakes_tab() {
+QWidget* NimbrelApp::_build_quakes_tab() {
     tab_quakes = new QuakesTab(QString::fromStdString(plain_text(mag_alert_threshold)), nb);
     connect(tab_quakes, &QuakesTab::refresh_requested, this, &NimbrelApp::_trigger_fetch_quakes);
     connect(tab_quakes, &QuakesTab::copy_url_requested, this,
             &NimbrelApp::_copy_selected_quake_url);
     connect(tab_quakes, &QuakesTab::threshold_stepped, this, &NimbrelApp::_on_mag_threshold_change);
     connect(tab_quakes, &QuakesTab::selection_changed, this, &NimbrelApp::_on_quake_select);
+    return tab_quakes;
 }
 
 void NimbrelApp::_apply_quakes(std::vector<QuakeEvent> events) {

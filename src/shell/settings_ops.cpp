@@ -21,7 +21,7 @@ QString qtext(const std::string& text) {
 
 }  // namespace
 
-void NimbrelApp::_build_settings_tab() {
+QWidget* NimbrelApp::_build_settings_tab() {
     SettingsFields fields{
         .location_label = qtext(location_label),
         .lat = qtext(plain_text(lat)),
@@ -47,6 +47,7 @@ void NimbrelApp::_build_settings_tab() {
     connect(tab_settings, &SettingsTab::find_place_requested, this, &NimbrelApp::_find_place);
     connect(tab_settings, &SettingsTab::notifications_toggled, this,
             &NimbrelApp::_on_notifications_toggled);
+    return tab_settings;
 }
 
 void NimbrelApp::_apply_location() {

@@ -11,11 +11,12 @@
 
 namespace nimbrel {
 
-void NimbrelApp::_build_weather_tab() {
+QWidget* NimbrelApp::_build_weather_tab() {
     tab_weather = new WeatherTab(location_label, lat, lon, nb);
     connect(tab_weather, &WeatherTab::refresh_requested, this, &NimbrelApp::_trigger_fetch_weather);
     connect(tab_weather, &WeatherTab::copy_requested, this, &NimbrelApp::_copy_weather_json);
     connect(tab_weather, &WeatherTab::dump_requested, this, &NimbrelApp::_dump_weather_to_preview);
+    return tab_weather;
 }
 
 void NimbrelApp::_apply_weather(WeatherSnapshot snap) {
