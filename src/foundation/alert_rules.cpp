@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "alert_rules.h"
 
+#include "quake_text.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,10 +27,7 @@ AlertState evaluate_alerts(const std::vector<QuakeEvent>& quakes,
                            GeoPoint watched, const NearbyRule& rule) {
     AlertState state;
     if (!quakes.empty()) {
-        std::optional<std::size_t> strongest;
-        for (std::size_t i = 0; i < quakes.size(); ++i)
-            if (quakes[i].mag && (!strongest || *quakes[i].mag > *quakes[*strongest].mag))
-                strongest = i;
+        const std::optional<std::size_t> strongest = strongest_event(quakes);
         const double max = strongest ? *quakes[*strongest].mag : 0.0;
         if (max >= mag_threshold) {
             state.quake_max = max;

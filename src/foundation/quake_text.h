@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "records.h"
 
@@ -17,5 +18,15 @@ std::string depth_or_dashes(const std::optional<double>& depth_km);
 // The line that describes one selected earthquake:
 // "Selection: M4.6 | Depth 10.0 km | {place} | (lat, lon) | {url}".
 std::string quake_selection_text(const QuakeEvent& event);
+
+// "{km} km from {label}", the distance rounded to whole kilometres.
+std::string distance_from(double km, const std::string& label);
+
+// "Nearby Quake: M{mag} {km} km from {label}": the head of the nearby alert, in the ALERTS line
+// and in its notification. The event has a magnitude (the nearby rule takes no other).
+std::string nearby_headline(const QuakeEvent& event, double km, const std::string& label);
+
+// The first of the events with the largest magnitude; none when no event has one.
+std::optional<std::size_t> strongest_event(const std::vector<QuakeEvent>& events);
 
 }  // namespace nimbrel

@@ -7,6 +7,7 @@
 #include "views/map_tab.h"
 #include "views/quakes_tab.h"
 #include "views/weather_tab.h"
+#include "widgets/qt_text.h"
 
 namespace nimbrel {
 
@@ -14,10 +15,6 @@ namespace {
 
 // Magnitude from which a quake's notification asks to stay on screen.
 constexpr double CRITICAL_MAGNITUDE = 7.0;
-
-QString qtext(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 bool same_event(const QuakeEvent& a, const QuakeEvent& b) {
     return a.time_utc == b.time_utc && a.lat == b.lat && a.lon == b.lon && a.url == b.url;
@@ -47,18 +44,17 @@ void NimbrelApp::_notify_alerts(const AlertState& state) {
             n.summary = qtext("Quake Alert: M" + fixed(*state.quake_max, 1));
             n.body = "No event of the feed has a magnitude.";
         } else {
-            const std::size_t index =
-                kind == AlertKind::Quake ? *state.strongest : state.nearby->index;
-            const QuakeEvent& e = last_quakes[index];
-            const double km = great_circle_km({lat, lon}, {e.lat, e.lon});
-            if (kind == AlertKind::Quake) {
-                n.summary = qtext("Quake Alert: M" + fixed(*e.mag, 1) + " " + e.place);
-                n.body =
-                    qtext(when_and_depth(e) + ", " + fixed(km, 0) + " km from " + location_label);
-            } else {
-                n.summary = qtext("Nearby Quake: M" + fixed(*e.mag, 1) + " " + fixed(km, 0) +
-                                  " km from " + location_label);
+            const bool nearby = kind == AlertKind::Nearby;
+            const QuakeEvent& e = last_quakes[nearby ? state.nearby->index : *state.strongest];
+            // The nearby rule has measured its event's distance already.
+            const double km =
+                nearby ? state.nearby->distance_km : great_circle_km({lat, lon}, {e.lat, e.lon});
+            if (nearby) {
+                n.summary = qtext(nearby_headline(e, km, location_label));
                 n.body = qtext(e.place + "\n" + when_and_depth(e));
+            } else {
+                n.summary = qtext("Quake Alert: M" + fixed(*e.mag, 1) + " " + e.place);
+                n.body = qtext(when_and_depth(e) + ", " + distance_from(km, location_label));
             }
             n.critical = *e.mag >= CRITICAL_MAGNITUDE;
             notified_events_[static_cast<std::size_t>(kind)] = e;

@@ -6,6 +6,7 @@
 #include "foundation/number_text.h"
 #include "nimbrel_app.h"
 #include "views/settings_tab.h"
+#include "widgets/qt_text.h"
 
 namespace nimbrel {
 
@@ -13,10 +14,6 @@ namespace {
 
 // Fewer characters than this match too much to be worth asking about.
 constexpr qsizetype PLACE_NAME_MIN_CHARS = 2;
-
-QString qtext(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 }  // namespace
 

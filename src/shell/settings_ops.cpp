@@ -9,17 +9,10 @@
 #include "views/config_viewer.h"
 #include "views/quakes_tab.h"
 #include "views/settings_tab.h"
+#include "widgets/qt_text.h"
 #include "widgets/step_field.h"
 
 namespace nimbrel {
-
-namespace {
-
-QString qtext(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 QWidget* NimbrelApp::_build_settings_tab() {
     SettingsFields fields{

@@ -2,6 +2,7 @@
 #include "alerts.h"
 
 #include "foundation/number_text.h"
+#include "foundation/quake_text.h"
 
 namespace nimbrel {
 
@@ -18,8 +19,7 @@ std::string alert_text(const AlertState& state, const std::vector<QuakeEvent>& q
     if (state.wind_kmh) add("Wind Alert: " + fixed(*state.wind_kmh, 1) + " km/h");
     if (state.nearby) {
         const QuakeEvent& e = quakes[state.nearby->index];
-        add("Nearby Quake: M" + fixed(*e.mag, 1) + " " + fixed(state.nearby->distance_km, 0) +
-            " km from " + label + " (" + e.place + ")");
+        add(nearby_headline(e, state.nearby->distance_km, label) + " (" + e.place + ")");
     }
     return text;
 }

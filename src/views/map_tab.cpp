@@ -69,9 +69,8 @@ void MapTab::select_event(std::optional<std::size_t> index) {
     }
     const QuakeEvent& e = map_->events()[*index];
     const double km = great_circle_km(map_->location(), {e.lat, e.lon});
-    details_->setText(
-        QString::fromStdString(quake_selection_text(e) + " | " + fixed(km, 0) + " km from ") +
-        map_->label());
+    details_->setText(QString::fromStdString(quake_selection_text(e) + " | " +
+                                             distance_from(km, map_->label().toStdString())));
 }
 
 }  // namespace nimbrel

@@ -160,14 +160,11 @@ void WorldMap::rebuild_dots() {
 }
 
 void WorldMap::update_description() {
-    const auto strongest = std::max_element(events_.begin(), events_.end(),
-                                            [](const QuakeEvent& a, const QuakeEvent& b) {
-                                                return a.mag.value_or(-1e9) < b.mag.value_or(-1e9);
-                                            });
     std::string text = std::to_string(events_.size()) +
                        (events_.size() == 1 ? " earthquake drawn." : " earthquakes drawn.");
-    if (strongest != events_.end() && strongest->mag)
-        text += " Strongest: M" + fixed(*strongest->mag, 1) + ", " + strongest->place + ".";
+    if (const auto strongest = strongest_event(events_))
+        text += " Strongest: M" + fixed(*events_[*strongest].mag, 1) + ", " +
+                events_[*strongest].place + ".";
     setAccessibleDescription(QString::fromStdString(text));
 }
 
@@ -229,8 +226,7 @@ QString WorldMap::tooltip_for(const QuakeEvent& e) const {
     const double km = great_circle_km(location_, {e.lat, e.lon});
     return QString::fromStdString(fmt_ts(e.time_utc) + "\nM" + one_decimal_or_dashes(e.mag) +
                                   " | Depth " + depth_or_dashes(e.depth_km) + "\n" + e.place +
-                                  "\n" + fixed(km, 0) + " km from ") +
-           label_;
+                                  "\n" + distance_from(km, label_.toStdString()));
 }
 
 bool WorldMap::event(QEvent* e) {
