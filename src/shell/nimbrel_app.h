@@ -50,6 +50,8 @@ inline constexpr double MIN_QUAKES_INTERVAL_SEC = 10;
 // carries the program's operations. Each tab builds its own widgets; the window tells them what
 // to show. Its operations are defined in one file per concern.
 class NimbrelApp : public QMainWindow {
+    Q_OBJECT
+
   public:
     explicit NimbrelApp(AppEnvironment env = {});
     ~NimbrelApp() override;

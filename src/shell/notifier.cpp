@@ -6,6 +6,8 @@ namespace nimbrel {
 namespace {
 
 class SilentNotifier : public Notifier {
+    Q_OBJECT
+
   public:
     using Notifier::Notifier;
     void notify(const DesktopNotification&) override {}
@@ -18,3 +20,5 @@ Notifier* make_silent_notifier(QObject* parent) {
 }
 
 }  // namespace nimbrel
+
+#include "notifier.moc"

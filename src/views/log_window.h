@@ -31,6 +31,8 @@ class UiWake;
 // first, so edits are kept. The file's last block is read at once; the blocks before it are
 // read and packed on a thread of their own and join the store when they are ready.
 class LogWindow : public QObject {
+    Q_OBJECT
+
   public:
     LogWindow(QPlainTextEdit* view, std::size_t block_bytes,
               std::shared_ptr<ReadGate> read_gate = nullptr);

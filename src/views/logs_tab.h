@@ -18,6 +18,8 @@ class LogWindow;
 // The Logs tab: the activity log view, loaded from the log file at start. The view holds only
 // the blocks of the log near the screen (see LogWindow); its scroll bar spans the whole log.
 class LogsTab : public QFrame {
+    Q_OBJECT
+
   public:
     // `read_gate`, when given, holds back the reading of a large file's earlier part (tests).
     explicit LogsTab(QWidget* parent = nullptr, std::size_t block_bytes = LOG_BLOCK_BYTES,

@@ -16,6 +16,8 @@ class WrappingLabel;
 
 // The first tab: the situation summary, the operations clock and the live feed preview.
 class OverviewTab : public QFrame {
+    Q_OBJECT
+
   public:
     explicit OverviewTab(const QString& location_label, QWidget* parent = nullptr);
 

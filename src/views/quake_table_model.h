@@ -12,6 +12,8 @@ namespace nimbrel {
 // The Earthquakes table: the cell texts of the newest events, at most MAX_ROWS of them. The
 // texts are made once per result; the model keeps no link to the records.
 class QuakeTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
   public:
     static constexpr int MAX_ROWS = 500;
     static constexpr int COLUMNS = 6;

@@ -11,6 +11,8 @@ namespace nimbrel {
 // inverting what lies under it, which cannot take a colour, so this view draws its own in
 // C_ACCENT, blinking at the desktop's rate.
 class ConsoleTextView : public QPlainTextEdit {
+    Q_OBJECT
+
   public:
     explicit ConsoleTextView(QWidget* parent = nullptr);
 

@@ -13,6 +13,8 @@ namespace nimbrel {
 // A small modal list to pick one row from: a double click, Return or "Choose" takes the current
 // row; Escape or "Cancel" takes none.
 class RowChooser : public QDialog {
+    Q_OBJECT
+
   public:
     RowChooser(const QString& title, const QStringList& headings,
                const std::vector<QStringList>& rows, QWidget* parent = nullptr);
