@@ -54,9 +54,9 @@ void apply_quakes(benchmark::State& state) {
     const std::vector<QuakeEvent> events = feed(state.range(0));
     NimbrelApp& app = window();
     if (state.range(1) == 0)
-        app.nb->setCurrentWidget(app.tab_quakes);
+        app.nb()->setCurrentWidget(app.tab_quakes());
     else
-        app.nb->setCurrentWidget(app.tab_map);
+        app.nb()->setCurrentWidget(app.tab_map());
     QCoreApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
@@ -73,7 +73,7 @@ void apply_weather(benchmark::State& state) {
         weather_from_answer(parse_json(testing::fixture("open_meteo_current_london.json")),
                             "London", 51.5072, -0.1276, utc_now());
     NimbrelApp& app = window();
-    app.nb->setCurrentWidget(app.tab_weather);
+    app.nb()->setCurrentWidget(app.tab_weather());
     for (auto _ : state) {
         state.PauseTiming();
         WeatherSnapshot copy = snapshot;
@@ -87,7 +87,7 @@ void apply_weather(benchmark::State& state) {
 void map_frame(benchmark::State& state) {
     NimbrelApp& app = window();
     app._apply_quakes(feed(1));
-    app.nb->setCurrentWidget(app.tab_map);
+    app.nb()->setCurrentWidget(app.tab_map());
     QCoreApplication::processEvents();
     auto* map = app.findChild<WorldMap*>("world_map");
     map->repaint();

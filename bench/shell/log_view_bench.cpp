@@ -38,10 +38,10 @@ NimbrelApp* open_window(const testing::TempDir& dir, std::size_t megabytes) {
     AppEnvironment env = testing::offline_environment(dir / ".Nimbrel");
     if (megabytes > 0) bench::write_sample_log(env.log_path(), megabytes);
     auto* window = new NimbrelApp(env);
-    window->nb->setCurrentWidget(window->tab_logs);
+    window->nb()->setCurrentWidget(window->tab_logs());
     window->resize(1220, 760);
     window->show();
-    while (window->tab_logs->log_window()->loading()) {
+    while (window->tab_logs()->log_window()->loading()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -85,8 +85,8 @@ int jumps(std::size_t megabytes) {
     auto* view = window->findChild<QPlainTextEdit*>("log_text");
     auto* bar = window->findChild<QScrollBar*>("log_scroll");
     std::printf("%zu MB log, %zu lines in %zu blocks\n", megabytes,
-                window->tab_logs->log_window()->total_lines(),
-                window->tab_logs->log_window()->blocks());
+                window->tab_logs()->log_window()->total_lines(),
+                window->tab_logs()->log_window()->blocks());
     std::mt19937 random(7);
     std::uniform_int_distribution<int> anywhere(0, bar->maximum());
 
@@ -130,7 +130,7 @@ int append(int lines) {
         "[2026-12-16 12:00:00 UTC] FETCH weather lat=37.7749 lon=-122.4194 label='SF Bay "
         "(Default)' #%1\n";
     for (int i = 0; i < lines; ++i) {
-        window->tab_logs->append_line(line.arg(i));
+        window->tab_logs()->append_line(line.arg(i));
         if (i % 1000 == 999) QCoreApplication::processEvents();
     }
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
@@ -141,7 +141,8 @@ int append(int lines) {
         "%d lines appended: %.1f us per line; memory %.1f MB before, %.1f MB after (%+.1f MB), "
         "%zu blocks, %zu in the view\n",
         lines, seconds * 1e6 / lines, before, after, after - before,
-        window->tab_logs->log_window()->blocks(), window->tab_logs->log_window()->blocks_in_view());
+        window->tab_logs()->log_window()->blocks(),
+        window->tab_logs()->log_window()->blocks_in_view());
     std::fflush(stdout);
     std::quick_exit(0);
 }

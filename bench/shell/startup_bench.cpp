@@ -56,7 +56,7 @@ int child(int argc, char** argv, std::size_t megabytes) {
     probe.clock.start();
     auto* window = new NimbrelApp(env);
     const qint64 constructed_ms = probe.clock.elapsed();
-    window->nb->setCurrentWidget(window->tab_logs);
+    window->nb()->setCurrentWidget(window->tab_logs());
     window->show();
     // Then until the whole file is read and packed, and a moment more.
     double peak_at_frame = 0;
@@ -65,7 +65,7 @@ int child(int argc, char** argv, std::size_t megabytes) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (probe.painted_ms < 0) return;
         if (peak_at_frame == 0) peak_at_frame = peak_rss_mb();
-        const LogWindow* log = window->tab_logs->log_window();
+        const LogWindow* log = window->tab_logs()->log_window();
         if (read_ms < 0 && !log->loading()) read_ms = probe.clock.elapsed();
         if (read_ms < 0 || probe.clock.elapsed() < read_ms + 500) return;
         std::printf(

@@ -36,4 +36,56 @@ std::string text_setting(const JsonObject& cfg, std::string_view key, std::strin
     return plain_text(*value);
 }
 
+bool valid_coordinates(double lat, double lon) {
+    return lat >= -90 && lat <= 90 && lon >= -180 && lon <= 180;
+}
+
+bool valid_nearby_radius(double km) {
+    return km >= 0 && std::isfinite(km);
+}
+
+bool valid_magnitude(double mag) {
+    return std::isfinite(mag);
+}
+
+Settings load_settings(const JsonObject& cfg) {
+    Settings s;
+    s.lat = fractional_setting(cfg, "lat", DEFAULT_LAT);
+    s.lon = fractional_setting(cfg, "lon", DEFAULT_LON);
+    s.location_label = text_setting(cfg, "location_label", DEFAULT_LOCATION_LABEL);
+    s.refresh_weather_sec = whole_setting(cfg, "refresh_weather_sec", DEFAULT_REFRESH_WEATHER_SEC);
+    s.refresh_quakes_sec = whole_setting(cfg, "refresh_quakes_sec", DEFAULT_REFRESH_QUAKES_SEC);
+    s.mag_alert_threshold =
+        fractional_setting(cfg, "mag_alert_threshold", DEFAULT_MAG_ALERT_THRESHOLD);
+    s.nearby_radius_km = fractional_setting(cfg, "nearby_radius_km", DEFAULT_NEARBY_RADIUS_KM);
+    if (!valid_nearby_radius(s.nearby_radius_km)) s.nearby_radius_km = DEFAULT_NEARBY_RADIUS_KM;
+    s.nearby_min_mag = fractional_setting(cfg, "nearby_min_mag", DEFAULT_NEARBY_MIN_MAG);
+    if (!valid_magnitude(s.nearby_min_mag)) s.nearby_min_mag = DEFAULT_NEARBY_MIN_MAG;
+    s.desktop_notifications =
+        flag_setting(cfg, "desktop_notifications", DEFAULT_DESKTOP_NOTIFICATIONS);
+    return s;
+}
+
+void store_location(const Settings& s, JsonObject& cfg) {
+    cfg.set("location_label", Json(s.location_label));
+    cfg.set("lat", Json(s.lat));
+    cfg.set("lon", Json(s.lon));
+}
+
+void store_settings(const Settings& s, JsonObject& cfg) {
+    store_location(s, cfg);
+    cfg.set("refresh_weather_sec", Json(s.refresh_weather_sec));
+    cfg.set("refresh_quakes_sec", Json(s.refresh_quakes_sec));
+    cfg.set("mag_alert_threshold", Json(s.mag_alert_threshold));
+    auto set_beyond = [&cfg](std::string_view key, Json value, bool is_default) {
+        if (!is_default || cfg.find(key) != nullptr) cfg.set(std::string(key), std::move(value));
+    };
+    set_beyond("nearby_radius_km", Json(s.nearby_radius_km),
+               s.nearby_radius_km == DEFAULT_NEARBY_RADIUS_KM);
+    set_beyond("nearby_min_mag", Json(s.nearby_min_mag),
+               s.nearby_min_mag == DEFAULT_NEARBY_MIN_MAG);
+    set_beyond("desktop_notifications", Json(s.desktop_notifications),
+               s.desktop_notifications == DEFAULT_DESKTOP_NOTIFICATIONS);
+}
+
 }  // namespace nimbrel

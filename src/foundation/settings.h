@@ -20,6 +20,34 @@ inline constexpr double DEFAULT_NEARBY_RADIUS_KM = 0.0;  // 0: no nearby alert
 inline constexpr double DEFAULT_NEARBY_MIN_MAG = 2.5;
 inline constexpr bool DEFAULT_DESKTOP_NOTIFICATIONS = true;
 
+// What the user has chosen: the place watched, the refresh intervals, the alerts.
+struct Settings {
+    double lat = DEFAULT_LAT;
+    double lon = DEFAULT_LON;
+    std::string location_label = DEFAULT_LOCATION_LABEL;
+    std::int64_t refresh_weather_sec = DEFAULT_REFRESH_WEATHER_SEC;
+    std::int64_t refresh_quakes_sec = DEFAULT_REFRESH_QUAKES_SEC;
+    double mag_alert_threshold = DEFAULT_MAG_ALERT_THRESHOLD;
+    double nearby_radius_km = DEFAULT_NEARBY_RADIUS_KM;
+    double nearby_min_mag = DEFAULT_NEARBY_MIN_MAG;
+    bool desktop_notifications = DEFAULT_DESKTOP_NOTIFICATIONS;
+};
+
+// The checks a value passes before it is taken, at start-up and when the user applies it.
+// Written so that not-a-number fails them.
+bool valid_coordinates(double lat, double lon);
+bool valid_nearby_radius(double km);  // a finite number of km, 0 or more
+bool valid_magnitude(double mag);     // finite
+
+// The settings stored in a configuration; what is missing or cannot be taken gives its default.
+Settings load_settings(const JsonObject& cfg);
+// Writes the settings into the configuration, keeping its other keys. The keys beyond the first
+// six are written only once they differ from their defaults (or are there already), so the file
+// of someone who never changes them keeps exactly its six keys.
+void store_settings(const Settings& settings, JsonObject& cfg);
+// Writes only the place: label, latitude and longitude.
+void store_location(const Settings& settings, JsonObject& cfg);
+
 // How a stored setting is taken at start-up. A value that cannot be converted (null, an array
 // or an object for a number, text that holds no number, a non-finite interval) gives the
 // default, as does a missing key.

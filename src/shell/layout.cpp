@@ -49,9 +49,9 @@ QFrame* NimbrelApp::_build_header(QWidget* parent) {
     left_column->setContentsMargins(0, 0, 0, 0);
     left_column->setSpacing(2);
     left_column->addWidget(make_label(APP_TITLE, left, "H1.TLabel"), 0, Qt::AlignLeft);
-    status_line = make_label("EOC STATUS: INITIALIZING", left, "Muted.TLabel", "status_line");
-    set_own_font(status_line, FONT_UI_B);
-    left_column->addWidget(status_line, 0, Qt::AlignLeft);
+    status_line_ = make_label("EOC STATUS: INITIALIZING", left, "Muted.TLabel", "status_line");
+    set_own_font(status_line_, FONT_UI_B);
+    left_column->addWidget(status_line_, 0, Qt::AlignLeft);
     header_row->addWidget(left, 1);
 
     auto* right = plain_frame(header);
@@ -69,10 +69,10 @@ QFrame* NimbrelApp::_build_header(QWidget* parent) {
     };
     // Stacked from the right: the first one is the rightmost.
     const ButtonSpec buttons[] = {
-        {&btn_fetch_all, "btn_fetch_all", "Refresh All", "Accent.TButton",
+        {&btn_fetch_all_, "btn_fetch_all", "Refresh All", "Accent.TButton",
          &NimbrelApp::_trigger_fetch_all},
-        {&btn_export_log, "btn_export_log", "Export Log", "TButton", &NimbrelApp::_export_log},
-        {&btn_clear_log, "btn_clear_log", "Clear Log", "Danger.TButton", &NimbrelApp::_clear_log},
+        {&btn_export_log_, "btn_export_log", "Export Log", "TButton", &NimbrelApp::_export_log},
+        {&btn_clear_log_, "btn_clear_log", "Clear Log", "Danger.TButton", &NimbrelApp::_clear_log},
     };
     for (const ButtonSpec& entry : buttons) {
         auto* button = make_button(entry.caption, right, entry.style, entry.name);
@@ -86,8 +86,8 @@ QFrame* NimbrelApp::_build_header(QWidget* parent) {
 }
 
 QTabWidget* NimbrelApp::_build_notebook(QWidget* parent) {
-    nb = new QTabWidget(parent);
-    nb->setObjectName("nb");
+    nb_ = new QTabWidget(parent);
+    nb_->setObjectName("nb");
 
     // One entry per tab, in the notebook's order: the builder that makes its page (and wires
     // it), its object name and its caption.
@@ -107,10 +107,10 @@ QTabWidget* NimbrelApp::_build_notebook(QWidget* parent) {
     for (const PageSpec& entry : pages) {
         QWidget* page = (this->*entry.build)();
         page->setObjectName(entry.name);
-        nb->addTab(page, entry.caption);
+        nb_->addTab(page, entry.caption);
     }
-    nb->setCurrentIndex(0);
-    return nb;
+    nb_->setCurrentIndex(0);
+    return nb_;
 }
 
 std::pair<QFrame*, QFrame*> NimbrelApp::_card(QWidget* parent, const QString& title) {

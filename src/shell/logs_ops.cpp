@@ -16,17 +16,17 @@ constexpr int STATUS_MAX_CODE_POINTS = 80;
 }  // namespace
 
 QWidget* NimbrelApp::_build_logs_tab() {
-    tab_logs = new LogsTab(nb, env_.log_block_bytes, env_.log_read_gate);
-    tab_logs->load_file(env_.log_path());
-    return tab_logs;
+    tab_logs_ = new LogsTab(nb_, env_.log_block_bytes, env_.log_read_gate);
+    tab_logs_->load_file(env_.log_path());
+    return tab_logs_;
 }
 
 void NimbrelApp::deliver_log_line(const std::string& line, const std::string& message) {
-    if (tab_logs != nullptr) tab_logs->append_line(QString::fromStdString(line));
-    if (status_line != nullptr) {
+    if (tab_logs_ != nullptr) tab_logs_->append_line(QString::fromStdString(line));
+    if (status_line_ != nullptr) {
         const QList<uint> code_points = QString::fromStdString(message).toUcs4();
         const QList<uint> shown = code_points.mid(0, STATUS_MAX_CODE_POINTS);
-        status_line->setText(
+        status_line_->setText(
             "EOC STATUS: " +
             QString::fromUcs4(reinterpret_cast<const char32_t*>(shown.data()), shown.size()));
     }
@@ -37,7 +37,7 @@ void NimbrelApp::_clear_log() {
             this, "Clear Log",
             "Clear the in-app log view? (File log will remain unless you delete it)"))
         return;
-    tab_logs->clear();
+    tab_logs_->clear();
     log("LOG cleared (view)");
 }
 
@@ -47,7 +47,7 @@ void NimbrelApp::_export_log() {
     if (path.isEmpty()) return;
     // The earlier part of a large log may still be being read: the window goes on meanwhile,
     // with a busy cursor, and the export is written once the text is whole.
-    LogWindow* log_window = tab_logs->log_window();
+    LogWindow* log_window = tab_logs_->log_window();
     const bool busy = log_window->loading();
     if (busy) QApplication::setOverrideCursor(Qt::BusyCursor);
     log_window->when_whole([this, path, busy] {
@@ -60,7 +60,7 @@ void NimbrelApp::_write_log_export(const QString& path) {
     // The earlier file at the path stays whole until the new one is: a failure halfway through
     // loses nothing.
     const std::string failure =
-        replace_file(path.toStdString(), to_platform_line_ends(tab_logs->text() + "\n"));
+        replace_file(path.toStdString(), to_platform_line_ends(tab_logs_->text() + "\n"));
     if (!failure.empty()) {
         env_.dialogs->error(this, "Export Failed", QString::fromStdString(failure));
         return;

@@ -6,18 +6,19 @@
 namespace nimbrel {
 
 QWidget* NimbrelApp::_build_map_tab() {
-    tab_map = new MapTab(nb);
+    tab_map_ = new MapTab(nb_);
     _show_map_context();
     // The table shows the first rows of the same events in the same order, so an event's index
     // is its row there; one beyond the table's rows clears the table's selection.
-    connect(tab_map, &MapTab::event_chosen, this,
-            [this](std::size_t index) { tab_quakes->select_row(index); });
-    return tab_map;
+    connect(tab_map_, &MapTab::event_chosen, this,
+            [this](std::size_t index) { tab_quakes_->select_row(index); });
+    return tab_map_;
 }
 
 void NimbrelApp::_show_map_context() {
-    tab_map->show_location({lat, lon}, QString::fromStdString(location_label));
-    tab_map->show_threshold(mag_alert_threshold);
+    tab_map_->show_location({settings_.lat, settings_.lon},
+                            QString::fromStdString(settings_.location_label));
+    tab_map_->show_threshold(settings_.mag_alert_threshold);
 }
 
 }  // namespace nimbrel

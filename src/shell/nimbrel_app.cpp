@@ -2,13 +2,9 @@
 #include "nimbrel_app.h"
 
 #include <QCloseEvent>
-#include <QTimer>
-#include <cmath>
 
-#include "feeds/fetch_worker.h"
+#include "alert_notifications.h"
 #include "foundation/number_text.h"
-#include "foundation/overloaded.h"
-#include "foundation/settings.h"
 #include "foundation/values.h"
 #include "notifier.h"
 #include "views/log_window.h"
@@ -26,45 +22,37 @@ NimbrelApp::NimbrelApp(AppEnvironment env) : env_(std::move(env)) {
     background.setColor(QPalette::Window, QColor(C_BG));
     setPalette(background);
 
-    cfg = load_config(env_.config_path());
-    lat = fractional_setting(cfg, "lat", DEFAULT_LAT);
-    lon = fractional_setting(cfg, "lon", DEFAULT_LON);
-    location_label = text_setting(cfg, "location_label", DEFAULT_LOCATION_LABEL);
-    refresh_weather_sec = whole_setting(cfg, "refresh_weather_sec", DEFAULT_REFRESH_WEATHER_SEC);
-    refresh_quakes_sec = whole_setting(cfg, "refresh_quakes_sec", DEFAULT_REFRESH_QUAKES_SEC);
-    mag_alert_threshold =
-        fractional_setting(cfg, "mag_alert_threshold", DEFAULT_MAG_ALERT_THRESHOLD);
-    nearby_radius_km = fractional_setting(cfg, "nearby_radius_km", DEFAULT_NEARBY_RADIUS_KM);
-    if (!(nearby_radius_km >= 0 && std::isfinite(nearby_radius_km)))
-        nearby_radius_km = DEFAULT_NEARBY_RADIUS_KM;
-    nearby_min_mag = fractional_setting(cfg, "nearby_min_mag", DEFAULT_NEARBY_MIN_MAG);
-    if (!std::isfinite(nearby_min_mag)) nearby_min_mag = DEFAULT_NEARBY_MIN_MAG;
-    desktop_notifications =
-        flag_setting(cfg, "desktop_notifications", DEFAULT_DESKTOP_NOTIFICATIONS);
-    told_saved_ = load_config(env_.notified_path());
-    alert_tracker_ = AlertTracker::from_json(told_saved_);
+    cfg_ = load_config(env_.config_path());
+    settings_ = load_settings(cfg_);
 
-    q = std::make_shared<ResultQueue>();
     // Workers may outlive the window, so they log through the shared sink, never through it.
     log_sink_ = std::make_shared<LogSink>(env_.log_path());
     log_sink_->attach(this, [this](const std::string& line, const std::string& message) {
         deliver_log_line(line, message);
     });
-    fetcher = std::make_shared<const Fetcher>(
-        q, [sink = log_sink_](const std::string& message) { sink->log(message); }, env_.feeds);
+    auto queue = std::make_shared<ResultQueue>();
+    auto fetcher = std::make_shared<const Fetcher>(
+        queue, [sink = log_sink_](const std::string& message) { sink->log(message); }, env_.feeds);
+    feeds_ = new FeedScheduler(
+        std::move(fetcher), std::move(queue), [this] { return clock_seconds(); }, this);
+    connect(feeds_, &FeedScheduler::weather_arrived, this, &NimbrelApp::_apply_weather);
+    connect(feeds_, &FeedScheduler::quakes_arrived, this, &NimbrelApp::_apply_quakes);
+    connect(feeds_, &FeedScheduler::places_found, this, &NimbrelApp::_on_places_found);  // no log
+    connect(feeds_, &FeedScheduler::fetch_failed, this,
+            [this](const std::string& error) { log("ERROR " + error); });
+    schedule_feeds();
 
-    notifier_ = env_.make_notifier(this);
-    connect(notifier_, &Notifier::activated, this, &NimbrelApp::_on_notification_activated);
+    alerts_ = new AlertNotifications(env_.make_notifier(this), saves_, env_.notified_path(), this);
+    connect(alerts_, &AlertNotifications::activated, this, &NimbrelApp::_on_notification_activated);
 
     _apply_style();
     _build_layout();
 
-    QTimer::singleShot(QUEUE_PUMP_MS, this, &NimbrelApp::_process_queue);
-    QTimer::singleShot(REFRESH_CHECK_FIRST_MS, this, &NimbrelApp::_refresh_loop);
+    feeds_->start();
 
     log(std::string("BOOT ") + APP_TITLE + " v" + APP_VERSION);
-    log("CONFIG lat=" + plain_text(lat) + " lon=" + plain_text(lon) + " label='" + location_label +
-        "'");
+    log("CONFIG lat=" + plain_text(lat()) + " lon=" + plain_text(lon()) + " label='" +
+        location_label() + "'");
     _trigger_fetch_all();
 }
 
@@ -76,63 +64,30 @@ void NimbrelApp::log(const std::string& message) {
     log_sink_->log(message);
 }
 
+void NimbrelApp::schedule_feeds() {
+    feeds_->set_job(Feed::Weather, [lat = lat(), lon = lon(), label = location_label()](
+                                       const Fetcher& f) { f.fetch_weather(lat, lon, label); });
+    feeds_->set_job(Feed::Quakes, [](const Fetcher& f) { f.fetch_quakes_day(); });
+    feeds_->set_interval(Feed::Weather, refresh_weather_sec());
+    feeds_->set_interval(Feed::Quakes, refresh_quakes_sec());
+}
+
 void NimbrelApp::_refresh_loop() {
-    if (closing_) return;  // nothing runs on the UI thread after the close hook
-    const double now = clock_seconds();
-    if (now - last_weather_fetch >=
-        std::max(MIN_WEATHER_INTERVAL_SEC, static_cast<double>(refresh_weather_sec))) {
-        last_weather_fetch = now;
-        _trigger_fetch_weather();
-    }
-    if (now - last_quakes_fetch >=
-        std::max(MIN_QUAKES_INTERVAL_SEC, static_cast<double>(refresh_quakes_sec))) {
-        last_quakes_fetch = now;
-        _trigger_fetch_quakes();
-    }
-    QTimer::singleShot(REFRESH_CHECK_MS, this, &NimbrelApp::_refresh_loop);
+    feeds_->check_due();
 }
 
 void NimbrelApp::_process_queue() {
-    if (closing_) return;  // results still arriving are dropped
-    const auto handle = Overloaded{
-        [this](WeatherSnapshot& weather) {
-            last_weather_fetch = clock_seconds();
-            _apply_weather(std::move(weather));
-        },
-        [this](std::vector<QuakeEvent>& quakes) {
-            last_quakes_fetch = clock_seconds();
-            _apply_quakes(std::move(quakes));
-        },
-        [this](PlaceSearchResult& places) { _on_places_found(std::move(places)); },  // no log
-        [this](std::string& error) { log("ERROR " + error); },
-    };
-    while (auto message = q->try_pop()) std::visit(handle, message->payload);
-    QTimer::singleShot(QUEUE_PUMP_MS, this, &NimbrelApp::_process_queue);
+    feeds_->pump();
 }
 
 void NimbrelApp::_persist_config() {
-    cfg.set("location_label", Json(location_label));
-    cfg.set("lat", Json(lat));
-    cfg.set("lon", Json(lon));
-    cfg.set("refresh_weather_sec", Json(refresh_weather_sec));
-    cfg.set("refresh_quakes_sec", Json(refresh_quakes_sec));
-    cfg.set("mag_alert_threshold", Json(mag_alert_threshold));
-    // Keys beyond the first six appear only once they differ from their defaults, so a file of
-    // someone who never changes them keeps exactly its six keys.
-    auto set_beyond = [this](std::string_view key, Json value, bool is_default) {
-        if (!is_default || cfg.find(key) != nullptr) cfg.set(std::string(key), std::move(value));
-    };
-    set_beyond("nearby_radius_km", Json(nearby_radius_km),
-               nearby_radius_km == DEFAULT_NEARBY_RADIUS_KM);
-    set_beyond("nearby_min_mag", Json(nearby_min_mag), nearby_min_mag == DEFAULT_NEARBY_MIN_MAG);
-    set_beyond("desktop_notifications", Json(desktop_notifications),
-               desktop_notifications == DEFAULT_DESKTOP_NOTIFICATIONS);
+    store_settings(settings_, cfg_);
     _save_config();
 }
 
 void NimbrelApp::_save_config() {
     // The flush to the disk takes up to several milliseconds: too long for the UI thread.
-    saves_.save(cfg, env_.config_path());
+    saves_.save(cfg_, env_.config_path());
 }
 
 void NimbrelApp::_finish_saves() {
@@ -142,8 +97,11 @@ void NimbrelApp::_finish_saves() {
 void NimbrelApp::_on_close() {
     if (closing_) return;
     closing_ = true;
+    // Nothing of the schedule runs on the UI thread after the close hook; results still
+    // arriving are dropped.
+    feeds_->stop();
     // An export asked for is written before the end, whatever it still waits for.
-    tab_logs->log_window()->complete_waiting();
+    tab_logs_->log_window()->complete_waiting();
     _persist_config();
     _finish_saves();
     log("SHUTDOWN requested");
@@ -166,16 +124,11 @@ void NimbrelApp::_bring_forward() {
 }
 
 void NimbrelApp::_trigger_fetch_weather() {
-    auto worker = [f = fetcher, lat = lat, lon = lon, label = location_label] {
-        f->fetch_weather(lat, lon, label);
-    };
-    if (!start_fetch_worker(worker))
-        q->put({std::string("Weather fetch failed: no thread could be started for the fetch")});
+    feeds_->fetch(Feed::Weather);
 }
 
 void NimbrelApp::_trigger_fetch_quakes() {
-    if (!start_fetch_worker([f = fetcher] { f->fetch_quakes_day(); }))
-        q->put({std::string("Quakes fetch failed: no thread could be started for the fetch")});
+    feeds_->fetch(Feed::Quakes);
 }
 
 void NimbrelApp::_trigger_fetch_all() {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app_environment.h"
-#include "feeds/fetcher.h"
-#include "feeds/result_queue.h"
+#include "feed_scheduler.h"
 #include "foundation/alert_rules.h"
 #include "foundation/json.h"
 #include "foundation/records.h"
 #include "foundation/save_queue.h"
+#include "foundation/settings.h"
 
 class QFrame;
 class QLabel;
@@ -25,10 +25,10 @@ class QWidget;
 
 namespace nimbrel {
 
+class AlertNotifications;
 class LogSink;
 class LogsTab;
 class MapTab;
-class Notifier;
 class OverviewTab;
 class QuakesTab;
 class SettingsTab;
@@ -37,18 +37,13 @@ class WeatherTab;
 inline constexpr const char* APP_TITLE = "Nimbrel";
 inline constexpr const char* APP_VERSION = "1.0.0";
 
-// Milliseconds between runs of the window's self-re-arming timers.
-inline constexpr int QUEUE_PUMP_MS = 150;
-inline constexpr int REFRESH_CHECK_FIRST_MS = 300;
-inline constexpr int REFRESH_CHECK_MS = 750;
+// Milliseconds between ticks of the operations clock.
 inline constexpr int CLOCK_TICK_MS = 250;
-// Floors on the refresh intervals, whatever is configured.
-inline constexpr double MIN_WEATHER_INTERVAL_SEC = 5;
-inline constexpr double MIN_QUAKES_INTERVAL_SEC = 10;
 
-// The one main window: owns all state, the result queue, the fetcher and the six tabs, and
-// carries the program's operations. Each tab builds its own widgets; the window tells them what
-// to show. Its operations are defined in one file per concern.
+// The one main window. It connects the owners of the state (the settings, the feed scheduler,
+// the alert notifications) to the six tabs, and carries the program's operations as its entry
+// points, defined in one file per concern. Each tab builds its own widgets; the window tells
+// them what to show.
 class NimbrelApp : public QMainWindow {
     Q_OBJECT
 
@@ -56,39 +51,39 @@ class NimbrelApp : public QMainWindow {
     explicit NimbrelApp(AppEnvironment env = {});
     ~NimbrelApp() override;
 
-    // --- state ---
-    JsonObject cfg;
-    double lat = 0;
-    double lon = 0;
-    std::string location_label;
-    std::int64_t refresh_weather_sec = 0;
-    std::int64_t refresh_quakes_sec = 0;
-    double mag_alert_threshold = 0;
-    // Beyond the first six settings: the nearby alert (radius 0: off) and desktop notifications.
-    double nearby_radius_km = 0;
-    double nearby_min_mag = 0;
-    bool desktop_notifications = true;
-    std::optional<WeatherSnapshot> last_weather;
-    std::vector<QuakeEvent> last_quakes;
-    double last_weather_fetch = 0.0;
-    double last_quakes_fetch = 0.0;
+    // --- state, read-only from outside ---
+    const JsonObject& cfg() const { return cfg_; }
+    const Settings& settings() const { return settings_; }
+    double lat() const { return settings_.lat; }
+    double lon() const { return settings_.lon; }
+    const std::string& location_label() const { return settings_.location_label; }
+    std::int64_t refresh_weather_sec() const { return settings_.refresh_weather_sec; }
+    std::int64_t refresh_quakes_sec() const { return settings_.refresh_quakes_sec; }
+    double mag_alert_threshold() const { return settings_.mag_alert_threshold; }
+    double nearby_radius_km() const { return settings_.nearby_radius_km; }
+    double nearby_min_mag() const { return settings_.nearby_min_mag; }
+    bool desktop_notifications() const { return settings_.desktop_notifications; }
+    const std::optional<WeatherSnapshot>& last_weather() const { return last_weather_; }
+    const std::vector<QuakeEvent>& last_quakes() const { return last_quakes_; }
+    double last_weather_fetch() const { return feeds_->last_fetch(Feed::Weather); }
+    double last_quakes_fetch() const { return feeds_->last_fetch(Feed::Quakes); }
     // Wall-clock seconds when the Overview tab was built; the uptime counts from here.
-    double boot_time = 0.0;
-    std::shared_ptr<ResultQueue> q;
-    std::shared_ptr<const Fetcher> fetcher;
+    double boot_time() const { return boot_time_; }
+    const std::shared_ptr<ResultQueue>& q() const { return feeds_->queue(); }
+    FeedScheduler& feeds() const { return *feeds_; }
 
     // --- header and tabs ---
-    QLabel* status_line = nullptr;
-    QPushButton* btn_fetch_all = nullptr;
-    QPushButton* btn_export_log = nullptr;
-    QPushButton* btn_clear_log = nullptr;
-    QTabWidget* nb = nullptr;
-    OverviewTab* tab_overview = nullptr;
-    WeatherTab* tab_weather = nullptr;
-    QuakesTab* tab_quakes = nullptr;
-    MapTab* tab_map = nullptr;
-    LogsTab* tab_logs = nullptr;
-    SettingsTab* tab_settings = nullptr;
+    QLabel* status_line() const { return status_line_; }
+    QPushButton* btn_fetch_all() const { return btn_fetch_all_; }
+    QPushButton* btn_export_log() const { return btn_export_log_; }
+    QPushButton* btn_clear_log() const { return btn_clear_log_; }
+    QTabWidget* nb() const { return nb_; }
+    OverviewTab* tab_overview() const { return tab_overview_; }
+    WeatherTab* tab_weather() const { return tab_weather_; }
+    QuakesTab* tab_quakes() const { return tab_quakes_; }
+    MapTab* tab_map() const { return tab_map_; }
+    LogsTab* tab_logs() const { return tab_logs_; }
+    SettingsTab* tab_settings() const { return tab_settings_; }
 
     // --- activity log ---
     // Safe from any thread; never fails.
@@ -137,8 +132,6 @@ class NimbrelApp : public QMainWindow {
     // The user chose "Show" on a notification: the window comes up with what it told of.
     void _on_notification_activated(AlertKind kind);
     void _on_notifications_toggled(bool on);
-    // Keeps what was told in the data folder when it changed, so that a restart tells only news.
-    void _remember_told();
 
     // --- weather ---
     QWidget* _build_weather_tab();
@@ -179,21 +172,34 @@ class NimbrelApp : public QMainWindow {
   private:
     void deliver_log_line(const std::string& line, const std::string& message);
     double clock_seconds() const;
+    // Tells the scheduler what a weather fetch asks for and how often each feed is fetched.
+    void schedule_feeds();
 
     AppEnvironment env_;
+    JsonObject cfg_;
+    Settings settings_;
+    std::optional<WeatherSnapshot> last_weather_;
+    std::vector<QuakeEvent> last_quakes_;
+    double boot_time_ = 0.0;
     SaveQueue saves_;
     std::shared_ptr<LogSink> log_sink_;
-    Notifier* notifier_ = nullptr;
-    AlertTracker alert_tracker_;
-    JsonObject told_saved_;
-    // Whether a quake result has arrived in this run: until one has, the quake alerts told
-    // before the start stand.
-    bool quakes_heard_ = false;
+    FeedScheduler* feeds_ = nullptr;
+    AlertNotifications* alerts_ = nullptr;
     std::uint64_t place_search_ = 0;
     QString place_search_name_;
-    // The event each quake notification told of (quake, wind, nearby), for its "Show".
-    std::array<std::optional<QuakeEvent>, ALERT_KIND_COUNT> notified_events_;
     bool closing_ = false;
+
+    QLabel* status_line_ = nullptr;
+    QPushButton* btn_fetch_all_ = nullptr;
+    QPushButton* btn_export_log_ = nullptr;
+    QPushButton* btn_clear_log_ = nullptr;
+    QTabWidget* nb_ = nullptr;
+    OverviewTab* tab_overview_ = nullptr;
+    WeatherTab* tab_weather_ = nullptr;
+    QuakesTab* tab_quakes_ = nullptr;
+    MapTab* tab_map_ = nullptr;
+    LogsTab* tab_logs_ = nullptr;
+    SettingsTab* tab_settings_ = nullptr;
 };
 
 }  // namespace nimbrel

@@ -11,10 +11,10 @@
 namespace nimbrel {
 
 QWidget* NimbrelApp::_build_overview_tab() {
-    tab_overview = new OverviewTab(QString::fromStdString(location_label), nb);
-    boot_time = clock_seconds();
+    tab_overview_ = new OverviewTab(QString::fromStdString(settings_.location_label), nb_);
+    boot_time_ = clock_seconds();
     QTimer::singleShot(CLOCK_TICK_MS, this, &NimbrelApp::_tick_clock);
-    return tab_overview;
+    return tab_overview_;
 }
 
 double NimbrelApp::clock_seconds() const {
@@ -25,28 +25,30 @@ void NimbrelApp::_tick_clock() {
     if (closing_) return;
     const TimePoint now = env_.clock();
     const double elapsed_seconds =
-        std::chrono::duration<double>(now.time_since_epoch()).count() - boot_time;
+        std::chrono::duration<double>(now.time_since_epoch()).count() - boot_time_;
     // A clock set back to before the start shows no time rather than a negative one.
     const auto elapsed = static_cast<std::int64_t>(std::max(0.0, elapsed_seconds));
-    tab_overview->show_clock(QString::fromStdString("UTC: " + fmt_ts(now)),
-                             QString::fromStdString("Uptime: " + zero_padded(elapsed / 3600, 2) +
-                                                    ":" + zero_padded(elapsed % 3600 / 60, 2) +
-                                                    ":" + zero_padded(elapsed % 60, 2)));
+    tab_overview_->show_clock(QString::fromStdString("UTC: " + fmt_ts(now)),
+                              QString::fromStdString("Uptime: " + zero_padded(elapsed / 3600, 2) +
+                                                     ":" + zero_padded(elapsed % 3600 / 60, 2) +
+                                                     ":" + zero_padded(elapsed % 60, 2)));
     QTimer::singleShot(CLOCK_TICK_MS, this, &NimbrelApp::_tick_clock);
 }
 
 void NimbrelApp::_update_overview_alerts() {
-    const AlertState state = evaluate_alerts(last_quakes, last_weather, mag_alert_threshold,
-                                             {lat, lon}, {nearby_radius_km, nearby_min_mag});
-    const std::string alerts = alert_text(state, last_quakes, mag_alert_threshold, location_label);
-    tab_overview->show_alerts(QString::fromStdString(alerts));
+    const AlertState state = evaluate_alerts(
+        last_quakes_, last_weather_, settings_.mag_alert_threshold, {settings_.lat, settings_.lon},
+        {settings_.nearby_radius_km, settings_.nearby_min_mag});
+    const std::string alerts =
+        alert_text(state, last_quakes_, settings_.mag_alert_threshold, settings_.location_label);
+    tab_overview_->show_alerts(QString::fromStdString(alerts));
     if (!alerts.empty()) _append_preview("ALERT", alerts);
     _notify_alerts(state);
 }
 
 void NimbrelApp::_append_preview(const std::string& tag, const std::string& msg) {
-    if (tab_overview == nullptr) return;
-    tab_overview->append_preview(
+    if (tab_overview_ == nullptr) return;
+    tab_overview_->append_preview(
         QString::fromStdString("[" + fmt_ts(utc_now()) + "] " + tag + ": " + msg + "\n"));
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTimer>
 
-#include "feeds/fetch_worker.h"
 #include "feeds/geocoding_client.h"
 #include "foundation/number_text.h"
 #include "nimbrel_app.h"
@@ -18,7 +17,7 @@ constexpr qsizetype PLACE_NAME_MIN_CHARS = 2;
 }  // namespace
 
 void NimbrelApp::_find_place() {
-    const QString name = tab_settings->location_label_text().trimmed();
+    const QString name = tab_settings_->location_label_text().trimmed();
     if (name.toUcs4().size() < PLACE_NAME_MIN_CHARS) {
         env_.dialogs->error(this, "Find Place", "Type at least 2 characters of a place name.");
         return;
@@ -26,10 +25,10 @@ void NimbrelApp::_find_place() {
     // A newer search replaces one still under way: its answer will be dropped on arrival.
     const std::uint64_t search = ++place_search_;
     place_search_name_ = name;
-    const auto job = [f = fetcher, search, text = name.toStdString()] {
-        f->search_places(search, text);
+    const auto job = [search, text = name.toStdString()](const Fetcher& f) {
+        f.search_places(search, text);
     };
-    if (!start_fetch_worker(job))
+    if (!feeds_->run(job))
         env_.dialogs->error(this, "Place Search Failed", "no thread could be started for it");
 }
 
@@ -57,8 +56,8 @@ void NimbrelApp::_on_places_found(PlaceSearchResult result) {
             {"Name", "Region", "Country", "Latitude", "Longitude", "Population"}, rows);
         if (!chosen || *chosen < 0 || static_cast<std::size_t>(*chosen) >= rows.size()) return;
         const Place& p = result.places[static_cast<std::size_t>(*chosen)];
-        tab_settings->set_location_fields(qtext(place_label(p)), qtext(plain_text(p.lat)),
-                                          qtext(plain_text(p.lon)));
+        tab_settings_->set_location_fields(qtext(place_label(p)), qtext(plain_text(p.lat)),
+                                           qtext(plain_text(p.lon)));
     });
 }
 

@@ -12,11 +12,11 @@ void NimbrelApp::_save_snapshot() {
         .app_title = APP_TITLE,
         .app_version = APP_VERSION,
         .saved_at = utc_now(),
-        .location_label = location_label,
-        .lat = lat,
-        .lon = lon,
-        .weather = last_weather,
-        .quakes = last_quakes,
+        .location_label = settings_.location_label,
+        .lat = settings_.lat,
+        .lon = settings_.lon,
+        .weather = last_weather_,
+        .quakes = last_quakes_,
     });
     const QString path = env_.dialogs->save_file(this, "Save Snapshot", "json",
                                                  {"JSON (*.json)", "All files (*.*)"});

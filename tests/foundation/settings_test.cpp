@@ -49,5 +49,65 @@ TEST(TextSetting, TakesTextAndThePlainTextOfScalars) {
         EXPECT_EQ(text_setting(with("k", value), "k", "dflt"), expected);
 }
 
+std::vector<std::string> keys_of(const JsonObject& cfg) {
+    std::vector<std::string> keys;
+    for (const auto& member : cfg) keys.push_back(member.first);
+    return keys;
+}
+
+TEST(LoadSettings, TakesStoredValuesAndDefaultsWhatCannotBeTaken) {
+    JsonObject cfg;
+    cfg.set("lat", Json("51.5"));
+    cfg.set("refresh_quakes_sec", Json(90.9));
+    cfg.set("nearby_radius_km", Json(-5));
+    cfg.set("nearby_min_mag", Json("nan"));
+    cfg.set("desktop_notifications", Json(false));
+    const Settings s = load_settings(cfg);
+    EXPECT_EQ(s.lat, 51.5);
+    EXPECT_EQ(s.lon, DEFAULT_LON);
+    EXPECT_EQ(s.location_label, DEFAULT_LOCATION_LABEL);
+    EXPECT_EQ(s.refresh_quakes_sec, 90);
+    EXPECT_EQ(s.nearby_radius_km, DEFAULT_NEARBY_RADIUS_KM);
+    EXPECT_EQ(s.nearby_min_mag, DEFAULT_NEARBY_MIN_MAG);
+    EXPECT_FALSE(s.desktop_notifications);
+}
+
+TEST(StoreSettings, WritesTheFirstSixAndTheOthersOnlyOnceTheyDiffer) {
+    JsonObject cfg;
+    cfg.set("theme", Json("kept"));
+    Settings s;
+    store_settings(s, cfg);
+    EXPECT_EQ(keys_of(cfg), (std::vector<std::string>{"theme", "location_label", "lat", "lon",
+                                                      "refresh_weather_sec", "refresh_quakes_sec",
+                                                      "mag_alert_threshold"}));
+    s.nearby_radius_km = 300;
+    store_settings(s, cfg);
+    EXPECT_EQ(cfg.find("nearby_radius_km")->as_double(), 300.0);
+    EXPECT_EQ(cfg.find("nearby_min_mag"), nullptr);
+    // Once written, a key follows the value back to its default.
+    s.nearby_radius_km = DEFAULT_NEARBY_RADIUS_KM;
+    store_settings(s, cfg);
+    EXPECT_EQ(cfg.find("nearby_radius_km")->as_double(), 0.0);
+
+    s.location_label = "Oslo";
+    s.desktop_notifications = false;
+    store_settings(s, cfg);
+    const Settings back = load_settings(cfg);
+    EXPECT_EQ(back.location_label, "Oslo");
+    EXPECT_FALSE(back.desktop_notifications);
+}
+
+TEST(SettingChecks, RefuseOutOfRangeAndNotANumber) {
+    EXPECT_TRUE(valid_coordinates(-90, 180));
+    EXPECT_FALSE(valid_coordinates(90.5, 0));
+    EXPECT_FALSE(valid_coordinates(0, -180.5));
+    EXPECT_FALSE(valid_coordinates(NAN, 0));
+    EXPECT_TRUE(valid_nearby_radius(0));
+    EXPECT_FALSE(valid_nearby_radius(-1));
+    EXPECT_FALSE(valid_nearby_radius(INFINITY));
+    EXPECT_FALSE(valid_nearby_radius(NAN));
+    EXPECT_FALSE(valid_magnitude(NAN));
+}
+
 }  // namespace
 }  // namespace nimbrel

@@ -41,14 +41,14 @@ class LargeAnswerTest : public QObject {
         h.env.feeds.quakes_url = server.url("/feed");
         h.env.feeds.http = HttpOptions{2000ms, (dir / "ca.pem").string()};
         NimbrelApp* app = h.start();
-        app->q->put({std::string("Weather fetch failed: marker")});
+        app->q()->put({std::string("Weather fetch failed: marker")});
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR Weather fetch failed: marker"), 1, 1000);
         QTRY_COMPARE_WITH_TIMEOUT(
             h.count_logged("ERROR Weather fetch failed: answer larger than 1048576 bytes"), 2,
             60000);
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("OK quakes count=0"), 2, 60000);
-        QVERIFY(!app->last_weather);
-        QVERIFY(app->last_quakes.empty());
+        QVERIFY(!app->last_weather());
+        QVERIFY(app->last_quakes().empty());
     }
 };
 

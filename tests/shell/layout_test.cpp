@@ -64,21 +64,21 @@ class LayoutTest : public QObject {
         app->show();
         QVERIFY(QTest::qWaitForWindowExposed(app));
 
-        QCOMPARE(app->nb->count(), 6);
+        QCOMPARE(app->nb()->count(), 6);
         const QStringList captions = {"Overview", "Weather", "Earthquakes",
                                       "Map",      "Logs",    "Settings"};
-        const QWidget* pages[] = {app->tab_overview, app->tab_weather, app->tab_quakes,
-                                  app->tab_map,      app->tab_logs,    app->tab_settings};
+        const QWidget* pages[] = {app->tab_overview(), app->tab_weather(), app->tab_quakes(),
+                                  app->tab_map(),      app->tab_logs(),    app->tab_settings()};
         for (int i = 0; i < 6; ++i) {
-            QCOMPARE(app->nb->tabText(i), captions[i]);
-            QCOMPARE(app->nb->widget(i), pages[i]);
+            QCOMPARE(app->nb()->tabText(i), captions[i]);
+            QCOMPARE(app->nb()->widget(i), pages[i]);
         }
-        QCOMPARE(app->nb->currentIndex(), 0);
-        QVERIFY(app->nb->tabBar()->tabRect(0).left() < app->nb->tabBar()->tabRect(1).left());
+        QCOMPARE(app->nb()->currentIndex(), 0);
+        QVERIFY(app->nb()->tabBar()->tabRect(0).left() < app->nb()->tabBar()->tabRect(1).left());
 
         // Read from the right: Refresh All, Export Log, Clear Log.
-        QPushButton* right_to_left[] = {app->btn_fetch_all, app->btn_export_log,
-                                        app->btn_clear_log};
+        QPushButton* right_to_left[] = {app->btn_fetch_all(), app->btn_export_log(),
+                                        app->btn_clear_log()};
         const char* texts[] = {"Refresh All", "Export Log", "Clear Log"};
         const char* styles[] = {"Accent.TButton", "TButton", "Danger.TButton"};
         int previous_left = app->width();
@@ -92,12 +92,12 @@ class LayoutTest : public QObject {
             previous_left = r.left();
             QVERIFY(b->isEnabled());
         }
-        const QRect rightmost(app->btn_fetch_all->mapTo(app, QPoint(0, 0)),
-                              app->btn_fetch_all->size());
+        const QRect rightmost(app->btn_fetch_all()->mapTo(app, QPoint(0, 0)),
+                              app->btn_fetch_all()->size());
         QCOMPARE(app->width() - 1 - rightmost.right(), 14);
-        QVERIFY(app->status_line->text().startsWith("EOC STATUS: "));
-        QCOMPARE(app->status_line->property("styleName").toString(), QString("Muted.TLabel"));
-        QVERIFY(app->status_line->font().bold());
+        QVERIFY(app->status_line()->text().startsWith("EOC STATUS: "));
+        QCOMPARE(app->status_line()->property("styleName").toString(), QString("Muted.TLabel"));
+        QVERIFY(app->status_line()->font().bold());
 
         for (const char* name :
              {"status_line", "btn_fetch_all", "btn_export_log", "btn_clear_log", "nb",
@@ -128,8 +128,8 @@ class LayoutTest : public QObject {
         NimbrelApp* app = h.start();
         app->show();
         QVERIFY(QTest::qWaitForWindowExposed(app));
-        for (int i = 0; i < app->nb->count(); ++i) {
-            app->nb->setCurrentIndex(i);
+        for (int i = 0; i < app->nb()->count(); ++i) {
+            app->nb()->setCurrentIndex(i);
             QCoreApplication::sendPostedEvents();
             for (QPushButton* button : app->findChildren<QPushButton*>()) {
                 if (!button->isVisible()) continue;
@@ -140,7 +140,7 @@ class LayoutTest : public QObject {
                 QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
             }
         }
-        const QTabBar* tabs = app->nb->tabBar();
+        const QTabBar* tabs = app->nb()->tabBar();
         for (int i = 0; i < tabs->count(); ++i)
             QVERIFY(tabs->tabRect(i).width() >=
                     tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)));
@@ -151,15 +151,15 @@ class LayoutTest : public QObject {
         NimbrelApp* app = h.start();
         app->show();
         QVERIFY(QTest::qWaitForWindowExposed(app));
-        const QSize nb_before = app->nb->size();
-        const int header_before = app->status_line->parentWidget()->parentWidget()->height();
-        const int button_gap = app->width() - app->btn_fetch_all->mapTo(app, QPoint(0, 0)).x();
+        const QSize nb_before = app->nb()->size();
+        const int header_before = app->status_line()->parentWidget()->parentWidget()->height();
+        const int button_gap = app->width() - app->btn_fetch_all()->mapTo(app, QPoint(0, 0)).x();
         app->resize(1500, 1000);
         QTRY_COMPARE(app->size(), QSize(1500, 1000));
-        QCOMPARE(app->nb->size(), nb_before + QSize(280, 240));
-        QCOMPARE(app->status_line->parentWidget()->parentWidget()->height(), header_before);
-        QCOMPARE(app->width() - app->btn_fetch_all->mapTo(app, QPoint(0, 0)).x(), button_gap);
-        QCOMPARE(app->status_line->mapTo(app, QPoint(0, 0)).x(), 14);
+        QCOMPARE(app->nb()->size(), nb_before + QSize(280, 240));
+        QCOMPARE(app->status_line()->parentWidget()->parentWidget()->height(), header_before);
+        QCOMPARE(app->width() - app->btn_fetch_all()->mapTo(app, QPoint(0, 0)).x(), button_gap);
+        QCOMPARE(app->status_line()->mapTo(app, QPoint(0, 0)).x(), 14);
     }
 
     void cardHasTitleRowAndGrowingBody() {
@@ -214,8 +214,8 @@ class LayoutTest : public QObject {
         const QDir dir(QString(NIMBREL_PICTURES_DIR));
         QVERIFY(dir.mkpath("."));
         int all_cards = 0;
-        for (int i = 0; i < app->nb->count(); ++i) {
-            app->nb->setCurrentIndex(i);
+        for (int i = 0; i < app->nb()->count(); ++i) {
+            app->nb()->setCurrentIndex(i);
             QCoreApplication::sendPostedEvents();  // pending relayouts, as a running loop would
             const QImage image = app->grab().toImage();
             QCOMPARE(image.size(), QSize(1220, 760) * app->devicePixelRatio());
@@ -224,10 +224,10 @@ class LayoutTest : public QObject {
                                       ? QString()
                                       : QString("@%1x").arg(app->devicePixelRatio());
             const QString file = dir.filePath(
-                QString("tab-%1-%2%3.png").arg(i + 1).arg(app->nb->tabText(i).toLower(), scale));
+                QString("tab-%1-%2%3.png").arg(i + 1).arg(app->nb()->tabText(i).toLower(), scale));
             QVERIFY(image.save(file));
             const int cards = expect_cards_filled(app, image);
-            QVERIFY2(cards >= 0, qPrintable(app->nb->tabText(i)));
+            QVERIFY2(cards >= 0, qPrintable(app->nb()->tabText(i)));
             all_cards += cards;
         }
         // Overview 3, Weather 3, Earthquakes 2, Map 1, Settings 3; the Logs tab has none.

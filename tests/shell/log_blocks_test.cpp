@@ -51,7 +51,7 @@ QScrollBar* log_scroll(const NimbrelApp* app) {
 }
 
 LogWindow* log_window(const NimbrelApp* app) {
-    return app->tab_logs->log_window();
+    return app->tab_logs()->log_window();
 }
 
 // The lines on screen, top to bottom.
@@ -76,7 +76,7 @@ void press(QPlainTextEdit* view, Qt::Key key, Qt::KeyboardModifiers modifiers = 
 void click_export(AppHarness& h, NimbrelApp* app) {
     const QString target = QString::fromStdString((h.dir() / "export.log").string());
     h.dialogs->expect(ExpectSave{"Export Log", target});
-    QTest::mouseClick(app->btn_export_log, Qt::LeftButton);
+    QTest::mouseClick(app->btn_export_log(), Qt::LeftButton);
 }
 
 QString read_export(AppHarness& h, int exports_before) {
@@ -110,7 +110,7 @@ class LogBlocksTest : public QObject {
         h->env.log_read_gate = std::move(gate);
         testing::write_bytes(h->env.log_path(), bytes);
         NimbrelApp* app = h->start();
-        app->nb->setCurrentWidget(app->tab_logs);
+        app->nb()->setCurrentWidget(app->tab_logs());
         app->show();
         if (!QTest::qWaitForWindowExposed(app)) return nullptr;
         return h;
@@ -275,7 +275,7 @@ class LogBlocksTest : public QObject {
         QVERIFY(h->settle());
         QTRY_VERIFY(!log_window(app)->loading());
         h->dialogs->expect(ExpectQuestion{"Clear Log", true});
-        QTest::mouseClick(app->btn_clear_log, Qt::LeftButton);
+        QTest::mouseClick(app->btn_clear_log(), Qt::LeftButton);
         const QString cleared = log_view(app)->toPlainText();
         QVERIFY(cleared.endsWith("] LOG cleared (view)\n"));
         QCOMPARE(cleared.count('\n'), 1);
@@ -292,7 +292,7 @@ class LogBlocksTest : public QObject {
         NimbrelApp* app = h->app();
         QVERIFY(log_window(app)->loading());
         h->dialogs->expect(ExpectQuestion{"Clear Log", true});
-        QTest::mouseClick(app->btn_clear_log, Qt::LeftButton);
+        QTest::mouseClick(app->btn_clear_log(), Qt::LeftButton);
         QVERIFY(!log_window(app)->loading());
         QCoreApplication::processEvents();  // a reader's late answer, if any, would land now
         QVERIFY(exported(*h, app).startsWith(log_view(app)->toPlainText().section('\n', 0, 0)));
@@ -319,7 +319,7 @@ class LogBlocksTest : public QObject {
                 app->close();
             } else {
                 h->dialogs->expect(ExpectQuestion{"Clear Log", true});
-                QTest::mouseClick(app->btn_clear_log, Qt::LeftButton);
+                QTest::mouseClick(app->btn_clear_log(), Qt::LeftButton);
                 QVERIFY(!log_view(app)->toPlainText().contains("OK line"));
             }
             const QString text = QString::fromStdString(read_file(target).value_or(""));

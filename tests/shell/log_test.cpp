@@ -57,7 +57,7 @@ class LogTest : public QObject {
         const QRegularExpression stamped(R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d UTC\] BOOT )");
         QVERIFY(stamped.match(after_first).hasMatch());
         QCOMPARE(after_first, file_text(first.env.log_path()));
-        QCOMPARE(app->status_line->text(),
+        QCOMPARE(app->status_line()->text(),
                  "EOC STATUS: " + first.log_lines().last().section("] ", 1).left(80));
 
         // A second window on the same folder shows the first run's lines, then its own BOOT.
@@ -83,7 +83,7 @@ class LogTest : public QObject {
         for (const Case& c : {Case{ascii, ascii.left(80)}, Case{umlauts, umlauts.left(80)},
                               Case{emoji, emoji.left(160)}, Case{"short", "short"}}) {
             app->log(c.message.toStdString());
-            QCOMPARE(app->status_line->text(), "EOC STATUS: " + c.shown);
+            QCOMPARE(app->status_line()->text(), "EOC STATUS: " + c.shown);
             QVERIFY(log_view(app)->toPlainText().endsWith("] " + c.message + "\n"));
             QVERIFY(h.log_lines().last().endsWith("] " + c.message));
         }
@@ -127,7 +127,7 @@ class LogTest : public QObject {
         QVERIFY(!log_view(app)->toPlainText().contains("FETCH from a worker"));
         QTRY_VERIFY_WITH_TIMEOUT(log_view(app)->toPlainText().endsWith("] FETCH from a worker\n"),
                                  1000);
-        QCOMPARE(app->status_line->text(), QString("EOC STATUS: FETCH from a worker"));
+        QCOMPARE(app->status_line()->text(), QString("EOC STATUS: FETCH from a worker"));
     }
 
     void viewFollowsItsEndAfterLoadingAndEachLine() {
@@ -136,7 +136,7 @@ class LogTest : public QObject {
         for (int i = 0; i < 500; ++i) file += "[2026-01-01 00:00:00 UTC] OK old line\n";
         testing::write_bytes(h.env.log_path(), file);
         NimbrelApp* app = h.start();
-        app->nb->setCurrentWidget(app->tab_logs);
+        app->nb()->setCurrentWidget(app->tab_logs());
         app->show();
         QVERIFY(QTest::qWaitForWindowExposed(app));
         QScrollBar* bar = log_view(app)->verticalScrollBar();
@@ -223,7 +223,7 @@ class LogTest : public QObject {
         std::filesystem::create_directory(h.env.log_path());  // a folder in the file's place
         NimbrelApp* app = h.start();
         QVERIFY(log_view(app)->toPlainText().startsWith("["));
-        QCOMPARE(app->status_line->text().left(17), QString("EOC STATUS: CONFI"));
+        QCOMPARE(app->status_line()->text().left(17), QString("EOC STATUS: CONFI"));
     }
 
     void clearAskedYesAndNo() {
@@ -234,20 +234,20 @@ class LogTest : public QObject {
         const QString file = file_text(h.env.log_path());
 
         h.dialogs->expect(ExpectQuestion{"Clear Log", false});
-        QTest::mouseClick(app->btn_clear_log, Qt::LeftButton);
+        QTest::mouseClick(app->btn_clear_log(), Qt::LeftButton);
         QCOMPARE(log_view(app)->toPlainText(), view);
         QCOMPARE(file_text(h.env.log_path()), file);
         QCOMPARE(h.dialogs->shown.back().text,
                  QString("Clear the in-app log view? (File log will remain unless you delete it)"));
 
         h.dialogs->expect(ExpectQuestion{"Clear Log", true});
-        QTest::mouseClick(app->btn_clear_log, Qt::LeftButton);
+        QTest::mouseClick(app->btn_clear_log(), Qt::LeftButton);
         const QStringList lines = log_view(app)->toPlainText().split('\n');
         QCOMPARE(lines.size(), 2);  // one line and its line end
         QVERIFY(lines[0].endsWith("] LOG cleared (view)"));
         QVERIFY(file_text(h.env.log_path()).startsWith(file));
         QVERIFY(h.log_lines().last().endsWith("] LOG cleared (view)"));
-        QCOMPARE(app->status_line->text(), QString("EOC STATUS: LOG cleared (view)"));
+        QCOMPARE(app->status_line()->text(), QString("EOC STATUS: LOG cleared (view)"));
         QVERIFY(h.dialogs->all_used());
     }
 
@@ -267,7 +267,7 @@ class LogTest : public QObject {
         testing::write_bytes(h.dir() / "out.log", "old content that is replaced");
 
         h.dialogs->expect(ExpectSave{"Export Log", target});
-        QTest::mouseClick(app->btn_export_log, Qt::LeftButton);
+        QTest::mouseClick(app->btn_export_log(), Qt::LeftButton);
         const QString exported = file_text(h.dir() / "out.log");
         QCOMPARE(exported, expected);
         QVERIFY(exported.contains(QString::fromUtf8("\xc2\xa0")));

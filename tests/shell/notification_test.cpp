@@ -190,7 +190,7 @@ class NotificationTest : public QObject {
         QVERIFY(h.deliver({quakes}));
         QTRY_COMPARE(service.calls.size(), std::size_t{1});
         app->hide();
-        app->nb->setCurrentWidget(app->tab_logs);
+        app->nb()->setCurrentWidget(app->tab_logs());
         // Each wrong activation on its own, followed by a right one: signals on one connection
         // arrive in order, so a reaction to the wrong one would be counted before the right one.
         auto* notifier = app->findChild<Notifier*>();
@@ -205,7 +205,7 @@ class NotificationTest : public QObject {
         QCOMPARE(activations.at(0).at(0).value<AlertKind>(), AlertKind::Quake);
         QCOMPARE(activations.at(1).at(0).value<AlertKind>(), AlertKind::Quake);
         QTRY_VERIFY(app->isVisible());
-        QCOMPARE(app->nb->currentWidget(), static_cast<QWidget*>(app->tab_quakes));
+        QCOMPARE(app->nb()->currentWidget(), static_cast<QWidget*>(app->tab_quakes()));
         auto* tree = child<QTableView>(app, "quake_tree");
         QCOMPARE(tree->selectionModel()->selectedRows().first().row(), 3);
 
@@ -214,13 +214,13 @@ class NotificationTest : public QObject {
         QVERIFY(h.deliver({quakes}));
         QTRY_COMPARE(service.calls.size(), std::size_t{2});
         service.invoke(41, "default");
-        QTRY_COMPARE(app->nb->currentWidget(), static_cast<QWidget*>(app->tab_map));
+        QTRY_COMPARE(app->nb()->currentWidget(), static_cast<QWidget*>(app->tab_map()));
         QVERIFY(child<QLabel>(app, "map_details")->text().contains("Beyond the table"));
 
         QVERIFY(h.deliver({sample_weather(12.0, 70.0)}));
         QTRY_COMPARE(service.calls.size(), std::size_t{3});
         service.invoke(42, "default");
-        QTRY_COMPARE(app->nb->currentWidget(), static_cast<QWidget*>(app->tab_weather));
+        QTRY_COMPARE(app->nb()->currentWidget(), static_cast<QWidget*>(app->tab_weather()));
     }
 
     void showRestoresAMaximisedWindowAsItWas() {
@@ -326,9 +326,9 @@ class NotificationTest : public QObject {
         NimbrelApp* app = start(h);
         QVERIFY(app);
         // Three results in one turn of the queue pump: no answer can come between them.
-        app->q->put({std::vector<QuakeEvent>{quake(6.0, "First")}});
-        app->q->put({std::vector<QuakeEvent>{quake(6.5, "Second")}});
-        app->q->put({std::vector<QuakeEvent>{quake(7.0, "Third")}});
+        app->q()->put({std::vector<QuakeEvent>{quake(6.0, "First")}});
+        app->q()->put({std::vector<QuakeEvent>{quake(6.5, "Second")}});
+        app->q()->put({std::vector<QuakeEvent>{quake(7.0, "Third")}});
         QTRY_COMPARE(service.calls.size(), std::size_t{2});
         QCOMPARE(service.calls[0].summary, QString("Quake Alert: M6.0 First"));
         QCOMPARE(service.calls[0].replaces_id, 0u);

@@ -38,7 +38,7 @@ bool AppHarness::settle() {
 bool AppHarness::deliver(ResultMessage message) {
     // Every result the pump handles writes exactly one OK or ERROR line.
     const int before = count_logged("OK ") + count_logged("ERROR ");
-    app_->q->put(std::move(message));
+    app_->q()->put(std::move(message));
     return QTest::qWaitFor(
         [this, before] { return count_logged("OK ") + count_logged("ERROR ") > before; }, 2000);
 }

@@ -108,7 +108,7 @@ class MapViewTest : public QObject {
     WorldMap* open(AppHarness& h, std::vector<QuakeEvent> events = week_feed()) {
         NimbrelApp* app = h.start();
         app->show();
-        app->nb->setCurrentWidget(app->tab_map);
+        app->nb()->setCurrentWidget(app->tab_map());
         if (!QTest::qWaitForWindowExposed(app) || !h.settle() || !h.deliver({std::move(events)}))
             return nullptr;
         return child<WorldMap>(app, "world_map");
@@ -120,8 +120,8 @@ class MapViewTest : public QObject {
     void tabSitsAfterEarthquakes() {
         AppHarness h;
         NimbrelApp* app = h.start();
-        QCOMPARE(app->nb->indexOf(app->tab_map), app->nb->indexOf(app->tab_quakes) + 1);
-        QCOMPARE(app->nb->tabText(app->nb->indexOf(app->tab_map)), QString("Map"));
+        QCOMPARE(app->nb()->indexOf(app->tab_map()), app->nb()->indexOf(app->tab_quakes()) + 1);
+        QCOMPARE(app->nb()->tabText(app->nb()->indexOf(app->tab_map())), QString("Map"));
         auto* map = child<WorldMap>(app, "world_map");
         QCOMPARE(map->accessibleName(), QString("World Map"));
         QCOMPARE(map->accessibleDescription(), QString("0 earthquakes drawn."));
@@ -238,7 +238,7 @@ class MapViewTest : public QObject {
         WorldMap* map = open(h);
         QVERIFY(map);
         NimbrelApp* app = h.app();
-        app->nb->setCurrentWidget(app->tab_quakes);
+        app->nb()->setCurrentWidget(app->tab_quakes());
         auto* tree = child<QTableView>(app, "quake_tree");
         const QModelIndex row = tree->model()->index(7, 0);
         tree->scrollTo(row);
@@ -320,13 +320,13 @@ class MapViewTest : public QObject {
         WorldMap* map = open(h);
         QVERIFY(map);
         NimbrelApp* app = h.app();
-        app->nb->setCurrentWidget(app->tab_settings);
+        app->nb()->setCurrentWidget(app->tab_settings());
         child<QLineEdit>(app, "loc_label_var")->setText("Tokyo");
         child<QLineEdit>(app, "lat_var")->setText("35.68");
         child<QLineEdit>(app, "lon_var")->setText("139.69");
         click(app, "btn_apply_location");
         QCOMPARE(map->location().lon, 139.69);
-        app->nb->setCurrentWidget(app->tab_map);
+        app->nb()->setCurrentWidget(app->tab_map());
         QCOMPARE(map->to_pixel({35.68, 139.69}).x(), map->map_rect().center().x());
         // 180 degrees away from the centre is the map's left edge.
         QCOMPARE(map->to_pixel({0, -40.31}).x(), map->map_rect().left());

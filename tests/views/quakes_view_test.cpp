@@ -65,7 +65,7 @@ class QuakesViewTest : public QObject {
     NimbrelApp* open(AppHarness& h) {
         NimbrelApp* app = h.start();
         app->show();
-        app->nb->setCurrentIndex(2);
+        app->nb()->setCurrentIndex(2);
         if (!QTest::qWaitForWindowExposed(app) || !h.settle()) return nullptr;
         return app;
     }
@@ -129,7 +129,7 @@ class QuakesViewTest : public QObject {
         auto* tree = child<QTableView>(app, "quake_tree");
         QCOMPARE(tree->model()->rowCount(), 500);
         QCOMPARE(cell(tree, 499, 3), QString("place 499"));
-        QCOMPARE(app->last_quakes.size(), std::size_t{620});
+        QCOMPARE(app->last_quakes().size(), std::size_t{620});
         QCOMPARE(h.count_logged("OK quakes count=620"), 1);
         QCOMPARE(label_text(app, "ov_quakes"),
                  QString("Earthquakes: 620 events (latest: M1.0 @ place 0)"));
@@ -205,12 +205,12 @@ class QuakesViewTest : public QObject {
         QTest::keyClicks(spin, "7");
         QTest::keyClick(spin, Qt::Key_Return);
         QCOMPARE(spin->text(), QString("7"));
-        QCOMPARE(app->mag_alert_threshold, 5.0);
+        QCOMPARE(app->mag_alert_threshold(), 5.0);
         QVERIFY(!std::filesystem::exists(h.env.config_path()));
 
         click_up_arrow(spin);
         QCOMPARE(spin->text(), QString("7.1"));
-        QCOMPARE(app->mag_alert_threshold, 7.1);
+        QCOMPARE(app->mag_alert_threshold(), 7.1);
         QCOMPARE(child<StepField>(app, "mag_cfg_var")->text(), QString("7.1"));
         QVERIFY(h.config_text().find("\"mag_alert_threshold\": 7.1\n") != std::string::npos);
         QCOMPARE(h.count_logged("SET "), 0);  // a step writes no log line

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "alert_notifications.h"
+
+#include "foundation/config_store.h"
+#include "foundation/geo.h"
+#include "foundation/number_text.h"
+#include "foundation/quake_text.h"
+#include "foundation/values.h"
+#include "notifier.h"
+#include "widgets/qt_text.h"
+
+namespace nimbrel {
+
+namespace {
+
+// Magnitude from which a quake's notification asks to stay on screen.
+constexpr double CRITICAL_MAGNITUDE = 7.0;
+
+// "{time}, depth {depth} km" for a notification's body.
+std::string when_and_depth(const QuakeEvent& e) {
+    return fmt_ts(e.time_utc) + ", depth " +
+           (e.depth_km ? fixed(*e.depth_km, 1) + " km" : std::string("unknown"));
+}
+
+}  // namespace
+
+AlertNotifications::AlertNotifications(Notifier* notifier, SaveQueue& saves,
+                                       std::filesystem::path told_path, QObject* parent)
+    : QObject(parent),
+      notifier_(notifier),
+      saves_(saves),
+      told_path_(std::move(told_path)),
+      told_saved_(load_config(told_path_)) {
+    tracker_ = AlertTracker::from_json(told_saved_);
+    notifier_->setParent(this);
+    connect(notifier_, &Notifier::activated, this, &AlertNotifications::activated);
+}
+
+void AlertNotifications::update(const AlertState& state, const std::vector<QuakeEvent>& quakes,
+                                const std::optional<WeatherSnapshot>& weather,
+                                const Settings& settings) {
+    const GeoPoint here{settings.lat, settings.lon};
+    const std::vector<AlertKind> news =
+        tracker_.update(state, quakes, {here, {settings.nearby_radius_km, settings.nearby_min_mag}},
+                        {quakes_heard_, weather.has_value()});
+    remember_told();
+    if (!settings.desktop_notifications) return;
+    for (AlertKind kind : news) {
+        DesktopNotification n{kind, {}, {}, false};
+        if (kind == AlertKind::Wind) {
+            n.summary = qtext("Wind Alert: " + fixed(*state.wind_kmh, 1) + " km/h");
+            n.body = qtext("at " + weather->location_label);
+        } else if (kind == AlertKind::Quake && !state.strongest) {
+            // Only when no event of the feed has a magnitude and the threshold is 0.
+            n.summary = qtext("Quake Alert: M" + fixed(*state.quake_max, 1));
+            n.body = "No event of the feed has a magnitude.";
+        } else {
+            const bool nearby = kind == AlertKind::Nearby;
+            const QuakeEvent& e = quakes[nearby ? state.nearby->index : *state.strongest];
+            // The nearby rule has measured its event's distance already.
+            const double km =
+                nearby ? state.nearby->distance_km : great_circle_km(here, {e.lat, e.lon});
+            if (nearby) {
+                n.summary = qtext(nearby_headline(e, km, settings.location_label));
+                n.body = qtext(e.place + "\n" + when_and_depth(e));
+            } else {
+                n.summary = qtext("Quake Alert: M" + fixed(*e.mag, 1) + " " + e.place);
+                n.body =
+                    qtext(when_and_depth(e) + ", " + distance_from(km, settings.location_label));
+            }
+            n.critical = *e.mag >= CRITICAL_MAGNITUDE;
+            told_events_[static_cast<std::size_t>(kind)] = e;
+        }
+        notifier_->notify(n);
+    }
+}
+
+void AlertNotifications::remember_told() {
+    JsonObject told = tracker_.to_json();
+    if (told == told_saved_) return;
+    told_saved_ = told;
+    saves_.save(std::move(told), told_path_);
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "foundation/alert_rules.h"
+#include "foundation/json.h"
+#include "foundation/records.h"
+#include "foundation/save_queue.h"
+#include "foundation/settings.h"
+
+namespace nimbrel {
+
+class Notifier;
+
+// The alerts told to the desktop: which are news, what was told (kept in a file across runs, so
+// that a restart tells only news), the notifier, and the event each notification told of.
+class AlertNotifications : public QObject {
+    Q_OBJECT
+
+  public:
+    // Takes over the notifier. What was told is read from `told_path` and saved there through
+    // `saves` whenever it changes.
+    AlertNotifications(Notifier* notifier, SaveQueue& saves, std::filesystem::path told_path,
+                       QObject* parent);
+
+    // A quake result has arrived in this run: from now on the quake alerts told before the
+    // start no longer stand on their own.
+    void note_quakes_heard() { quakes_heard_ = true; }
+
+    // Tells the desktop of the alerts that are news since the last evaluation, if the settings
+    // allow it; what counts as told is kept either way.
+    void update(const AlertState& state, const std::vector<QuakeEvent>& quakes,
+                const std::optional<WeatherSnapshot>& weather, const Settings& settings);
+
+    // The event the last notification of the kind told of; none for wind.
+    const std::optional<QuakeEvent>& told_event(AlertKind kind) const {
+        return told_events_[static_cast<std::size_t>(kind)];
+    }
+
+  signals:
+    // The user chose a notification's "Show".
+    void activated(nimbrel::AlertKind kind);
+
+  private:
+    void remember_told();
+
+    Notifier* notifier_;
+    SaveQueue& saves_;
+    std::filesystem::path told_path_;
+    AlertTracker tracker_;
+    JsonObject told_saved_;
+    bool quakes_heard_ = false;
+    std::array<std::optional<QuakeEvent>, ALERT_KIND_COUNT> told_events_;
+};
+
+}  // namespace nimbrel

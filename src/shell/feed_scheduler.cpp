@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "feed_scheduler.h"
+
+#include <QTimer>
+#include <algorithm>
+
+#include "feeds/fetch_worker.h"
+#include "foundation/overloaded.h"
+
+namespace nimbrel {
+
+namespace {
+
+struct FeedTraits {
+    const char* name;  // opens its failure messages
+    double min_interval_sec;
+};
+
+// In the order of Feed. The floors hold whatever interval is configured.
+constexpr std::array<FeedTraits, FEED_COUNT> FEEDS = {{
+    {"Weather", 5},
+    {"Quakes", 10},
+}};
+
+}  // namespace
+
+FeedScheduler::FeedScheduler(std::shared_ptr<const Fetcher> fetcher,
+                             std::shared_ptr<ResultQueue> queue, std::function<double()> clock,
+                             QObject* parent)
+    : QObject(parent),
+      fetcher_(std::move(fetcher)),
+      queue_(std::move(queue)),
+      clock_(std::move(clock)) {}
+
+void FeedScheduler::start() {
+    QTimer::singleShot(QUEUE_PUMP_MS, this, &FeedScheduler::pump);
+    QTimer::singleShot(REFRESH_CHECK_FIRST_MS, this, &FeedScheduler::check_due);
+}
+
+void FeedScheduler::stop() {
+    stopped_ = true;
+}
+
+void FeedScheduler::set_job(Feed feed, Job job) {
+    entry(feed).job = std::move(job);
+}
+
+void FeedScheduler::set_interval(Feed feed, std::int64_t seconds) {
+    entry(feed).interval_sec = seconds;
+}
+
+void FeedScheduler::fetch(Feed feed) {
+    const Schedule& schedule = entry(feed);
+    if (!schedule.job || run(schedule.job)) return;
+    queue_->put({std::string(FEEDS[static_cast<std::size_t>(feed)].name) +
+                 " fetch failed: no thread could be started for the fetch"});
+}
+
+bool FeedScheduler::run(Job job) const {
+    return start_fetch_worker([f = fetcher_, job = std::move(job)] { job(*f); });
+}
+
+void FeedScheduler::check_due() {
+    if (stopped_) return;
+    const double now = clock_();
+    for (std::size_t i = 0; i < FEED_COUNT; ++i) {
+        Schedule& schedule = schedules_[i];
+        const double interval =
+            std::max(FEEDS[i].min_interval_sec, static_cast<double>(schedule.interval_sec));
+        if (now - schedule.last_fetch < interval) continue;
+        schedule.last_fetch = now;
+        fetch(static_cast<Feed>(i));
+    }
+    QTimer::singleShot(REFRESH_CHECK_MS, this, &FeedScheduler::check_due);
+}
+
+void FeedScheduler::pump() {
+    if (stopped_) return;
+    // An answer counts as a fetch: the next one is due a whole interval after it.
+    const auto handle = Overloaded{
+        [this](const WeatherSnapshot& weather) {
+            set_last_fetch(Feed::Weather, clock_());
+            emit weather_arrived(weather);
+        },
+        [this](const std::vector<QuakeEvent>& quakes) {
+            set_last_fetch(Feed::Quakes, clock_());
+            emit quakes_arrived(quakes);
+        },
+        [this](const PlaceSearchResult& places) { emit places_found(places); },
+        [this](const std::string& error) { emit fetch_failed(error); },
+    };
+    while (auto message = queue_->try_pop()) std::visit(handle, message->payload);
+    QTimer::singleShot(QUEUE_PUMP_MS, this, &FeedScheduler::pump);
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "feeds/fetcher.h"
+#include "feeds/result_queue.h"
+
+namespace nimbrel {
+
+// Milliseconds between runs of the scheduler's self-re-arming timers.
+inline constexpr int QUEUE_PUMP_MS = 150;
+inline constexpr int REFRESH_CHECK_FIRST_MS = 300;
+inline constexpr int REFRESH_CHECK_MS = 750;
+
+// The feeds fetched on a schedule. A new feed is an entry here, one in the table of feeds in
+// feed_scheduler.cpp (its name and floor on the interval) and, for a new kind of result, a
+// payload with its signal.
+enum class Feed { Weather, Quakes };
+inline constexpr std::size_t FEED_COUNT = 2;
+
+// Runs each feed's fetch on a worker thread when its interval has passed or when asked, takes
+// the workers' results off the queue on the UI thread and hands each kind to its own signal.
+class FeedScheduler : public QObject {
+    Q_OBJECT
+
+  public:
+    // What a fetch runs on its worker: it puts its result in the queue.
+    using Job = std::function<void(const Fetcher&)>;
+
+    // `clock` gives the seconds the schedule counts by.
+    FeedScheduler(std::shared_ptr<const Fetcher> fetcher, std::shared_ptr<ResultQueue> queue,
+                  std::function<double()> clock, QObject* parent);
+
+    // Arms the queue pump and the refresh check; after stop() neither runs again and results
+    // still arriving are dropped.
+    void start();
+    void stop();
+
+    void set_job(Feed feed, Job job);
+    // Seconds between fetches; the feed's floor applies whatever is set.
+    void set_interval(Feed feed, std::int64_t seconds);
+    // Fetches the feed now, outside its schedule.
+    void fetch(Feed feed);
+    // Runs a job that belongs to no feed (a place search); false when no thread could start.
+    bool run(Job job) const;
+
+    // Fetches what is due and schedules the next check.
+    void check_due();
+    // Hands every waiting result to its signal and schedules the next pump.
+    void pump();
+
+    // When the feed was last fetched or answered, in the clock's seconds; 0 makes it due.
+    double last_fetch(Feed feed) const { return entry(feed).last_fetch; }
+    void set_last_fetch(Feed feed, double seconds) { entry(feed).last_fetch = seconds; }
+    const std::shared_ptr<ResultQueue>& queue() const { return queue_; }
+    const std::shared_ptr<const Fetcher>& fetcher() const { return fetcher_; }
+
+  signals:
+    void weather_arrived(const WeatherSnapshot& snapshot);
+    void quakes_arrived(const std::vector<QuakeEvent>& events);
+    void places_found(const PlaceSearchResult& result);
+    // A fetch failed; the text says which and why.
+    void fetch_failed(const std::string& error);
+
+  private:
+    struct Schedule {
+        Job job;
+        std::int64_t interval_sec = 0;
+        double last_fetch = 0.0;
+    };
+    Schedule& entry(Feed feed) { return schedules_[static_cast<std::size_t>(feed)]; }
+    const Schedule& entry(Feed feed) const { return schedules_[static_cast<std::size_t>(feed)]; }
+
+    std::shared_ptr<const Fetcher> fetcher_;
+    std::shared_ptr<ResultQueue> queue_;
+    std::function<double()> clock_;
+    std::array<Schedule, FEED_COUNT> schedules_;
+    bool stopped_ = false;
+};
+
+}  // namespace nimbrel
