@@ -12,6 +12,7 @@
 #include "views/quakes_tab.h"
 #include "views/settings_tab.h"
 #include "views/weather_tab.h"
+#include "widgets/button_row.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/theme.h"
@@ -60,27 +61,17 @@ QFrame* NimbrelApp::_build_header(QWidget* parent) {
     right_row->setSpacing(0);
     header_row->addWidget(right, 0, Qt::AlignRight | Qt::AlignVCenter);
 
-    struct ButtonSpec {
-        QPushButton** member;
-        const char* name;
-        const char* caption;
-        const char* style;
-        void (NimbrelApp::*command)();
+    // From left to right; the last one is the rightmost.
+    const ButtonEntry<NimbrelApp> buttons[] = {
+        {"Clear Log", "btn_clear_log", "Danger.TButton", &NimbrelApp::_clear_log},
+        {"Export Log", "btn_export_log", "TButton", &NimbrelApp::_export_log},
+        {"Refresh All", "btn_fetch_all", "Accent.TButton", &NimbrelApp::_trigger_fetch_all},
     };
-    // Stacked from the right: the first one is the rightmost.
-    const ButtonSpec buttons[] = {
-        {&btn_fetch_all_, "btn_fetch_all", "Refresh All", "Accent.TButton",
-         &NimbrelApp::_trigger_fetch_all},
-        {&btn_export_log_, "btn_export_log", "Export Log", "TButton", &NimbrelApp::_export_log},
-        {&btn_clear_log_, "btn_clear_log", "Clear Log", "Danger.TButton", &NimbrelApp::_clear_log},
-    };
-    for (const ButtonSpec& entry : buttons) {
-        auto* button = make_button(entry.caption, right, entry.style, entry.name);
-        connect(button, &QPushButton::clicked, this, entry.command);
-        right_row->insertWidget(0, button);
-        right_row->insertSpacing(0, 8);
-        *entry.member = button;
-    }
+    right_row->addSpacing(8);
+    const auto made = add_buttons(right_row, right, this, buttons, 8);
+    btn_clear_log_ = made[0];
+    btn_export_log_ = made[1];
+    btn_fetch_all_ = made[2];
 
     return header;
 }

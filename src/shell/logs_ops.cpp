@@ -57,14 +57,7 @@ void NimbrelApp::_export_log() {
 }
 
 void NimbrelApp::_write_log_export(const QString& path) {
-    // The earlier file at the path stays whole until the new one is: a failure halfway through
-    // loses nothing.
-    const std::string failure =
-        replace_file(path.toStdString(), to_platform_line_ends(tab_logs_->text() + "\n"));
-    if (!failure.empty()) {
-        env_.dialogs->error(this, "Export Failed", QString::fromStdString(failure));
-        return;
-    }
+    if (!write_chosen_file(path, tab_logs_->text() + "\n", "Export Failed")) return;
     log("EXPORT log -> " + path.toStdString());
 }
 

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 
 #include "alert_notifications.h"
+#include "foundation/file_io.h"
 #include "foundation/number_text.h"
 #include "foundation/values.h"
 #include "notifier.h"
@@ -113,6 +114,16 @@ void NimbrelApp::_on_close() {
 void NimbrelApp::closeEvent(QCloseEvent* event) {
     _on_close();
     event->accept();
+}
+
+bool NimbrelApp::write_chosen_file(const QString& path, const std::string& text,
+                                   const QString& failure_title) {
+    // The earlier file at the path stays whole until the new one is: a failure halfway through
+    // loses nothing.
+    const std::string failure = replace_file(path.toStdString(), to_platform_line_ends(text));
+    if (failure.empty()) return true;
+    env_.dialogs->error(this, failure_title, QString::fromStdString(failure));
+    return false;
 }
 
 void NimbrelApp::_bring_forward() {

@@ -172,6 +172,10 @@ class NimbrelApp : public QMainWindow {
   private:
     void deliver_log_line(const std::string& line, const std::string& message);
     double clock_seconds() const;
+    // Replaces the file at `path` (chosen in a save dialog) with the text in the system's line
+    // ends; on failure shows the reason under `failure_title` and returns false.
+    bool write_chosen_file(const QString& path, const std::string& text,
+                           const QString& failure_title);
     // Tells the scheduler what a weather fetch asks for and how often each feed is fetched.
     void schedule_feeds();
 

@@ -1,7 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include "alert_notifications.h"
 #include "foundation/number_text.h"
 #include "foundation/values.h"
@@ -10,6 +7,7 @@
 #include "views/overview_tab.h"
 #include "views/quakes_tab.h"
 #include "views/settings_tab.h"
+#include "widgets/clipboard.h"
 #include "widgets/step_field.h"
 
 namespace nimbrel {
@@ -61,9 +59,7 @@ void NimbrelApp::_copy_selected_quake_url() {
         env_.dialogs->information(this, "Copy URL", "No URL for selection.");
         return;
     }
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(QString::fromStdString(last_quakes_[index].url));
+    copy_to_clipboard(QString::fromStdString(last_quakes_[index].url));
     log("COPY quake url -> clipboard");
 }
 

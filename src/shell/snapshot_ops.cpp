@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "foundation/file_io.h"
 #include "foundation/values.h"
 #include "nimbrel_app.h"
 #include "views/snapshot.h"
@@ -22,12 +21,7 @@ void NimbrelApp::_save_snapshot() {
                                                  {"JSON (*.json)", "All files (*.*)"});
     if (path.isEmpty()) return;
 
-    const std::string failure = replace_file(
-        path.toStdString(), to_platform_line_ends(write_json(document, KeyOrder::Held)));
-    if (!failure.empty()) {
-        env_.dialogs->error(this, "Save Failed", QString::fromStdString(failure));
-        return;
-    }
+    if (!write_chosen_file(path, write_json(document, KeyOrder::Held), "Save Failed")) return;
     log("SAVE snapshot -> " + path.toStdString());
     _append_preview("SNAPSHOT", "Saved: " + path.toStdString());
 }

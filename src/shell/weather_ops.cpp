@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include "foundation/number_text.h"
 #include "foundation/values.h"
 #include "nimbrel_app.h"
 #include "views/overview_tab.h"
 #include "views/weather_tab.h"
 #include "views/weather_text.h"
+#include "widgets/clipboard.h"
 
 namespace nimbrel {
 
@@ -46,9 +44,7 @@ void NimbrelApp::_copy_weather_json() {
         env_.dialogs->information(this, "Copy Weather JSON", "Weather data not available yet.");
         return;
     }
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(QString::fromStdString(raw_weather_json(*last_weather_)));
+    copy_to_clipboard(QString::fromStdString(raw_weather_json(*last_weather_)));
     log("COPY weather json -> clipboard");
 }
 

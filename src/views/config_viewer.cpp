@@ -20,13 +20,7 @@ ConfigViewer::ConfigViewer(const QString& json_text, QWidget* owner) : QWidget(o
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(12, 12, 12, 12);
-    auto* view = new ConsoleTextView(this);
-    view->setObjectName("config_text");
-    view->setAccessibleName("Config (JSON)");
-    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setPlainText(json_text);
-    view->setReadOnly(true);
-    grid->addWidget(view, 0, 0);
+    grid->addWidget(make_read_only_view(this, "config_text", "Config (JSON)", json_text), 0, 0);
 }
 
 }  // namespace nimbrel

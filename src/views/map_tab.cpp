@@ -28,16 +28,12 @@ MapTab::MapTab(QWidget* parent) : QFrame(parent) {
     map_->setObjectName("world_map");
     body_grid->addWidget(map_, 0, 0);
 
-    auto* details_frame = new QFrame(this);
-    set_style_name(details_frame, "TFrame");
-    auto* details_row = fill_with<QHBoxLayout>(details_frame, 8);
-    details_ = make_label("Selection: none", details_frame, "Muted.TLabel", "map_details");
-    set_own_font(details_, FONT_MONO);
-    details_row->addWidget(details_, 1);
-    auto* reset = make_button("Reset View", details_frame, "TButton", "btn_map_reset");
+    const SelectionStrip strip = make_selection_strip(this, "map_details");
+    details_ = strip.details;
+    auto* reset = make_button("Reset View", strip.frame, "TButton", "btn_map_reset");
     connect(reset, &QPushButton::clicked, map_, &WorldMap::reset_view);
-    details_row->addWidget(reset);
-    grid->addWidget(details_frame, 1, 0);
+    strip.row->addWidget(reset);
+    grid->addWidget(strip.frame, 1, 0);
 
     connect(map_, &WorldMap::event_clicked, this, [this](std::size_t index) {
         select_event(index);
@@ -64,7 +60,7 @@ void MapTab::select_event(std::optional<std::size_t> index) {
     map_->set_selected(index);
     index = map_->selected();
     if (!index) {
-        details_->setText("Selection: none");
+        details_->setText(SELECTION_NONE);
         return;
     }
     const QuakeEvent& e = map_->events()[*index];

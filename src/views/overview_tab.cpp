@@ -73,13 +73,9 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
     auto [feed, feed_body] = make_card(this, "Live Feed Preview");
     grid->addWidget(feed, 1, 0, 1, 2);
     auto* feed_grid = fill_with<QGridLayout>(feed_body);
-    preview_ = new ConsoleTextView(feed_body);
-    preview_->setObjectName("preview");
-    preview_->setAccessibleName("Live Feed Preview");
-    preview_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    preview_ = make_read_only_view(feed_body, "preview", "Live Feed Preview",
+                                   "BOOT: Waiting for telemetry...\n");
     preview_->set_requested_lines(10);
-    preview_->setPlainText("BOOT: Waiting for telemetry...\n");
-    preview_->setReadOnly(true);
     feed_grid->addWidget(preview_, 0, 0);
 }
 

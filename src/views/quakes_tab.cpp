@@ -10,6 +10,7 @@
 
 #include "foundation/quake_text.h"
 #include "quake_table_model.h"
+#include "widgets/button_row.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/step_field.h"
@@ -33,13 +34,9 @@ QuakesTab::QuakesTab(const QString& threshold_text, QWidget* parent) : QFrame(pa
     grid->addWidget(controls_card(threshold_text), 0, 0);
     grid->addWidget(events_card(), 1, 0);
 
-    auto* details_frame = new QFrame(this);
-    set_style_name(details_frame, "TFrame");
-    auto* details_row = fill_with<QHBoxLayout>(details_frame);
-    quake_details_ = make_label("Selection: none", details_frame, "Muted.TLabel", "quake_details");
-    set_own_font(quake_details_, FONT_MONO);
-    details_row->addWidget(quake_details_, 1);
-    grid->addWidget(details_frame, 2, 0);
+    const SelectionStrip strip = make_selection_strip(this, "quake_details");
+    quake_details_ = strip.details;
+    grid->addWidget(strip.frame, 2, 0);
 }
 
 QFrame* QuakesTab::controls_card(const QString& threshold_text) {
@@ -48,19 +45,15 @@ QFrame* QuakesTab::controls_card(const QString& threshold_text) {
     auto* row_frame = new QFrame(controls_body);
     set_style_name(row_frame, "Card.TFrame");
     auto* row = fill_with<QHBoxLayout>(row_frame);
-    auto* refresh =
-        make_button("Refresh Earthquakes", row_frame, "Accent.TButton", "btn_refresh_quakes");
-    connect(refresh, &QPushButton::clicked, this, &QuakesTab::refresh_requested);
-    auto* copy = make_button("Copy Selected URL", row_frame, "TButton", "btn_copy_quake_url");
-    connect(copy, &QPushButton::clicked, this, &QuakesTab::copy_url_requested);
-    mag_spin_ = new StepField(0.0, 10.0, 0.1, StepField::Shows::OneDecimal, 6, row_frame);
-    mag_spin_->setObjectName("mag_spin");
-    mag_spin_->setAccessibleName("Mag Alert Threshold");
-    mag_spin_->set_text(threshold_text);
+    const ButtonEntry<QuakesTab> buttons[] = {
+        {"Refresh Earthquakes", "btn_refresh_quakes", "Accent.TButton",
+         &QuakesTab::refresh_requested},
+        {"Copy Selected URL", "btn_copy_quake_url", "TButton", &QuakesTab::copy_url_requested},
+    };
+    add_buttons(row, row_frame, this, buttons, 8);
+    mag_spin_ = make_step_field(MAGNITUDE_STEPS, 6, row_frame, "mag_spin", "Mag Alert Threshold",
+                                threshold_text);
     connect(mag_spin_, &StepField::stepped, this, &QuakesTab::threshold_stepped);
-    row->addWidget(refresh);
-    row->addSpacing(8);
-    row->addWidget(copy);
     row->addSpacing(18);
     row->addWidget(make_label("Mag Alert Threshold:", row_frame, "Card.TLabel"));
     row->addSpacing(6);
@@ -157,7 +150,7 @@ bool QuakesTab::select_row(std::size_t row) {
 
 void QuakesTab::show_selection(const QuakeEvent* event) {
     if (event == nullptr) {
-        quake_details_->setText("Selection: none");
+        quake_details_->setText(SELECTION_NONE);
         return;
     }
     quake_details_->setText(QString::fromStdString(quake_selection_text(*event)));

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "widgets/button_row.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/step_field.h"
@@ -75,26 +76,28 @@ QFrame* SettingsTab::refresh_card(const SettingsFields& fields) {
         StepField** member;
         const char* caption;
         const char* name;
-        double minimum, maximum, step;
-        Shows shows;
+        StepRange range;
         const QString& text;
     };
     const FieldRow rows[] = {
-        {&rw_var_, "Weather refresh (sec)", "rw_var", 15, 3600, 15, Shows::Whole,
+        {&rw_var_,
+         "Weather refresh (sec)",
+         "rw_var",
+         {15, 3600, 15, Shows::Whole},
          fields.refresh_weather_sec},
-        {&rq_var_, "Quakes refresh (sec)", "rq_var", 30, 7200, 30, Shows::Whole,
+        {&rq_var_,
+         "Quakes refresh (sec)",
+         "rq_var",
+         {30, 7200, 30, Shows::Whole},
          fields.refresh_quakes_sec},
-        {&mag_cfg_var_, "Magnitude alert threshold", "mag_cfg_var", 0.0, 10.0, 0.1,
-         Shows::OneDecimal, fields.mag_alert_threshold},
+        {&mag_cfg_var_, "Magnitude alert threshold", "mag_cfg_var", MAGNITUDE_STEPS,
+         fields.mag_alert_threshold},
     };
     for (const FieldRow& entry : rows) {
         refresh_column->addWidget(make_label(entry.caption, refresh_body, "Card.TLabel"), 0,
                                   Qt::AlignLeft);
         auto* field =
-            new StepField(entry.minimum, entry.maximum, entry.step, entry.shows, 10, refresh_body);
-        field->setObjectName(entry.name);
-        field->setAccessibleName(entry.caption);
-        field->set_text(entry.text);
+            make_step_field(entry.range, 10, refresh_body, entry.name, entry.caption, entry.text);
         refresh_column->addSpacing(4);
         refresh_column->addWidget(field, 0, Qt::AlignLeft);
         refresh_column->addSpacing(10);
@@ -130,24 +133,14 @@ QFrame* SettingsTab::files_card(const SettingsFields& fields) {
     auto* buttons_frame = new QFrame(files_body);
     set_style_name(buttons_frame, "Card.TFrame");
     auto* buttons = fill_with<QHBoxLayout>(buttons_frame, 8);
-    struct ButtonRow {
-        const char* caption;
-        const char* name;
-        const char* style;
-        void (SettingsTab::*signal)();
-    };
-    const ButtonRow button_rows[] = {
+    const ButtonEntry<SettingsTab> button_rows[] = {
         {"Open Config (JSON)", "btn_open_config", "TButton", &SettingsTab::open_config_requested},
         {"Open Data Folder", "btn_open_data_folder", "TButton",
          &SettingsTab::open_data_folder_requested},
         {"Save Snapshot (JSON)", "btn_save_snapshot", "Accent.TButton",
          &SettingsTab::save_snapshot_requested},
     };
-    for (const ButtonRow& entry : button_rows) {
-        auto* button = make_button(entry.caption, buttons_frame, entry.style, entry.name);
-        connect(button, &QPushButton::clicked, this, entry.signal);
-        buttons->addWidget(button);
-    }
+    add_buttons(buttons, buttons_frame, this, button_rows);
     buttons->addStretch(1);
     files_column->addWidget(buttons_frame);
     return files;
@@ -160,14 +153,11 @@ QFrame* SettingsTab::nearby_fields(const SettingsFields& fields, QWidget* parent
     auto* grid = fill_with<QGridLayout>(frame);
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(4);
-    nearby_km_var_ = new StepField(0, 20000, 50, StepField::Shows::Whole, 10, frame);
-    nearby_km_var_->setObjectName("nearby_km_var");
-    nearby_km_var_->setAccessibleName("Nearby Radius (km)");
-    nearby_km_var_->set_text(fields.nearby_radius_km);
-    nearby_mag_var_ = new StepField(0.0, 10.0, 0.1, StepField::Shows::OneDecimal, 10, frame);
-    nearby_mag_var_->setObjectName("nearby_mag_var");
-    nearby_mag_var_->setAccessibleName("Nearby Min Magnitude");
-    nearby_mag_var_->set_text(fields.nearby_min_mag);
+    nearby_km_var_ =
+        make_step_field({0, 20000, 50, StepField::Shows::Whole}, 10, frame, "nearby_km_var",
+                        "Nearby Radius (km)", fields.nearby_radius_km);
+    nearby_mag_var_ = make_step_field(MAGNITUDE_STEPS, 10, frame, "nearby_mag_var",
+                                      "Nearby Min Magnitude", fields.nearby_min_mag);
     grid->addWidget(make_label("Nearby Radius (km)", frame, "Card.TLabel"), 0, 0, Qt::AlignLeft);
     grid->addWidget(make_label("Nearby Min Magnitude", frame, "Card.TLabel"), 0, 1, Qt::AlignLeft);
     grid->addWidget(nearby_km_var_, 1, 0, Qt::AlignLeft);

@@ -9,6 +9,7 @@
 #include "foundation/number_text.h"
 #include "foundation/values.h"
 #include "weather_text.h"
+#include "widgets/button_row.h"
 #include "widgets/card.h"
 #include "widgets/console_text_view.h"
 #include "widgets/controls.h"
@@ -23,18 +24,22 @@ WeatherTab::WeatherTab(const std::string& location_label, double lat, double lon
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
+    grid->addWidget(
+        conditions_card(QString::fromStdString(location_text(location_label, lat, lon))), 0, 0);
+    grid->addWidget(actions_card(), 0, 1);
+    grid->addWidget(telemetry_card(), 1, 0, 1, 2);
+}
 
-    auto [conditions, conditions_body] = make_card(this, "Current Conditions");
-    grid->addWidget(conditions, 0, 0);
-    auto* lines = fill_with<QVBoxLayout>(conditions_body);
-    w_loc_ = make_label(QString::fromStdString(location_text(location_label, lat, lon)),
-                        conditions_body, "Card.TLabel", "w_loc");
-    w_temp_ = make_label("Temp: --", conditions_body, "Card.TLabel", "w_temp");
+QFrame* WeatherTab::conditions_card(const QString& location) {
+    auto [conditions, body] = make_card(this, "Current Conditions");
+    auto* lines = fill_with<QVBoxLayout>(body);
+    w_loc_ = make_label(location, body, "Card.TLabel", "w_loc");
+    w_temp_ = make_label("Temp: --", body, "Card.TLabel", "w_temp");
     set_own_font(w_temp_, FONT_H2);
-    w_wind_ = make_label("Wind: --", conditions_body, "Card.TLabel", "w_wind");
+    w_wind_ = make_label("Wind: --", body, "Card.TLabel", "w_wind");
     set_own_font(w_wind_, FONT_UI_B);
-    w_code_ = make_label("Code: --", conditions_body, "Card.TLabel", "w_code");
-    w_fetched_ = make_label("Fetched: --", conditions_body, "Card.TLabel", "w_fetched");
+    w_code_ = make_label("Code: --", body, "Card.TLabel", "w_code");
+    w_fetched_ = make_label("Fetched: --", body, "Card.TLabel", "w_fetched");
     set_own_color(w_fetched_, C_MUTED);
     set_own_font(w_fetched_, FONT_MONO);
     const std::pair<QLabel*, int> rows[] = {
@@ -44,39 +49,30 @@ WeatherTab::WeatherTab(const std::string& location_label, double lat, double lon
         lines->addWidget(label, 0, Qt::AlignLeft);
     }
     lines->addStretch(1);
+    return conditions;
+}
 
-    auto [actions, actions_body] = make_card(this, "Actions");
-    grid->addWidget(actions, 0, 1);
-    auto* buttons = fill_with<QVBoxLayout>(actions_body, 10);
-    struct ButtonRow {
-        const char* caption;
-        const char* name;
-        const char* style;
-        void (WeatherTab::*signal)();
-    };
-    const ButtonRow buttons_table[] = {
+QFrame* WeatherTab::actions_card() {
+    auto [actions, body] = make_card(this, "Actions");
+    auto* column = fill_with<QVBoxLayout>(body, 10);
+    const ButtonEntry<WeatherTab> buttons[] = {
         {"Refresh Weather", "btn_refresh_weather", "Accent.TButton",
          &WeatherTab::refresh_requested},
         {"Copy Weather JSON", "btn_copy_weather_json", "TButton", &WeatherTab::copy_requested},
         {"Dump to Preview", "btn_dump_preview", "TButton", &WeatherTab::dump_requested},
     };
-    for (const ButtonRow& entry : buttons_table) {
-        auto* button = make_button(entry.caption, actions_body, entry.style, entry.name);
-        connect(button, &QPushButton::clicked, this, entry.signal);
-        buttons->addWidget(button, 0, Qt::AlignLeft);
-    }
-    buttons->addStretch(1);
+    add_buttons(column, body, this, buttons, 0, Qt::AlignLeft);
+    column->addStretch(1);
+    return actions;
+}
 
-    auto [telemetry, telemetry_body] = make_card(this, "Weather Telemetry (Raw JSON)");
-    grid->addWidget(telemetry, 1, 0, 1, 2);
-    auto* raw_grid = fill_with<QGridLayout>(telemetry_body);
-    weather_raw_ = new ConsoleTextView(telemetry_body);
-    weather_raw_->setObjectName("weather_raw");
-    weather_raw_->setAccessibleName("Weather Telemetry (Raw JSON)");
-    weather_raw_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    weather_raw_->setPlainText("{\n  \"status\": \"waiting\"\n}\n");
-    weather_raw_->setReadOnly(true);
+QFrame* WeatherTab::telemetry_card() {
+    auto [telemetry, body] = make_card(this, "Weather Telemetry (Raw JSON)");
+    auto* raw_grid = fill_with<QGridLayout>(body);
+    weather_raw_ = make_read_only_view(body, "weather_raw", "Weather Telemetry (Raw JSON)",
+                                       "{\n  \"status\": \"waiting\"\n}\n");
     raw_grid->addWidget(weather_raw_, 0, 0);
+    return telemetry;
 }
 
 void WeatherTab::show_weather(const WeatherSnapshot& s) {

@@ -28,6 +28,10 @@ class WeatherTab : public QFrame {
     void dump_requested();
 
   private:
+    QFrame* conditions_card(const QString& location);
+    QFrame* actions_card();
+    QFrame* telemetry_card();
+
     QLabel* w_loc_;
     QLabel* w_temp_;
     QLabel* w_wind_;

@@ -101,4 +101,15 @@ void ConsoleTextView::paintEvent(QPaintEvent* event) {
     painted_cursor_ = cursor;
 }
 
+ConsoleTextView* make_read_only_view(QWidget* parent, const char* object_name,
+                                     const QString& accessible_name, const QString& text) {
+    auto* view = new ConsoleTextView(parent);
+    view->setObjectName(object_name);
+    view->setAccessibleName(accessible_name);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setPlainText(text);
+    view->setReadOnly(true);
+    return view;
+}
+
 }  // namespace nimbrel

@@ -42,4 +42,9 @@ class ConsoleTextView : public QPlainTextEdit {
     QScrollBar* outer_bar_ = nullptr;
 };
 
+// A read-only view of a text that the card around it gives its whole height: no vertical bar of
+// its own, named for tests and for screen readers.
+ConsoleTextView* make_read_only_view(QWidget* parent, const char* object_name,
+                                     const QString& accessible_name, const QString& text);
+
 }  // namespace nimbrel

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls.h"
 
+#include <QBoxLayout>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -40,6 +41,16 @@ QFrame* make_separator(QWidget* parent) {
     rule->setFixedHeight(1);
     set_style_name(rule, "TSeparator");
     return rule;
+}
+
+SelectionStrip make_selection_strip(QWidget* parent, const char* details_name) {
+    auto* frame = new QFrame(parent);
+    set_style_name(frame, "TFrame");
+    auto* row = fill_with<QHBoxLayout>(frame, 8);
+    QLabel* details = make_label(SELECTION_NONE, frame, "Muted.TLabel", details_name);
+    set_own_font(details, FONT_MONO);
+    row->addWidget(details, 1);
+    return {frame, row, details};
 }
 
 QGridLayout* page_grid(QFrame* page) {

@@ -5,6 +5,7 @@
 
 class QFrame;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,6 +29,17 @@ QFrame* make_separator(QWidget* parent);
 // A single-line entry field as wide as `chars` digits of its font.
 QLineEdit* make_entry(const QString& text, int chars, QWidget* parent, const char* object_name,
                       const QString& accessible_name);
+
+// The strip under a list that describes its selected item: a plain frame holding a row with
+// the muted details line, "Selection: none" at first, in the monospace font. Callers may add
+// more to the row.
+inline constexpr const char* SELECTION_NONE = "Selection: none";
+struct SelectionStrip {
+    QFrame* frame;
+    QHBoxLayout* row;
+    QLabel* details;
+};
+SelectionStrip make_selection_strip(QWidget* parent, const char* details_name);
 
 // A layout on `widget` without margins of its own: the card or frame around it gives the room.
 template <typename Layout>

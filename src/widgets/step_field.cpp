@@ -97,4 +97,15 @@ QSize StepField::minimumSizeHint() const {
     return sizeHint();
 }
 
+StepField* make_step_field(const StepRange& range, int width_chars, QWidget* parent,
+                           const char* object_name, const QString& accessible_name,
+                           const QString& text) {
+    auto* field =
+        new StepField(range.minimum, range.maximum, range.step, range.shows, width_chars, parent);
+    field->setObjectName(object_name);
+    field->setAccessibleName(accessible_name);
+    field->set_text(text);
+    return field;
+}
+
 }  // namespace nimbrel

@@ -52,4 +52,20 @@ class StepField : public QAbstractSpinBox {
     int width_chars_;
 };
 
+// The values a step field takes: bounds, step and how they are written.
+struct StepRange {
+    double minimum;
+    double maximum;
+    double step;
+    StepField::Shows shows;
+};
+
+// Magnitudes, 0 to 10 by tenths.
+inline constexpr StepRange MAGNITUDE_STEPS{0.0, 10.0, 0.1, StepField::Shows::OneDecimal};
+
+// A step field as wide as `width_chars` digits, named, with its first text.
+StepField* make_step_field(const StepRange& range, int width_chars, QWidget* parent,
+                           const char* object_name, const QString& accessible_name,
+                           const QString& text);
+
 }  // namespace nimbrel
