@@ -9,9 +9,7 @@
 #include "feeds/weather_client.h"
 #include "foundation/json.h"
 #include "support/fixtures.h"
-#include "support/https_server.h"
-#include "support/temp_dir.h"
-#include "support/test_ca.h"
+#include "support/local_services.h"
 
 namespace {
 
@@ -45,14 +43,11 @@ void weather_parse_only(benchmark::State& state) {
 }
 
 struct Loopback {
-    testing::TestCa ca{"Bench CA"};
-    testing::TempDir dir;
-    testing::HttpsServer server{ca.issue("localhost")};
-    HttpOptions options;
+    testing::LocalServices local{"Bench CA"};
+    testing::HttpsServer server{local.localhost()};
+    HttpOptions options{std::chrono::seconds(12), local.bundle().string()};
     Loopback() {
         http_global_init();
-        testing::write_bytes(dir / "ca.pem", ca.cert_pem());
-        options = HttpOptions{std::chrono::seconds(12), (dir / "ca.pem").string()};
         server.route("/feed", testing::Route{.body = bench::week_feed()});
     }
 };

@@ -18,10 +18,9 @@
 #include "foundation/config_store.h"
 #include "shell/nimbrel_app.h"
 #include "support/fixtures.h"
-#include "support/https_server.h"
+#include "support/local_services.h"
 #include "support/offline_environment.h"
 #include "support/temp_dir.h"
-#include "support/test_ca.h"
 
 namespace {
 
@@ -61,10 +60,9 @@ int main(int argc, char** argv) {
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
 
-    testing::TestCa ca("Soak CA");
+    const testing::LocalServices local("Soak CA");
     testing::TempDir dir;
-    testing::write_bytes(dir / "ca.pem", ca.cert_pem());
-    testing::HttpsServer server(ca.issue("localhost"));
+    testing::HttpsServer server(local.localhost());
     server.route("/v1/forecast",
                  testing::Route{.body = testing::fixture("open_meteo_current_london.json")});
     server.route("/feed", testing::Route{.body = bench::month_feed()});
@@ -72,9 +70,7 @@ int main(int argc, char** argv) {
     AppEnvironment env = testing::offline_environment(dir / ".Nimbrel");
     testing::write_bytes(env.config_path(),
                          R"({"refresh_weather_sec": 0, "refresh_quakes_sec": 0})");
-    env.feeds.weather_url = server.url("/v1/forecast");
-    env.feeds.quakes_url = server.url("/feed");
-    env.feeds.http.ca_bundle = (dir / "ca.pem").string();
+    env.feeds = local.endpoints(server, env.feeds.http.timeout);
     auto* window = new NimbrelApp(env);
     window->show();
 

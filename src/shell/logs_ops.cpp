@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "foundation/file_io.h"
 #include "nimbrel_app.h"
 #include "views/log_window.h"
 #include "views/logs_tab.h"

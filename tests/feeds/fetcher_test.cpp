@@ -7,8 +7,7 @@
 
 #include "support/fixtures.h"
 #include "support/https_server.h"
-#include "support/temp_dir.h"
-#include "support/test_ca.h"
+#include "support/local_services.h"
 
 namespace nimbrel {
 namespace {
@@ -21,7 +20,6 @@ class FetcherTest : public ::testing::Test {
   protected:
     void SetUp() override {
         http_global_init();
-        testing::write_bytes(bundle, ca.cert_pem());
         server.route("/v1/forecast",
                      Route{.body = testing::fixture("open_meteo_current_london.json")});
         server.route("/feed", Route{.body = testing::fixture("usgs_all_day.geojson")});
@@ -54,10 +52,9 @@ class FetcherTest : public ::testing::Test {
         return text ? *text : "";
     }
 
-    testing::TestCa ca{"Fetcher Test CA"};
-    testing::TempDir dir;
-    std::filesystem::path bundle = dir / "ca.pem";
-    HttpsServer server{ca.issue("localhost")};
+    testing::LocalServices local{"Fetcher Test CA"};
+    const std::filesystem::path& bundle = local.bundle();
+    HttpsServer server{local.localhost()};
     std::shared_ptr<ResultQueue> queue = std::make_shared<ResultQueue>();
     std::mutex mutex;
     std::vector<std::string> lines;

@@ -7,8 +7,7 @@
 #include "foundation/json.h"
 #include "support/fixtures.h"
 #include "support/https_server.h"
-#include "support/temp_dir.h"
-#include "support/test_ca.h"
+#include "support/local_services.h"
 
 using namespace nimbrel;
 using namespace std::chrono_literals;
@@ -86,17 +85,13 @@ TEST(Geocoding, OtherShapesAreRefused) {
 // The search through the fetcher against a local HTTPS server: one result message, no log line.
 class PlaceSearch : public ::testing::Test {
   protected:
-    nimbrel::testing::TestCa ca{"Geocoding Test CA"};
-    nimbrel::testing::TempDir dir;
-    nimbrel::testing::HttpsServer server{ca.issue("localhost")};
+    nimbrel::testing::LocalServices local{"Geocoding Test CA"};
+    nimbrel::testing::HttpsServer server{local.localhost()};
     std::shared_ptr<ResultQueue> q = std::make_shared<ResultQueue>();
     std::vector<std::string> logged;
 
     PlaceSearchResult search(const std::string& name) {
-        nimbrel::testing::write_bytes(dir / "ca.pem", ca.cert_pem());
-        FeedEndpoints endpoints;
-        endpoints.geocoding_url = server.url("/v1/search");
-        endpoints.http = HttpOptions{500ms, (dir / "ca.pem").string()};
+        const FeedEndpoints endpoints = local.endpoints(server, 500ms);
         Fetcher fetcher(
             q, [this](const std::string& line) { logged.push_back(line); }, endpoints);
         fetcher.search_places(7, name);

@@ -6,7 +6,7 @@
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/https_server.h"
-#include "support/test_ca.h"
+#include "support/local_services.h"
 
 using namespace nimbrel;
 using namespace std::chrono_literals;
@@ -18,14 +18,10 @@ using nimbrel::testing::Route;
 class FetchingTest : public QObject {
     Q_OBJECT
 
-    testing::TestCa ca{"Window Test CA"};
-    testing::TempDir dir;
+    testing::LocalServices local{"Window Test CA"};
 
     void point_at(AppHarness& h, const HttpsServer& server) {
-        testing::write_bytes(dir / "ca.pem", ca.cert_pem());
-        h.env.feeds.weather_url = server.url("/v1/forecast");
-        h.env.feeds.quakes_url = server.url("/feed");
-        h.env.feeds.http = HttpOptions{2000ms, (dir / "ca.pem").string()};
+        h.env.feeds = local.endpoints(server, 2000ms);
     }
 
     // The real answers, held back until the test lets them go.
@@ -49,7 +45,7 @@ class FetchingTest : public QObject {
     void initTestCase() { http_global_init(); }
 
     void bothFeedsArriveThroughTheQueue() {
-        HttpsServer server(ca.issue("localhost"));
+        HttpsServer server(local.localhost());
         serve_fixtures(server);
         AppHarness h;
         TimePoint now = utc_now();
@@ -78,7 +74,7 @@ class FetchingTest : public QObject {
     }
 
     void refreshAllTwiceStartsFourFetches() {
-        HttpsServer server(ca.issue("localhost"));
+        HttpsServer server(local.localhost());
         serve_fixtures(server);
         AppHarness h;
         point_at(h, server);
@@ -96,7 +92,7 @@ class FetchingTest : public QObject {
 
     void windowStaysResponsiveWhileFetchesHang() {
         AppHarness h;  // outlives the server, whose end releases the hanging workers
-        HttpsServer server(ca.issue("localhost"));
+        HttpsServer server(local.localhost());
         server.route("/v1/forecast", Route{.mode = Route::Mode::NoAnswer});
         server.route("/feed", Route{.mode = Route::Mode::NoAnswer});
         point_at(h, server);

@@ -6,8 +6,7 @@
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/https_server.h"
-#include "support/temp_dir.h"
-#include "support/test_ca.h"
+#include "support/local_services.h"
 
 using namespace nimbrel;
 using namespace std::chrono_literals;
@@ -18,8 +17,7 @@ using nimbrel::testing::Route;
 class LargeAnswerTest : public QObject {
     Q_OBJECT
 
-    testing::TestCa ca{"Large Answer CA"};
-    testing::TempDir dir;
+    testing::LocalServices local{"Large Answer CA"};
 
   private slots:
     void initTestCase() { http_global_init(); }
@@ -32,14 +30,11 @@ class LargeAnswerTest : public QObject {
         numbers.reserve(50'000'100);
         for (int i = 0; numbers.size() < 50'000'000; ++i) numbers += std::to_string(i % 1000) + ",";
         numbers += "0]";
-        HttpsServer server(ca.issue("localhost"));
+        HttpsServer server(local.localhost());
         server.route("/v1/forecast", Route{.body = numbers});
         server.route("/feed", Route{.body = std::move(numbers)});
         AppHarness h;
-        testing::write_bytes(dir / "ca.pem", ca.cert_pem());
-        h.env.feeds.weather_url = server.url("/v1/forecast");
-        h.env.feeds.quakes_url = server.url("/feed");
-        h.env.feeds.http = HttpOptions{2000ms, (dir / "ca.pem").string()};
+        h.env.feeds = local.endpoints(server, 2000ms);
         NimbrelApp* app = h.start();
         app->q()->put({std::string("Weather fetch failed: marker")});
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR Weather fetch failed: marker"), 1, 1000);

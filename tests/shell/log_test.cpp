@@ -34,11 +34,6 @@ QPlainTextEdit* log_view(const NimbrelApp* app) {
     return testing::child<QPlainTextEdit>(app, "log_text");
 }
 
-// Start-up fetches fail at once against the closed port; wait until their lines are in.
-void settle(AppHarness& h) {
-    QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR "), 4, 3000);
-}
-
 }  // namespace
 
 class LogTest : public QObject {
@@ -50,7 +45,7 @@ class LogTest : public QObject {
     void firstRunThenSecondRun() {
         AppHarness first;
         NimbrelApp* app = first.start();
-        settle(first);
+        QVERIFY(first.settle());
         const QString after_first = log_view(app)->toPlainText();
         QVERIFY(after_first.startsWith('['));
         QVERIFY(after_first.section('\n', 0, 0).endsWith("] BOOT Nimbrel v1.0.0"));
@@ -72,7 +67,7 @@ class LogTest : public QObject {
     void statusLineShowsTheFirstEightyCodePoints() {
         AppHarness h;
         NimbrelApp* app = h.start();
-        settle(h);
+        QVERIFY(h.settle());
         struct Case {
             QString message;
             QString shown;
@@ -92,7 +87,7 @@ class LogTest : public QObject {
     void linesFromSeveralThreadsArriveWholeAndInOrder() {
         AppHarness h;
         NimbrelApp* app = h.start();
-        settle(h);
+        QVERIFY(h.settle());
         const int before = h.log_lines().size();
         constexpr int threads = 4, per_thread = 250;
         std::vector<std::thread> workers;
@@ -121,7 +116,7 @@ class LogTest : public QObject {
     void workerLineReachesTheViewThroughTheUiThread() {
         AppHarness h;
         NimbrelApp* app = h.start();
-        settle(h);
+        QVERIFY(h.settle());
         std::thread([app] { app->log("FETCH from a worker"); }).join();
         QVERIFY(h.log_lines().last().endsWith("] FETCH from a worker"));  // file at once
         QVERIFY(!log_view(app)->toPlainText().contains("FETCH from a worker"));
@@ -142,7 +137,7 @@ class LogTest : public QObject {
         QScrollBar* bar = log_view(app)->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
-        settle(h);
+        QVERIFY(h.settle());
         bar->setValue(0);
         app->log("SET a new line");
         QVERIFY(bar->maximum() > 0);
@@ -152,7 +147,7 @@ class LogTest : public QObject {
     void deletedFileIsCreatedAgain() {
         AppHarness h;
         NimbrelApp* app = h.start();
-        settle(h);
+        QVERIFY(h.settle());
         const QString view = log_view(app)->toPlainText();
         std::filesystem::remove(h.env.log_path());
         app->log("SET after delete");
@@ -205,7 +200,7 @@ class LogTest : public QObject {
             file += "[2026-01-01 00:00:00 UTC] OK line " + std::to_string(i) + "\n";
         testing::write_bytes(h.env.log_path(), file);
         NimbrelApp* app = h.start();
-        settle(h);
+        QVERIFY(h.settle());
         QVERIFY(log_view(app)->toPlainText().startsWith(QString::fromStdString(file) + "["));
         QVERIFY(log_view(app)->blockCount() < 100);
 
@@ -229,7 +224,7 @@ class LogTest : public QObject {
     void clearAskedYesAndNo() {
         AppHarness h;
         NimbrelApp* app = h.start();
-        settle(h);
+        QVERIFY(h.settle());
         const QString view = log_view(app)->toPlainText();
         const QString file = file_text(h.env.log_path());
 
@@ -254,7 +249,7 @@ class LogTest : public QObject {
     void exportWritesTheViewAndOneMoreLineEnd() {
         AppHarness h;
         NimbrelApp* app = h.start();
-        settle(h);
+        QVERIFY(h.settle());
         const QString file = file_text(h.env.log_path());
         QTRY_COMPARE(log_view(app)->toPlainText(), file);  // worker lines delivered too
         // Typed at the end of the view, as a user would.
@@ -285,7 +280,7 @@ class LogTest : public QObject {
     void exportCancelledOrFailedLogsNothing() {
         AppHarness h;
         NimbrelApp* app = h.start();
-        settle(h);
+        QVERIFY(h.settle());
         const int lines = h.log_lines().size();
 
         h.dialogs->expect(ExpectSave{"Export Log", ""});

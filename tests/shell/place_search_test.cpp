@@ -7,7 +7,7 @@
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/https_server.h"
-#include "support/test_ca.h"
+#include "support/local_services.h"
 #include "support/widget_lookup.h"
 
 using namespace nimbrel;
@@ -27,14 +27,11 @@ using nimbrel::testing::type_into;
 class PlaceSearchTest : public QObject {
     Q_OBJECT
 
-    testing::TestCa ca{"Place Search Test CA"};
-    testing::TempDir dir;
+    testing::LocalServices local{"Place Search Test CA"};
 
     // A settled window whose searches go to the server.
     NimbrelApp* open(AppHarness& h, const HttpsServer& server) {
-        testing::write_bytes(dir / "ca.pem", ca.cert_pem());
-        h.env.feeds.geocoding_url = server.url("/v1/search");
-        h.env.feeds.http = HttpOptions{1000ms, (dir / "ca.pem").string()};
+        local.point_search(h.env.feeds, server, 1000ms);
         NimbrelApp* app = h.start();
         return h.settle() ? app : nullptr;
     }
@@ -50,7 +47,7 @@ class PlaceSearchTest : public QObject {
     void initTestCase() { http_global_init(); }
 
     void aChosenPlaceFillsTheFieldsAndNothingElse() {
-        HttpsServer server(ca.issue("localhost"));
+        HttpsServer server(local.localhost());
         server.route("/v1/search", {.body = testing::fixture("geocoding_zurich_handmade.json")});
         AppHarness h;
         NimbrelApp* app = open(h, server);
@@ -118,7 +115,7 @@ class PlaceSearchTest : public QObject {
         QFETCH(bool, stall);
         QFETCH(QString, title);
         QFETCH(QString, text);
-        HttpsServer server(ca.issue("localhost"));
+        HttpsServer server(local.localhost());
         server.route("/v1/search", {.status = status,
                                     .reason = status == 500 ? "Internal Server Error" : "OK",
                                     .body = body.toStdString(),
@@ -140,7 +137,7 @@ class PlaceSearchTest : public QObject {
     }
 
     void aNewerSearchReplacesTheOlder() {
-        HttpsServer server(ca.issue("localhost"));
+        HttpsServer server(local.localhost());
         server.route("/v1/search",
                      {.body = testing::fixture("geocoding_zurich_handmade.json"), .held = true});
         AppHarness h;

@@ -5,8 +5,8 @@
 #include "foundation/config_store.h"
 #include "support/fixtures.h"
 #include "support/https_server.h"
+#include "support/local_services.h"
 #include "support/temp_dir.h"
-#include "support/test_ca.h"
 
 using namespace nimbrel;
 using nimbrel::testing::HttpsServer;
@@ -16,12 +16,13 @@ namespace {
 
 // The real start-up and shutdown path in a child process, its feeds on the test's server and
 // its data folder in `dir`.
-void start_probe(QProcess& child, const testing::TempDir& dir, const HttpsServer& server) {
+void start_probe(QProcess& child, const testing::TempDir& dir, const HttpsServer& server,
+                 const testing::LocalServices& local) {
     child.setProgram(QString(NIMBREL_SHUTDOWN_PROBE));
     child.setArguments({QString::fromStdString((dir / ".Nimbrel").string()),
                         QString::fromStdString(server.url("/v1/forecast")),
                         QString::fromStdString(server.url("/feed")),
-                        QString::fromStdString((dir / "ca.pem").string())});
+                        QString::fromStdString(local.bundle().string())});
     child.start();
 }
 
@@ -32,16 +33,15 @@ class ShutdownTest : public QObject {
 
   private slots:
     void closingWhileFetchesHangEndsTheProcessAtOnce() {
-        testing::TestCa ca("Shutdown Test CA");
+        const testing::LocalServices local("Shutdown Test CA");
         testing::TempDir dir;
-        testing::write_bytes(dir / "ca.pem", ca.cert_pem());
-        HttpsServer server(ca.issue("localhost"));
+        HttpsServer server(local.localhost());
         server.route("/v1/forecast", Route{.mode = Route::Mode::NoAnswer});
         server.route("/feed", Route{.mode = Route::Mode::NoAnswer});
 
         QProcess child;
         const auto data_dir = dir / ".Nimbrel";
-        start_probe(child, dir, server);
+        start_probe(child, dir, server, local);
         QVERIFY(child.waitForStarted());
         // All four start-up fetches are waiting on the server before the window closes.
         QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(server.request_lines().size()), 4, 5000);
@@ -63,17 +63,16 @@ class ShutdownTest : public QObject {
     // With no fetch left running, the process waits for the workers' threads and ends
     // normally, its exit code 0 (and, under the sanitizers, with their end-of-run checks).
     void closingWithNothingInFlightEndsNormally() {
-        testing::TestCa ca("Shutdown Test CA");
+        const testing::LocalServices local("Shutdown Test CA");
         testing::TempDir dir;
-        testing::write_bytes(dir / "ca.pem", ca.cert_pem());
-        HttpsServer server(ca.issue("localhost"));
+        HttpsServer server(local.localhost());
         server.route("/v1/forecast",
                      Route{.body = testing::fixture("open_meteo_current_london.json")});
         server.route("/feed", Route{.body = testing::fixture("usgs_all_day.geojson")});
 
         QProcess child;
         const auto data_dir = dir / ".Nimbrel";
-        start_probe(child, dir, server);
+        start_probe(child, dir, server, local);
         QVERIFY(child.waitForStarted());
         const auto log = [&] { return read_file(data_dir / "nimbrel.log").value_or(""); };
         const auto count = [&](const std::string& what) {

@@ -11,9 +11,8 @@
 #include "foundation/values.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
-#include "support/https_server.h"
+#include "support/local_services.h"
 #include "support/sample_records.h"
-#include "support/test_ca.h"
 #include "support/widget_lookup.h"
 
 using namespace nimbrel;
@@ -112,15 +111,12 @@ class WeatherViewTest : public QObject {
     }
 
     void londonAnswerEndToEnd() {
-        testing::TestCa ca("Weather View CA");
-        testing::TempDir dir;
-        testing::write_bytes(dir / "ca.pem", ca.cert_pem());
-        testing::HttpsServer server(ca.issue("localhost"));
+        const testing::LocalServices local("Weather View CA");
+        testing::HttpsServer server(local.localhost());
         const std::string answer = testing::fixture("open_meteo_current_london.json");
         server.route("/v1/forecast", testing::Route{.body = answer});
         AppHarness h;
-        h.env.feeds.weather_url = server.url("/v1/forecast");
-        h.env.feeds.http = HttpOptions{2000ms, (dir / "ca.pem").string()};
+        h.env.feeds = local.endpoints(server, 2000ms);
         NimbrelApp* app = h.start();
         QTRY_VERIFY_WITH_TIMEOUT(app->last_weather().has_value(), 5000);
         QCOMPARE(label_text(app, "w_temp"), QString("Temp: 14.1\u00b0C  |  57.4\u00b0F"));

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "local_services.h"
+
+#include "fixtures.h"
+
+namespace nimbrel::testing {
+
+LocalServices::LocalServices(const std::string& ca_name) : ca_(ca_name), bundle_(dir_ / "ca.pem") {
+    write_bytes(bundle_, ca_.cert_pem());
+}
+
+FeedEndpoints LocalServices::endpoints(const HttpsServer& server,
+                                       std::chrono::milliseconds timeout) const {
+    FeedEndpoints feeds;
+    feeds.weather_url = server.url(WEATHER_PATH);
+    feeds.quakes_url = server.url(QUAKES_PATH);
+    feeds.geocoding_url = server.url(GEOCODING_PATH);
+    feeds.http = HttpOptions{timeout, bundle_.string()};
+    return feeds;
+}
+
+void LocalServices::point_search(FeedEndpoints& feeds, const HttpsServer& server,
+                                 std::chrono::milliseconds timeout) const {
+    feeds.geocoding_url = server.url(GEOCODING_PATH);
+    feeds.http = HttpOptions{timeout, bundle_.string()};
+}
+
+}  // namespace nimbrel::testing

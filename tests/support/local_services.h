@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "feeds/fetcher.h"
+#include "https_server.h"
+#include "temp_dir.h"
+#include "test_ca.h"
+
+namespace nimbrel::testing {
+
+// The services' paths on a local server, as the real services name them.
+inline constexpr const char* WEATHER_PATH = "/v1/forecast";
+inline constexpr const char* QUAKES_PATH = "/feed";
+inline constexpr const char* GEOCODING_PATH = "/v1/search";
+
+// A certificate authority made for the test and a bundle file that trusts it: what a test needs
+// to point the program at a local HTTPS server with certificate checks on. Each test makes its
+// own server from `localhost()`.
+class LocalServices {
+  public:
+    explicit LocalServices(const std::string& ca_name);
+
+    // A server identity for "localhost" signed by the authority.
+    TlsIdentity localhost() const { return ca_.issue("localhost"); }
+    const std::filesystem::path& bundle() const { return bundle_; }
+    // The three services at their paths on the server, trusting the authority, with the time-out.
+    FeedEndpoints endpoints(const HttpsServer& server, std::chrono::milliseconds timeout) const;
+    // Only the place search on the server; the feeds stay where they were.
+    void point_search(FeedEndpoints& feeds, const HttpsServer& server,
+                      std::chrono::milliseconds timeout) const;
+
+  private:
+    TestCa ca_;
+    TempDir dir_;
+    std::filesystem::path bundle_;
+};
+
+}  // namespace nimbrel::testing
