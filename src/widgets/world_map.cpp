@@ -27,13 +27,6 @@ namespace {
 // The outline compiled in from data/map (see scripts/convert-map).
 constexpr const char* OUTLINE_RESOURCE = ":/nimbrel/map/world-110m.bin";
 
-// Depth classes as seismologists draw them: shallow, intermediate, deep; then unknown depth.
-constexpr double SHALLOW_KM = 70.0;
-constexpr double INTERMEDIATE_KM = 300.0;
-constexpr std::array<const char*, 4> DEPTH_COLORS = {C_ACCENT_2, C_ACCENT, C_GOOD, C_MUTED};
-constexpr std::array<const char*, 4> DEPTH_NAMES = {"< 70 km", "70-300 km", "\u2265 300 km",
-                                                    "depth unknown"};
-
 // The land and borders in degrees (x = longitude, y = -latitude), built once per process.
 struct WorldPaths {
     QPainterPath land;
@@ -67,13 +60,6 @@ QColor with_alpha(const char* name, int alpha) {
     QColor c(name);
     c.setAlpha(alpha);
     return c;
-}
-
-int depth_class(const std::optional<double>& depth_km) {
-    if (!depth_km) return 3;
-    if (*depth_km < SHALLOW_KM) return 0;
-    if (*depth_km < INTERMEDIATE_KM) return 1;
-    return 2;
 }
 
 }  // namespace
@@ -135,9 +121,7 @@ void WorldMap::set_selected(std::optional<std::size_t> index) {
 }
 
 void WorldMap::reset_view() {
-    zoom_ = 1.0;
-    centre_x_ = 0.0;
-    centre_y_ = 0.0;
+    view().reset();
     views_changed();
 }
 
@@ -146,13 +130,15 @@ void WorldMap::rebuild_dots() {
     dots_.clear();
     dots_.reserve(events_.size());
     for (const QuakeEvent& e : events_)
-        dots_.push_back({projection.x(e.lon), e.lat, radius_for(e.mag), depth_class(e.depth_km),
-                         e.mag && *e.mag >= threshold_});
+        dots_.push_back(
+            {projection.x(e.lon),
+             e.lat,
+             {radius_for(e.mag), depth_class(e.depth_km), e.mag && *e.mag >= threshold_}});
     // Sorted on (radius, index) pairs: the radius grows with the magnitude, and the index keeps
     // equal ones in feed order.
     std::vector<std::pair<double, std::size_t>> keys;
     keys.reserve(dots_.size());
-    for (std::size_t i = 0; i < dots_.size(); ++i) keys.emplace_back(dots_[i].radius, i);
+    for (std::size_t i = 0; i < dots_.size(); ++i) keys.emplace_back(dots_[i].look.radius, i);
     std::sort(keys.begin(), keys.end());
     draw_order_.clear();
     draw_order_.reserve(keys.size());
@@ -169,37 +155,16 @@ void WorldMap::update_description() {
 }
 
 QRectF WorldMap::map_rect() const {
-    const double w = std::min<double>(width(), 2.0 * height());
-    return {(width() - w) / 2.0, (height() - w / 2.0) / 2.0, w, w / 2.0};
-}
-
-double WorldMap::pixels_per_degree() const {
-    return map_rect().width() / 360.0 * zoom_;
-}
-
-QPointF WorldMap::projected_to_pixel(double x, double y) const {
-    const QPointF middle = map_rect().center();
-    const double s = pixels_per_degree();
-    return {middle.x() + (x - centre_x_) * s, middle.y() - (y - centre_y_) * s};
-}
-
-double WorldMap::nearest_copy(double x) const {
-    // Half a world away either copy would do: the one given (in [-180, 180)) is kept.
-    const double apart = centre_x_ - x;
-    return std::abs(apart) <= 180.0 ? x : x + 360.0 * std::round(apart / 360.0);
+    return view().area();
 }
 
 QPointF WorldMap::to_pixel(GeoPoint where) const {
-    return projected_to_pixel(nearest_copy(Equirectangular{location_.lon}.x(where.lon)), where.lat);
+    return view().to_pixel(view().nearest_copy(Equirectangular{location_.lon}.x(where.lon)),
+                           where.lat);
 }
 
-void WorldMap::clamp_view() {
-    zoom_ = std::clamp(zoom_, 1.0, MAX_ZOOM);
-    // The whole world keeps the watched place in the middle; zoomed in, sideways wraps around
-    // (a world is drawn to either side), while up and down stop at the poles.
-    centre_x_ = zoom_ == 1.0 ? 0.0 : wrap_longitude(centre_x_);
-    const double half_h = 90.0 / zoom_;
-    centre_y_ = std::clamp(centre_y_, -90.0 + half_h, 90.0 - half_h);
+QPointF WorldMap::dot_pixel(const Dot& d) const {
+    return view().to_pixel(view().nearest_copy(d.x), d.y);
 }
 
 void WorldMap::views_changed() {
@@ -212,9 +177,9 @@ std::optional<std::size_t> WorldMap::event_at(QPointF pos) const {
     if (!map_rect().contains(pos)) return std::nullopt;
     for (auto it = draw_order_.rbegin(); it != draw_order_.rend(); ++it) {
         const Dot& d = dots_[*it];
-        const QPointF c = projected_to_pixel(nearest_copy(d.x), d.y);
+        const QPointF c = dot_pixel(d);
         // The smallest circles get a little slack, or they could hardly be hit.
-        const double reach = std::max(d.radius, 3.0) + 1.0;
+        const double reach = std::max(d.look.radius, 3.0) + 1.0;
         const double dx = pos.x() - c.x();
         const double dy = pos.y() - c.y();
         if (dx * dx + dy * dy <= reach * reach) return *it;
@@ -254,21 +219,22 @@ void WorldMap::paint_world(QPainter& p) const {
     p.setClipRect(area);
     p.fillRect(area, QColor(C_BG));
     p.setRenderHint(QPainter::Antialiasing);
+    paint_land(p);
+    paint_graticule(p);
+    paint_rings(p);
+}
 
+void WorldMap::paint_land(QPainter& p) const {
     // The outline spans longitudes -180..180; drawn once more a world to either side, it fills
     // whatever part of the centred window lies beyond the date line.
     const WorldPaths& world = world_paths();
-    const double s = pixels_per_degree();
-    const QPointF middle = area.center();
-    const double visible_left = centre_x_ - 180.0 / zoom_;
-    const double visible_right = centre_x_ + 180.0 / zoom_;
     QPen coast(with_alpha(C_MUTED, 150), 0);
     QPen border(with_alpha(C_MUTED, 70), 0);
     for (int copy = -1; copy <= 1; ++copy) {
         const double shift = 360.0 * copy - location_.lon;
-        if (180.0 + shift < visible_left || -180.0 + shift > visible_right) continue;
-        p.setTransform(QTransform(s, 0, 0, s, middle.x() + (shift - centre_x_) * s,
-                                  middle.y() + centre_y_ * s));
+        if (180.0 + shift < view().visible_left() || -180.0 + shift > view().visible_right())
+            continue;
+        p.setTransform(view().degrees_to_pixels(shift));
         // The fill goes without antialiasing, at a fraction of the cost; the antialiased coast
         // drawn over it gives the edge its smoothness back.
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -280,18 +246,23 @@ void WorldMap::paint_world(QPainter& p) const {
         p.drawPath(world.borders);
     }
     p.resetTransform();
+}
 
+void WorldMap::paint_graticule(QPainter& p) const {
+    const QRectF area = map_rect();
     p.setPen(QPen(with_alpha(C_MUTED, 40), 1));
     for (int lon = -180; lon < 180; lon += 30) {
         const double x =
-            projected_to_pixel(nearest_copy(wrap_longitude(lon - location_.lon)), 0).x();
+            view().to_pixel(view().nearest_copy(wrap_longitude(lon - location_.lon)), 0).x();
         p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
     }
     for (int lat = -60; lat <= 60; lat += 30) {
-        const double y = projected_to_pixel(0, lat).y();
+        const double y = view().to_pixel(0, lat).y();
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
     }
+}
 
+void WorldMap::paint_rings(QPainter& p) const {
     // The rings are true small circles: unwrapped, a ring around a pole runs one full turn and
     // stays open; each is drawn a world to either side as well.
     QPen ring(with_alpha(C_ACCENT, 110), 1.2, Qt::DashLine);
@@ -305,7 +276,7 @@ void WorldMap::paint_world(QPainter& p) const {
             QPolygonF line;
             line.reserve(static_cast<qsizetype>(circle.size()));
             for (const GeoPoint& g : circle)
-                line << projected_to_pixel(g.lon - location_.lon + offset + 360.0 * copy, g.lat);
+                line << view().to_pixel(g.lon - location_.lon + offset + 360.0 * copy, g.lat);
             p.drawPolyline(line);
         }
     }
@@ -336,43 +307,16 @@ void WorldMap::paint_events(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     for (std::size_t i : draw_order_) {
         const Dot& d = dots_[i];
+        const double r = d.look.radius;
         // Near the edge of a wrapped view a circle may show on both sides.
-        for (double x : {nearest_copy(d.x) - 360.0, nearest_copy(d.x), nearest_copy(d.x) + 360.0}) {
-            const QPointF c = projected_to_pixel(x, d.y);
-            if (!area.adjusted(-d.radius, -d.radius, d.radius, d.radius).contains(c)) continue;
-            const QPixmap& sprite = sprite_for(d);
-            const double half = sprite.width() / sprite.devicePixelRatio() / 2.0;
-            p.drawPixmap(c - QPointF(half, half), sprite);
+        const double x = view().nearest_copy(d.x);
+        for (double copy : {x - 360.0, x, x + 360.0}) {
+            const QPointF c = view().to_pixel(copy, d.y);
+            if (area.adjusted(-r, -r, r, r).contains(c))
+                sprites_.draw(p, c, d.look, devicePixelRatioF());
         }
     }
     paint_legend(p);
-}
-
-const QPixmap& WorldMap::sprite_for(const Dot& d) const {
-    // Radii are kept to a quarter pixel; that is finer than the eye tells, and a feed of
-    // thousands of events then needs a few hundred circles drawn at most, once each.
-    const int quarter = static_cast<int>(std::lround(d.radius * 4));
-    const int key = (quarter * 4 + d.depth_class) * 2 + (d.alert ? 1 : 0);
-    const double ratio = devicePixelRatioF();
-    if (sprite_ratio_ != ratio) {
-        sprites_.clear();
-        sprite_ratio_ = ratio;
-    }
-    auto [it, fresh] = sprites_.try_emplace(key);
-    if (!fresh) return it->second;
-    const double r = quarter / 4.0;
-    const int side = static_cast<int>(std::ceil(2 * r + 5));
-    QPixmap sprite(QSize(side, side) * ratio);
-    sprite.setDevicePixelRatio(ratio);
-    sprite.fill(Qt::transparent);
-    QPainter p(&sprite);
-    p.setRenderHint(QPainter::Antialiasing);
-    const char* color = DEPTH_COLORS[static_cast<std::size_t>(d.depth_class)];
-    p.setBrush(with_alpha(color, 130));
-    p.setPen(d.alert ? QPen(QColor(C_WARN), 1.8) : QPen(QColor(color), 0.8));
-    p.drawEllipse(QPointF(side / 2.0, side / 2.0), r, r);
-    it->second = sprite;
-    return it->second;
 }
 
 void WorldMap::paint_legend(QPainter& p) const {
@@ -381,7 +325,7 @@ void WorldMap::paint_legend(QPainter& p) const {
     const QFontMetricsF metrics(p.font());
     const double line = metrics.height() + 2;
     const QString alert_text = QString::fromStdString("M \u2265 " + fixed(threshold_, 1));
-    const int rows = static_cast<int>(DEPTH_NAMES.size()) + 3;
+    const int rows = DEPTH_CLASS_COUNT + 3;
     const QRectF box(area.left() + 10, area.bottom() - 10 - rows * line - 8, 150, rows * line + 8);
     p.setPen(QPen(with_alpha(C_MUTED, 80), 1));
     p.setBrush(with_alpha(C_BG, 200));
@@ -398,11 +342,9 @@ void WorldMap::paint_legend(QPainter& p) const {
     p.drawText(QRectF(box.left() + 8, y - line / 2, box.width() - 12, line), Qt::AlignVCenter,
                "Depth");
     y += line;
-    for (std::size_t c = 0; c < DEPTH_NAMES.size(); ++c) {
-        p.setPen(QPen(QColor(DEPTH_COLORS[c]), 0.8));
-        p.setBrush(with_alpha(DEPTH_COLORS[c], 130));
-        p.drawEllipse(QPointF(x, y), 4.5, 4.5);
-        entry(DEPTH_NAMES[c]);
+    for (int c = 0; c < DEPTH_CLASS_COUNT; ++c) {
+        sprites_.draw(p, QPointF(x, y), {4.5, c, false}, devicePixelRatioF());
+        entry(DEPTH_CLASS_NAMES[static_cast<std::size_t>(c)]);
     }
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(C_WARN), 1.8));
@@ -436,28 +378,33 @@ void WorldMap::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     paint_location(p);
     p.setBrush(Qt::NoBrush);
-    if (newest_) {
-        const Dot& d = dots_[*newest_];
-        p.setPen(QPen(QColor(C_FG), 1.2));
-        p.drawEllipse(projected_to_pixel(nearest_copy(d.x), d.y), d.radius + 4, d.radius + 4);
-    }
-    if (selected_) {
-        const Dot& d = dots_[*selected_];
-        const QPointF c = projected_to_pixel(nearest_copy(d.x), d.y);
-        const double r = d.radius + 7;
-        p.setPen(QPen(QColor(C_ACCENT), 2));
-        p.drawEllipse(c, r, r);
-        p.drawLine(c + QPointF(r, 0), c + QPointF(r + 6, 0));
-        p.drawLine(c - QPointF(r, 0), c - QPointF(r + 6, 0));
-        p.drawLine(c + QPointF(0, r), c + QPointF(0, r + 6));
-        p.drawLine(c - QPointF(0, r), c - QPointF(0, r + 6));
-    }
+    paint_marks(p);
     if (hasFocus()) {
         // Where the keys go: a frame around the world.
         p.setClipping(false);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(C_ACCENT), 2));
         p.drawRect(map_rect().adjusted(1, 1, -1, -1));
+    }
+}
+
+void WorldMap::paint_marks(QPainter& p) const {
+    // The newest event ringed, the selected one in cross-hairs.
+    if (newest_) {
+        const Dot& d = dots_[*newest_];
+        p.setPen(QPen(QColor(C_FG), 1.2));
+        p.drawEllipse(dot_pixel(d), d.look.radius + 4, d.look.radius + 4);
+    }
+    if (selected_) {
+        const Dot& d = dots_[*selected_];
+        const QPointF c = dot_pixel(d);
+        const double r = d.look.radius + 7;
+        p.setPen(QPen(QColor(C_ACCENT), 2));
+        p.drawEllipse(c, r, r);
+        p.drawLine(c + QPointF(r, 0), c + QPointF(r + 6, 0));
+        p.drawLine(c - QPointF(r, 0), c - QPointF(r + 6, 0));
+        p.drawLine(c + QPointF(0, r), c + QPointF(0, r + 6));
+        p.drawLine(c - QPointF(0, r), c - QPointF(0, r + 6));
     }
 }
 
@@ -477,16 +424,7 @@ void WorldMap::resizeEvent(QResizeEvent* e) {
 }
 
 void WorldMap::zoom_around(QPointF pos, double factor) {
-    const QPointF middle = map_rect().center();
-    const double before = pixels_per_degree();
-    // The projected point under the pointer stays under it.
-    const double x = centre_x_ + (pos.x() - middle.x()) / before;
-    const double y = centre_y_ - (pos.y() - middle.y()) / before;
-    zoom_ = std::clamp(zoom_ * factor, 1.0, MAX_ZOOM);
-    const double after = pixels_per_degree();
-    centre_x_ = x - (pos.x() - middle.x()) / after;
-    centre_y_ = y + (pos.y() - middle.y()) / after;
-    clamp_view();
+    view().zoom_around(pos, factor);
     views_changed();
 }
 
@@ -498,10 +436,8 @@ void WorldMap::wheelEvent(QWheelEvent* e) {
 void WorldMap::choose(std::size_t index) {
     set_selected(index);
     const Dot& d = dots_[index];
-    if (!map_rect().contains(projected_to_pixel(nearest_copy(d.x), d.y))) {
-        centre_x_ = d.x;
-        centre_y_ = d.y;
-        clamp_view();
+    if (!map_rect().contains(dot_pixel(d))) {
+        view().centre_on(d.x, d.y);
         views_changed();
     }
     emit event_clicked(index);
@@ -519,7 +455,7 @@ void WorldMap::step_in_time(int direction) {
 
 void WorldMap::keyPressEvent(QKeyEvent* e) {
     // A step of the arrows: an eighth of what is in view.
-    const double step = 45.0 / zoom_;
+    const double step = 45.0 / view().zoom();
     switch (e->key()) {
         case Qt::Key_Plus:
         case Qt::Key_Equal:
@@ -532,9 +468,12 @@ void WorldMap::keyPressEvent(QKeyEvent* e) {
         case Qt::Key_Right:
         case Qt::Key_Up:
         case Qt::Key_Down:
-            centre_x_ += e->key() == Qt::Key_Left ? -step : e->key() == Qt::Key_Right ? step : 0;
-            centre_y_ += e->key() == Qt::Key_Up ? step : e->key() == Qt::Key_Down ? -step : 0;
-            clamp_view();
+            view().pan(e->key() == Qt::Key_Left    ? -step
+                       : e->key() == Qt::Key_Right ? step
+                                                   : 0,
+                       e->key() == Qt::Key_Up     ? step
+                       : e->key() == Qt::Key_Down ? -step
+                                                  : 0);
             views_changed();
             break;
         case Qt::Key_0:
@@ -563,8 +502,7 @@ void WorldMap::mousePressEvent(QMouseEvent* e) {
     pressed_ = true;
     dragging_ = false;
     press_pos_ = e->position().toPoint();
-    press_centre_x_ = centre_x_;
-    press_centre_y_ = centre_y_;
+    press_centre_ = view().centre();
 }
 
 void WorldMap::mouseMoveEvent(QMouseEvent* e) {
@@ -573,10 +511,8 @@ void WorldMap::mouseMoveEvent(QMouseEvent* e) {
     if (!dragging_ && moved.manhattanLength() < QApplication::startDragDistance()) return;
     if (!dragging_) setCursor(Qt::ClosedHandCursor);
     dragging_ = true;
-    const double s = pixels_per_degree();
-    centre_x_ = press_centre_x_ - moved.x() / s;
-    centre_y_ = press_centre_y_ + moved.y() / s;
-    clamp_view();
+    const double s = view().pixels_per_degree();
+    view().centre_on(press_centre_.x() - moved.x() / s, press_centre_.y() + moved.y() / s);
     views_changed();
 }
 

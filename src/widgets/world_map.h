@@ -6,11 +6,12 @@
 #include <QRectF>
 #include <QWidget>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
+#include "event_sprites.h"
 #include "foundation/geo.h"
 #include "foundation/records.h"
+#include "map_viewport.h"
 
 namespace nimbrel {
 
@@ -29,7 +30,7 @@ class WorldMap : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr double MAX_ZOOM = 64.0;
+    static constexpr double MAX_ZOOM = MapViewport::MAX_ZOOM;
     static constexpr double RING_KM[] = {500.0, 1000.0};
 
     explicit WorldMap(QWidget* parent = nullptr);
@@ -45,7 +46,7 @@ class WorldMap : public QWidget {
     std::optional<std::size_t> selected() const { return selected_; }
     GeoPoint location() const { return location_; }
     const QString& label() const { return label_; }
-    double zoom() const { return zoom_; }
+    double zoom() const { return view_.zoom(); }
     // The area the world fills: the largest 2:1 rectangle in the middle of the widget.
     QRectF map_rect() const;
     // Where a place is drawn in widget coordinates, at the current zoom and pan.
@@ -78,30 +79,27 @@ class WorldMap : public QWidget {
     struct Dot {
         double x;
         double y;
-        double radius;
-        int depth_class;
-        bool alert;
+        EventLook look;
     };
 
-    double pixels_per_degree() const;
-    QPointF projected_to_pixel(double x, double y) const;
-    // Of a projected x and its copies a world to either side, the one nearest the view's middle.
-    double nearest_copy(double x) const;
+    // The view changed: zoom, centre or size.
     void zoom_around(QPointF pos, double factor);
     // Selects an event as a click on it does, bringing it into view when it is outside.
     void choose(std::size_t index);
     void step_in_time(int direction);
-    void clamp_view();
     void rebuild_dots();
     void update_description();
     void views_changed();
     void paint_world(QPainter& p) const;
+    void paint_land(QPainter& p) const;
+    void paint_graticule(QPainter& p) const;
+    void paint_rings(QPainter& p) const;
     void paint_location(QPainter& p) const;
     void paint_events(QPainter& p) const;
     void paint_legend(QPainter& p) const;
+    void paint_marks(QPainter& p) const;
     QPixmap new_layer() const;
-    // One event's circle, drawn once and reused for every event that looks the same.
-    const QPixmap& sprite_for(const Dot& d) const;
+    QPointF dot_pixel(const Dot& d) const;
     QString tooltip_for(const QuakeEvent& e) const;
 
     std::vector<QuakeEvent> events_;
@@ -116,14 +114,15 @@ class WorldMap : public QWidget {
     QString label_;
     double threshold_ = 0.0;
 
-    // The view: zoom factor and the projected point (degrees) in the middle of map_rect().
-    double zoom_ = 1.0;
-    double centre_x_ = 0.0;
-    double centre_y_ = 0.0;
+    // Follows the widget's size wherever it is read, shown or not.
+    MapViewport& view() const {
+        view_.set_widget_size(size());
+        return view_;
+    }
+    mutable MapViewport view_;
 
     QPoint press_pos_;
-    double press_centre_x_ = 0.0;
-    double press_centre_y_ = 0.0;
+    QPointF press_centre_;
     bool pressed_ = false;
     bool dragging_ = false;
 
@@ -132,8 +131,7 @@ class WorldMap : public QWidget {
     mutable QPixmap events_layer_;
     mutable bool world_valid_ = false;
     mutable bool events_valid_ = false;
-    mutable std::unordered_map<int, QPixmap> sprites_;
-    mutable double sprite_ratio_ = 0.0;
+    mutable EventSprites sprites_;
 };
 
 }  // namespace nimbrel
