@@ -26,7 +26,7 @@
 #include "shell/nimbrel_app.h"
 #include "support/offline_environment.h"
 #include "support/temp_dir.h"
-#include "views/log_window.h"
+#include "views/log_pager.h"
 #include "views/logs_tab.h"
 
 namespace {
@@ -41,7 +41,7 @@ NimbrelApp* open_window(const testing::TempDir& dir, std::size_t megabytes) {
     window->nb()->setCurrentWidget(window->tab_logs());
     window->resize(1220, 760);
     window->show();
-    while (window->tab_logs()->log_window()->loading()) {
+    while (window->tab_logs()->pager()->loading()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -85,8 +85,7 @@ int jumps(std::size_t megabytes) {
     auto* view = window->findChild<QPlainTextEdit*>("log_text");
     auto* bar = window->findChild<QScrollBar*>("log_scroll");
     std::printf("%zu MB log, %zu lines in %zu blocks\n", megabytes,
-                window->tab_logs()->log_window()->total_lines(),
-                window->tab_logs()->log_window()->blocks());
+                window->tab_logs()->pager()->total_lines(), window->tab_logs()->pager()->blocks());
     std::mt19937 random(7);
     std::uniform_int_distribution<int> anywhere(0, bar->maximum());
 
@@ -141,8 +140,7 @@ int append(int lines) {
         "%d lines appended: %.1f us per line; memory %.1f MB before, %.1f MB after (%+.1f MB), "
         "%zu blocks, %zu in the view\n",
         lines, seconds * 1e6 / lines, before, after, after - before,
-        window->tab_logs()->log_window()->blocks(),
-        window->tab_logs()->log_window()->blocks_in_view());
+        window->tab_logs()->pager()->blocks(), window->tab_logs()->pager()->blocks_in_view());
     std::fflush(stdout);
     std::quick_exit(0);
 }

@@ -21,7 +21,7 @@
 #include "shell/nimbrel_app.h"
 #include "support/offline_environment.h"
 #include "support/temp_dir.h"
-#include "views/log_window.h"
+#include "views/log_pager.h"
 #include "views/logs_tab.h"
 #include "widgets/log_sink.h"
 
@@ -65,7 +65,7 @@ int child(int argc, char** argv, std::size_t megabytes) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (probe.painted_ms < 0) return;
         if (peak_at_frame == 0) peak_at_frame = peak_rss_mb();
-        const LogWindow* log = window->tab_logs()->log_window();
+        const LogPager* log = window->tab_logs()->pager();
         if (read_ms < 0 && !log->loading()) read_ms = probe.clock.elapsed();
         if (read_ms < 0 || probe.clock.elapsed() < read_ms + 500) return;
         std::printf(

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "nimbrel_app.h"
-#include "views/log_window.h"
+#include "views/log_pager.h"
 #include "views/logs_tab.h"
 
 namespace nimbrel {
@@ -46,10 +46,10 @@ void NimbrelApp::_export_log() {
     if (path.isEmpty()) return;
     // The earlier part of a large log may still be being read: the window goes on meanwhile,
     // with a busy cursor, and the export is written once the text is whole.
-    LogWindow* log_window = tab_logs_->log_window();
-    const bool busy = log_window->loading();
+    LogPager* pager = tab_logs_->pager();
+    const bool busy = pager->loading();
     if (busy) QApplication::setOverrideCursor(Qt::BusyCursor);
-    log_window->when_whole([this, path, busy] {
+    pager->when_whole([this, path, busy] {
         if (busy) QApplication::restoreOverrideCursor();
         _write_log_export(path);
     });

@@ -8,7 +8,7 @@
 #include "foundation/number_text.h"
 #include "foundation/values.h"
 #include "notifier.h"
-#include "views/log_window.h"
+#include "views/log_pager.h"
 #include "views/logs_tab.h"
 #include "widgets/log_sink.h"
 #include "widgets/theme.h"
@@ -102,7 +102,7 @@ void NimbrelApp::_on_close() {
     // arriving are dropped.
     feeds_->stop();
     // An export asked for is written before the end, whatever it still waits for.
-    tab_logs_->log_window()->complete_waiting();
+    tab_logs_->pager()->complete_waiting();
     _persist_config();
     _finish_saves();
     log("SHUTDOWN requested");

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "log_window.h"
+#include "log_pager.h"
 #include "widgets/console_text_view.h"
 #include "widgets/controls.h"
 
@@ -30,33 +30,33 @@ LogsTab::LogsTab(QWidget* parent, std::size_t block_bytes, std::shared_ptr<ReadG
     log_scroll_->setAccessibleName("Log position");
     log_text_->set_outer_scroll_bar(log_scroll_);
 
-    window_ = new LogWindow(log_text_, block_bytes, std::move(read_gate));
-    window_->on_moved = [this] { follow_view(); };
+    pager_ = new LogPager(log_text_, block_bytes, std::move(read_gate));
+    pager_->on_moved = [this] { follow_view(); };
     connect(log_scroll_, &QScrollBar::actionTriggered, this,
             [this](int action) { scroll_bar_action(action); });
     connect(log_scroll_, &QScrollBar::sliderReleased, this, [this] { follow_view(); });
 }
 
 void LogsTab::load_file(const std::filesystem::path& path) {
-    window_->load(path);
+    pager_->load(path);
 }
 
 void LogsTab::append_line(const QString& line) {
-    window_->append_line(line);
+    pager_->append_line(line);
 }
 
 void LogsTab::clear() {
-    window_->clear();
+    pager_->clear();
 }
 
 std::string LogsTab::text() {
-    return window_->clean_text();
+    return pager_->clean_text();
 }
 
 void LogsTab::follow_view() {
     const int page = std::max(log_text_->verticalScrollBar()->pageStep(), 1);
     // One more line than line ends: the last line, ended or not.
-    const std::size_t lines = window_->total_lines() + 1;
+    const std::size_t lines = pager_->total_lines() + 1;
     const auto most = static_cast<std::size_t>(std::numeric_limits<int>::max());
     const auto maximum = static_cast<int>(std::min(
         lines > static_cast<std::size_t>(page) ? lines - static_cast<std::size_t>(page) : 0, most));
@@ -65,7 +65,7 @@ void LogsTab::follow_view() {
     // While the user drags the handle, it stays under the pointer.
     if (log_scroll_->isSliderDown()) return;
     const std::size_t top =
-        window_->at_end() ? static_cast<std::size_t>(maximum) : std::min(window_->top_line(), most);
+        pager_->at_end() ? static_cast<std::size_t>(maximum) : std::min(pager_->top_line(), most);
     log_scroll_->setValue(std::min(static_cast<int>(top), maximum));
 }
 
@@ -81,16 +81,16 @@ void LogsTab::scroll_bar_action(int action) {
             follow_view();
             break;
         case QAbstractSlider::SliderToMinimum:
-            window_->show_line(0);
+            pager_->show_line(0);
             break;
         case QAbstractSlider::SliderToMaximum:
-            window_->show_end();
+            pager_->show_end();
             break;
         case QAbstractSlider::SliderMove:
             if (log_scroll_->sliderPosition() >= log_scroll_->maximum())
-                window_->show_end();
+                pager_->show_end();
             else
-                window_->show_line(static_cast<std::size_t>(log_scroll_->sliderPosition()));
+                pager_->show_line(static_cast<std::size_t>(log_scroll_->sliderPosition()));
             break;
         default:
             break;

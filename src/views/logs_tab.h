@@ -13,10 +13,10 @@ class QScrollBar;
 namespace nimbrel {
 
 class ConsoleTextView;
-class LogWindow;
+class LogPager;
 
 // The Logs tab: the activity log view, loaded from the log file at start. The view holds only
-// the blocks of the log near the screen (see LogWindow); its scroll bar spans the whole log.
+// the blocks of the log near the screen (see LogPager); its scroll bar spans the whole log.
 class LogsTab : public QFrame {
     Q_OBJECT
 
@@ -33,7 +33,7 @@ class LogsTab : public QFrame {
     // The whole text, as UTF-8 with line feeds, as it is exported.
     std::string text();
 
-    LogWindow* log_window() const { return window_; }
+    LogPager* pager() const { return pager_; }
 
   private:
     void follow_view();
@@ -41,7 +41,7 @@ class LogsTab : public QFrame {
 
     ConsoleTextView* log_text_;
     QScrollBar* log_scroll_;
-    LogWindow* window_;
+    LogPager* pager_;
 };
 
 }  // namespace nimbrel

@@ -14,7 +14,7 @@
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/widget_lookup.h"
-#include "views/log_window.h"
+#include "views/log_pager.h"
 #include "views/logs_tab.h"
 
 using namespace nimbrel;
@@ -50,8 +50,8 @@ QScrollBar* log_scroll(const NimbrelApp* app) {
     return testing::child<QScrollBar>(app, "log_scroll");
 }
 
-LogWindow* log_window(const NimbrelApp* app) {
-    return app->tab_logs()->log_window();
+LogPager* pager(const NimbrelApp* app) {
+    return app->tab_logs()->pager();
 }
 
 // The lines on screen, top to bottom.
@@ -130,10 +130,10 @@ class LogBlocksTest : public QObject {
         QVERIFY(newest.contains("] "));
         QVERIFY(screen_lines(view).contains(newest));
         QVERIFY(screen_lines(view).join('\n').contains("BOOT Nimbrel"));
-        QTRY_VERIFY(!log_window(app)->loading());
+        QTRY_VERIFY(!pager(app)->loading());
         QVERIFY(h->settle());
-        QVERIFY(log_window(app)->blocks() > 25);
-        QVERIFY(log_window(app)->blocks_in_view() < 20);
+        QVERIFY(pager(app)->blocks() > 25);
+        QVERIFY(pager(app)->blocks_in_view() < 20);
         QVERIFY(!view->toPlainText().contains("OK line 0000"));
         QScrollBar* bar = log_scroll(app);
         QCOMPARE(bar->value(), bar->maximum());
@@ -162,7 +162,7 @@ class LogBlocksTest : public QObject {
         for (int step = 0; step < 200 && bar->value() < bar->maximum(); ++step) {
             press(view, Qt::Key_PageDown);
             QVERIFY(whole.contains(view->toPlainText()));
-            QVERIFY(log_window(app)->blocks_in_view() < 20);
+            QVERIFY(pager(app)->blocks_in_view() < 20);
             QVERIFY(screen_lines(view).first() >= top);  // time stamps, then zero-padded numbers
             top = screen_lines(view).first();
             QVERIFY(bar->value() >= last_value);
@@ -185,7 +185,7 @@ class LogBlocksTest : public QObject {
         auto h = start(bytes);
         QVERIFY(h);
         NimbrelApp* app = h->app();
-        QTRY_VERIFY(!log_window(app)->loading());
+        QTRY_VERIFY(!pager(app)->loading());
         QScrollBar* bar = log_scroll(app);
         for (const int line : {200, 17, 333, 0, 120}) {
             bar->setSliderPosition(line);  // as a drag of the handle does
@@ -195,7 +195,7 @@ class LogBlocksTest : public QObject {
             QCOMPARE(bar->value(), line);
         }
         bar->setSliderPosition(bar->maximum());
-        QVERIFY(log_window(app)->at_end());
+        QVERIFY(pager(app)->at_end());
         QVERIFY(screen_lines(log_view(app)).join('\n').contains("BOOT Nimbrel"));
     }
 
@@ -204,14 +204,14 @@ class LogBlocksTest : public QObject {
         auto h = start(bytes);
         QVERIFY(h);
         NimbrelApp* app = h->app();
-        QTRY_VERIFY(!log_window(app)->loading());
+        QTRY_VERIFY(!pager(app)->loading());
         QPlainTextEdit* view = log_view(app);
         press(view, Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(log_scroll(app)->value(), 0);
         QVERIFY(screen_lines(view).first().contains("OK line 0000"));
         QCOMPARE(view->textCursor().position(), 0);
         press(view, Qt::Key_End, Qt::ControlModifier);
-        QVERIFY(log_window(app)->at_end());
+        QVERIFY(pager(app)->at_end());
         QCOMPARE(view->textCursor().position(), view->document()->characterCount() - 1);
         QCOMPARE(log_scroll(app)->value(), log_scroll(app)->maximum());
     }
@@ -227,7 +227,7 @@ class LogBlocksTest : public QObject {
         const QString clean = QString::fromStdString(normalize_log_text(bytes));
         // Before the earlier blocks are even read: the export waits for them, and the window
         // goes on meanwhile, with a busy cursor.
-        QVERIFY(log_window(app)->loading());
+        QVERIFY(pager(app)->loading());
         const int exports = h->count_logged("EXPORT log");
         click_export(*h, app);
         QVERIFY(!std::filesystem::exists(h->dir() / "export.log"));
@@ -273,7 +273,7 @@ class LogBlocksTest : public QObject {
         QVERIFY(h);
         NimbrelApp* app = h->app();
         QVERIFY(h->settle());
-        QTRY_VERIFY(!log_window(app)->loading());
+        QTRY_VERIFY(!pager(app)->loading());
         h->dialogs->expect(ExpectQuestion{"Clear Log", true});
         QTest::mouseClick(app->btn_clear_log(), Qt::LeftButton);
         const QString cleared = log_view(app)->toPlainText();
@@ -290,10 +290,10 @@ class LogBlocksTest : public QObject {
         auto h = start(bytes, std::make_shared<ReadGate>());  // never opened: still read
         QVERIFY(h);
         NimbrelApp* app = h->app();
-        QVERIFY(log_window(app)->loading());
+        QVERIFY(pager(app)->loading());
         h->dialogs->expect(ExpectQuestion{"Clear Log", true});
         QTest::mouseClick(app->btn_clear_log(), Qt::LeftButton);
-        QVERIFY(!log_window(app)->loading());
+        QVERIFY(!pager(app)->loading());
         QCoreApplication::processEvents();  // a reader's late answer, if any, would land now
         QVERIFY(exported(*h, app).startsWith(log_view(app)->toPlainText().section('\n', 0, 0)));
         QVERIFY(!exported(*h, app).contains("OK line"));
@@ -309,7 +309,7 @@ class LogBlocksTest : public QObject {
             QVERIFY(h);
             NimbrelApp* app = h->app();
             QVERIFY(h->settle());
-            QVERIFY(log_window(app)->loading());
+            QVERIFY(pager(app)->loading());
             click_export(*h, app);
             const auto target = h->dir() / "export.log";
             QVERIFY(!std::filesystem::exists(target));
@@ -335,12 +335,12 @@ class LogBlocksTest : public QObject {
         QVERIFY(h);
         NimbrelApp* app = h->app();
         // While its earlier blocks are still to be read.
-        QVERIFY(log_window(app)->loading());
+        QVERIFY(pager(app)->loading());
         std::filesystem::remove(h->env.log_path());
         testing::write_bytes(h->env.log_path(), "something else entirely\n");
         gate->open();
         QVERIFY(h->settle());
-        QTRY_VERIFY(!log_window(app)->loading());
+        QTRY_VERIFY(!pager(app)->loading());
         const QString text = exported(*h, app);
         QVERIFY(text.startsWith(QString::fromStdString(normalize_log_text(bytes)) + "["));
         QVERIFY(!text.contains("something else"));
@@ -356,11 +356,11 @@ class LogBlocksTest : public QObject {
         QVERIFY(h);
         NimbrelApp* app = h->app();
         QVERIFY(h->settle());
-        QVERIFY(log_window(app)->loading());
+        QVERIFY(pager(app)->loading());
         const std::size_t cut = bytes.find("[2026-01-01 00:00:00 UTC] OK line 1000");
         std::filesystem::resize_file(h->env.log_path(), cut);
         gate->open();
-        QTRY_VERIFY(!log_window(app)->loading());
+        QTRY_VERIFY(!pager(app)->loading());
         const QString text = exported(*h, app);
         QVERIFY2(text.startsWith(QString::fromStdString(normalize_log_text(bytes.substr(0, cut)))),
                  qPrintable(text.left(300)));
@@ -397,7 +397,7 @@ class LogBlocksTest : public QObject {
         auto h = start(bytes);
         QVERIFY(h);
         NimbrelApp* app = h->app();
-        QTRY_VERIFY(!log_window(app)->loading());
+        QTRY_VERIFY(!pager(app)->loading());
         QVERIFY(h->settle());
         app->log("OK logged" + odd + "too");
         // The log as the file has it now, as an export writes it.
@@ -418,7 +418,7 @@ class LogBlocksTest : public QObject {
                      qPrintable(QString("%1: %2").arg(line).arg(first)));
         }
         QCOMPARE(log_scroll(app)->maximum() + log_scroll(app)->pageStep(),
-                 static_cast<int>(log_window(app)->total_lines()) + 1);
+                 static_cast<int>(pager(app)->total_lines()) + 1);
 
         // Typed beside one, then scrolled far away: the edit is kept, the character too.
         log_scroll(app)->setSliderPosition(3);
@@ -444,7 +444,7 @@ class LogBlocksTest : public QObject {
         auto h = start(bytes);
         QVERIFY(h);
         NimbrelApp* app = h->app();
-        QTRY_VERIFY(!log_window(app)->loading());
+        QTRY_VERIFY(!pager(app)->loading());
         QVERIFY(h->settle());
         QPlainTextEdit* view = log_view(app);
         press(view, Qt::Key_Home, Qt::ControlModifier);
@@ -462,9 +462,9 @@ class LogBlocksTest : public QObject {
         NimbrelApp* app = h->app();
         QVERIFY(h->settle());
         for (int i = 0; i < 2000; ++i) app->log("OK line of this run " + std::to_string(i));
-        QVERIFY(log_window(app)->blocks() > 100);
-        QVERIFY(log_window(app)->blocks_in_view() < 20);
-        QVERIFY(log_window(app)->at_end());
+        QVERIFY(pager(app)->blocks() > 100);
+        QVERIFY(pager(app)->blocks_in_view() < 20);
+        QVERIFY(pager(app)->at_end());
         QVERIFY(screen_lines(log_view(app)).join('\n').contains("OK line of this run 1999"));
         QCOMPARE(exported(*h, app), run_lines(*h, 0) + "\n");
         log_scroll(app)->triggerAction(QAbstractSlider::SliderToMinimum);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log_window.h"
+#include "log_pager.h"
 
 #include <QKeyEvent>
 #include <QPlainTextDocumentLayout>
@@ -13,10 +13,8 @@
 #include <istream>
 #include <utility>
 
-#include "foundation/platform.h"
 #include "log_view_text.h"
 #include "widgets/theme.h"
-#include "widgets/ui_wake.h"
 
 namespace nimbrel {
 
@@ -36,44 +34,43 @@ constexpr int STAND_IN_PROPERTY = QTextFormat::UserProperty + 1;
 
 }  // namespace
 
-// Marks the window's own moves, so that the view's scroll signals they cause are not taken for
+// Marks the pager's own moves, so that the view's scroll signals they cause are not taken for
 // the user's.
-class LogWindow::Busy {
+class LogPager::Busy {
   public:
-    explicit Busy(LogWindow& window) : window_(window) { ++window_.busy_; }
-    ~Busy() { --window_.busy_; }
+    explicit Busy(LogPager& pager) : pager_(pager) { ++pager_.busy_; }
+    ~Busy() { --pager_.busy_; }
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
 
   private:
-    LogWindow& window_;
+    LogPager& pager_;
 };
 
-// Marks the window's own changes of the text: they do not count as the user's edits, and they
+// Marks the pager's own changes of the text: they do not count as the user's edits, and they
 // go to no undo history, which would otherwise keep every block that left the view.
-class LogWindow::OwnEdit {
+class LogPager::OwnEdit {
   public:
-    explicit OwnEdit(LogWindow& window) : window_(window) {
-        if (window_.own_edits_++ == 0) window_.view_->document()->setUndoRedoEnabled(false);
+    explicit OwnEdit(LogPager& pager) : pager_(pager) {
+        if (pager_.own_edits_++ == 0) pager_.view_->document()->setUndoRedoEnabled(false);
     }
     ~OwnEdit() {
-        if (--window_.own_edits_ == 0) window_.view_->document()->setUndoRedoEnabled(true);
+        if (--pager_.own_edits_ == 0) pager_.view_->document()->setUndoRedoEnabled(true);
     }
     OwnEdit(const OwnEdit&) = delete;
     OwnEdit& operator=(const OwnEdit&) = delete;
 
   private:
-    LogWindow& window_;
+    LogPager& pager_;
 };
 
-LogWindow::LogWindow(QPlainTextEdit* view, std::size_t block_bytes,
-                     std::shared_ptr<ReadGate> read_gate)
+LogPager::LogPager(QPlainTextEdit* view, std::size_t block_bytes,
+                   std::shared_ptr<ReadGate> read_gate)
     : QObject(view),
       view_(view),
       bar_(view->verticalScrollBar()),
       block_bytes_(std::max<std::size_t>(block_bytes, 1)),
-      read_gate_(std::move(read_gate)),
-      loaded_wake_(new UiWake(this, [this] { finish_loading(); })) {
+      reader_(this, block_bytes_, std::move(read_gate), [this] { finish_loading(); }) {
     store_.insert(0, {LogBlock{}});
     edited_.assign(1, false);
     view_->installEventFilter(this);
@@ -96,11 +93,9 @@ LogWindow::LogWindow(QPlainTextEdit* view, std::size_t block_bytes,
             });
 }
 
-LogWindow::~LogWindow() {
-    stop_loader();
-}
+LogPager::~LogPager() = default;
 
-void LogWindow::settle_soon() {
+void LogPager::settle_soon() {
     if (settle_queued_) return;
     settle_queued_ = true;
     QMetaObject::invokeMethod(
@@ -114,7 +109,7 @@ void LogWindow::settle_soon() {
         Qt::QueuedConnection);
 }
 
-bool LogWindow::eventFilter(QObject* watched, QEvent* event) {
+bool LogPager::eventFilter(QObject* watched, QEvent* event) {
     if (watched != view_) return false;
     // A new size shows more or fewer lines: the blocks and the page follow once the view has
     // laid itself out anew.
@@ -137,25 +132,25 @@ bool LogWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- where things are in the view
 
-int LogWindow::end_position() const {
+int LogPager::end_position() const {
     return view_->document()->characterCount() - 1;
 }
 
-int LogWindow::start_of(std::size_t i) const {
+int LogPager::start_of(std::size_t i) const {
     return i == 0 ? 0 : starts_[i - 1].position();
 }
 
-int LogWindow::end_of(std::size_t i) const {
+int LogPager::end_of(std::size_t i) const {
     return i + 1 < blocks_in_view() ? starts_[i].position() : end_position();
 }
 
-std::size_t LogWindow::view_block_at(int position) const {
+std::size_t LogPager::view_block_at(int position) const {
     std::size_t i = 0;
     while (i + 1 < blocks_in_view() && starts_[i].position() <= position) ++i;
     return i;
 }
 
-int LogWindow::position_of_screen_line(int line) const {
+int LogPager::position_of_screen_line(int line) const {
     const QTextBlock paragraph = view_->document()->findBlockByLineNumber(std::max(line, 0));
     if (!paragraph.isValid()) return end_position();
     int position = paragraph.position();
@@ -166,15 +161,15 @@ int LogWindow::position_of_screen_line(int line) const {
     return position;
 }
 
-int LogWindow::top_position() const {
+int LogPager::top_position() const {
     return position_of_screen_line(bar_->value());
 }
 
-int LogWindow::bottom_position() const {
+int LogPager::bottom_position() const {
     return position_of_screen_line(bar_->value() + std::max(bar_->pageStep() - 1, 0));
 }
 
-QString LogWindow::range_text(int from, int to) const {
+QString LogPager::range_text(int from, int to) const {
     QTextCursor range(view_->document());
     range.setPosition(from);
     range.setPosition(to, QTextCursor::KeepAnchor);
@@ -182,11 +177,11 @@ QString LogWindow::range_text(int from, int to) const {
     return range.selectedText();
 }
 
-void LogWindow::insert_view_text(QTextCursor& at, std::string_view clean) const {
+void LogPager::insert_view_text(QTextCursor& at, std::string_view clean) const {
     insert_view_text(at, log_view_text(clean));
 }
 
-void LogWindow::insert_view_text(QTextCursor& at, const LogViewText& view) const {
+void LogPager::insert_view_text(QTextCursor& at, const LogViewText& view) const {
     // The plain format is given each time: a cursor would take on the format of a stand-in
     // before it.
     const QTextCharFormat plain;
@@ -202,7 +197,7 @@ void LogWindow::insert_view_text(QTextCursor& at, const LogViewText& view) const
     if (from < view.text.size()) at.insertText(from == 0 ? view.text : view.text.mid(from), plain);
 }
 
-std::string LogWindow::clean_range(int from, int to) const {
+std::string LogPager::clean_range(int from, int to) const {
     std::vector<std::pair<qsizetype, char16_t>> stand_ins;
     const QString raw = range_text(from, to);
     // Each stand-in carries the character it shows; text typed beside one takes on its format,
@@ -224,7 +219,7 @@ std::string LogWindow::clean_range(int from, int to) const {
     return clean_text_of_view(raw, stand_ins);
 }
 
-QTextCursor LogWindow::boundary_at(int position) const {
+QTextCursor LogPager::boundary_at(int position) const {
     QTextCursor boundary(view_->document());
     boundary.setPosition(position);
     // Text typed at a boundary belongs to the block that starts there, and a line appended to
@@ -233,12 +228,12 @@ QTextCursor LogWindow::boundary_at(int position) const {
     return boundary;
 }
 
-LogWindow::Anchor LogWindow::anchor() const {
+LogPager::Anchor LogPager::anchor() const {
     const QTextBlock top = view_->document()->findBlockByLineNumber(bar_->value());
     return {top.position(), bar_->value() - top.firstLineNumber()};
 }
 
-bool LogWindow::restore(Anchor anchor, int shift) {
+bool LogPager::restore(Anchor anchor, int shift) {
     const int position = std::clamp(anchor.position + shift, 0, end_position());
     const QTextBlock top = view_->document()->findBlock(position);
     const int line = top.firstLineNumber() + anchor.line;
@@ -246,7 +241,7 @@ bool LogWindow::restore(Anchor anchor, int shift) {
     return bar_->value() == line;
 }
 
-void LogWindow::put_on_top(int position) {
+void LogPager::put_on_top(int position) {
     const QTextBlock paragraph = view_->document()->findBlock(position);
     if (auto* layout = qobject_cast<QPlainTextDocumentLayout*>(view_->document()->documentLayout()))
         layout->ensureBlockLayout(paragraph);
@@ -258,7 +253,7 @@ void LogWindow::put_on_top(int position) {
 
 // ---- moving blocks in and out of the view
 
-void LogWindow::settle() {
+void LogPager::settle() {
     const Busy busy(*this);
     for (std::size_t round = 0; round < store_.size(); ++round) {
         // Below first: a view that holds less than a screen can keep its top only once the
@@ -288,7 +283,7 @@ void LogWindow::settle() {
         drop_top();
 }
 
-bool LogWindow::load_before() {
+bool LogPager::load_before() {
     const Anchor top = anchor();
     const int before = end_position();
     {
@@ -306,7 +301,7 @@ bool LogWindow::load_before() {
     return restore(top, length);
 }
 
-void LogWindow::load_after() {
+void LogPager::load_after() {
     const Anchor top = anchor();
     const int end = end_position();
     {
@@ -321,13 +316,13 @@ void LogWindow::load_after() {
     restore(top, 0);
 }
 
-void LogWindow::write_back(std::size_t i) {
+void LogPager::write_back(std::size_t i) {
     if (!edited_[i]) return;
     store_[lo_ + i] = packer_.pack(clean_range(start_of(i), end_of(i)));
     edited_[i] = false;
 }
 
-void LogWindow::drop_top() {
+void LogPager::drop_top() {
     const Anchor top = anchor();
     write_back(0);
     const int end = end_of(0);
@@ -343,7 +338,7 @@ void LogWindow::drop_top() {
     restore(top, -end);
 }
 
-void LogWindow::drop_bottom() {
+void LogPager::drop_bottom() {
     const Anchor top = anchor();
     const std::size_t last = blocks_in_view() - 1;
     write_back(last);
@@ -360,7 +355,7 @@ void LogWindow::drop_bottom() {
     restore(top, 0);
 }
 
-void LogWindow::show_only(std::size_t block) {
+void LogPager::show_only(std::size_t block) {
     for (std::size_t i = 0; i < blocks_in_view(); ++i) write_back(i);
     starts_.clear();
     edited_.assign(1, false);
@@ -377,7 +372,7 @@ void LogWindow::show_only(std::size_t block) {
     insert_view_text(at_start, text);
 }
 
-void LogWindow::seal_last() {
+void LogPager::seal_last() {
     const std::size_t last = blocks_in_view() - 1;
     store_[hi_ - 1] = packer_.pack(clean_range(start_of(last), end_position()));
     edited_[last] = false;
@@ -387,29 +382,29 @@ void LogWindow::seal_last() {
     ++hi_;
 }
 
-void LogWindow::prepend(std::vector<LogBlock> blocks) {
+void LogPager::prepend(std::vector<LogBlock> blocks) {
     const std::size_t count = blocks.size();
     store_.insert(0, std::move(blocks));
     lo_ += count;
     hi_ += count;
 }
 
-void LogWindow::moved() {
+void LogPager::moved() {
     if (on_moved) on_moved();
 }
 
 // ---- what the tab asks
 
-void LogWindow::load(const std::filesystem::path& path) {
+void LogPager::load(const std::filesystem::path& path) {
     std::optional<LogFileStart> start = open_log_file(path, block_bytes_);
     if (!start) return;
     const Busy busy(*this);
-    stop_loader();
+    reader_.stop();
     store_.clear();
     store_.insert(0, {packer_.pack(start->tail)});
     show_only(0);
     if (start->head_bytes > VIEW_HOLDS_BLOCKS * block_bytes_) {
-        start_loader(std::move(start->file), start->head_bytes);
+        reader_.start(std::move(start->file), start->head_bytes);
     } else if (start->head_bytes > 0) {
         // A log the view may hold whole is read and shown whole at once: a few milliseconds.
         const std::atomic<bool> never{false};
@@ -422,7 +417,7 @@ void LogWindow::load(const std::filesystem::path& path) {
     show_end();
 }
 
-void LogWindow::append_line(const QString& line) {
+void LogPager::append_line(const QString& line) {
     {
         const Busy busy(*this);
         if (hi_ < store_.size()) show_only(store_.size() - 1);
@@ -443,12 +438,12 @@ void LogWindow::append_line(const QString& line) {
     show_end();
 }
 
-void LogWindow::clear() {
+void LogPager::clear() {
     // An export asked for while the file was still being read gets the log as it was.
     complete_waiting();
     {
         const Busy busy(*this);
-        stop_loader();
+        reader_.stop();
         store_.clear();
         store_.insert(0, {LogBlock{}});
         starts_.clear();
@@ -461,19 +456,19 @@ void LogWindow::clear() {
     moved();
 }
 
-void LogWindow::when_whole(std::function<void()> then) {
+void LogPager::when_whole(std::function<void()> then) {
     // Behind any call still waiting, so that they run in the order asked for.
     if (!loading() && waiting_.empty()) return then();
     waiting_.push_back(std::move(then));
 }
 
-void LogWindow::complete_waiting() {
+void LogPager::complete_waiting() {
     if (waiting_.empty()) return;
     finish_loading();
     run_waiting();
 }
 
-void LogWindow::run_waiting_soon() {
+void LogPager::run_waiting_soon() {
     // Once the work under way is done: a call may log, and so change the view, which must not
     // happen in the midst of putting blocks into it.
     if (!waiting_.empty())
@@ -481,11 +476,11 @@ void LogWindow::run_waiting_soon() {
             this, [this] { run_waiting(); }, Qt::QueuedConnection);
 }
 
-void LogWindow::run_waiting() {
+void LogPager::run_waiting() {
     for (auto& then : std::exchange(waiting_, {})) then();
 }
 
-std::string LogWindow::clean_text() {
+std::string LogPager::clean_text() {
     finish_loading();
     std::string text;
     text.reserve(store_.total_bytes() + store_.total_bytes() / 8);
@@ -499,7 +494,7 @@ std::string LogWindow::clean_text() {
     return text;
 }
 
-std::size_t LogWindow::top_line() const {
+std::size_t LogPager::top_line() const {
     const int position = top_position();
     const std::size_t i = view_block_at(position);
     const QString before = range_text(start_of(i), position);
@@ -508,11 +503,11 @@ std::size_t LogWindow::top_line() const {
     return store_.lines_before(lo_ + i) + within;
 }
 
-bool LogWindow::at_end() const {
+bool LogPager::at_end() const {
     return hi_ == store_.size() && bar_->value() == bar_->maximum();
 }
 
-void LogWindow::show_line(std::size_t line) {
+void LogPager::show_line(std::size_t line) {
     {
         const Busy busy(*this);
         const std::size_t block = store_.block_of_line(line);
@@ -538,7 +533,7 @@ void LogWindow::show_line(std::size_t line) {
     moved();
 }
 
-void LogWindow::show_end() {
+void LogPager::show_end() {
     {
         const Busy busy(*this);
         if (hi_ < store_.size()) show_only(store_.size() - 1);
@@ -551,35 +546,14 @@ void LogWindow::show_end() {
 
 // ---- reading the file's earlier blocks
 
-void LogWindow::start_loader(std::unique_ptr<std::istream> file, std::uint64_t head_bytes) {
-    loader_ = std::thread(
-        [this, file = std::move(file), head_bytes, bytes = block_bytes_, gate = read_gate_] {
-            if (gate) gate->wait(stop_);
-            loaded_ = pack_log_head(*file, head_bytes, bytes, stop_);
-            platform::release_free_memory();  // the read buffers, freed in this thread's own heap
-            // The window joins this thread before its wake goes.
-            loaded_wake_->wake();
-        });
-}
-
-void LogWindow::finish_loading() {
-    if (!loader_.joinable()) return;
-    loader_.join();
-    if (std::optional<std::vector<LogBlock>> head = std::exchange(loaded_, std::nullopt);
-        head && !head->empty()) {
+void LogPager::finish_loading() {
+    if (!reader_.running()) return;
+    if (std::optional<std::vector<LogBlock>> head = reader_.finish(); head && !head->empty()) {
         prepend(std::move(*head));
         settle();
         moved();
     }
     run_waiting_soon();
-}
-
-void LogWindow::stop_loader() {
-    if (!loader_.joinable()) return;
-    stop_ = true;
-    loader_.join();
-    stop_ = false;
-    loaded_.reset();
 }
 
 }  // namespace nimbrel

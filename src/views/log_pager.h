@@ -3,7 +3,6 @@
 
 #include <QObject>
 #include <QTextCursor>
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,10 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "foundation/log_store.h"
+#include "log_head_reader.h"
 #include "log_view_text.h"
 
 class QPlainTextEdit;
@@ -22,21 +21,19 @@ class QScrollBar;
 
 namespace nimbrel {
 
-class UiWake;
-
 // The whole log shown through a text view that holds only the blocks near what is on screen.
 // Every block is kept packed in a store; the view holds a run of them, `lo_` to `hi_`, and
 // loads the next one above or below as soon as the screen reaches the first or last it holds.
 // Blocks far from the screen leave the view again; one the user has edited is packed anew
 // first, so edits are kept. The file's last block is read at once; the blocks before it are
 // read and packed on a thread of their own and join the store when they are ready.
-class LogWindow : public QObject {
+class LogPager : public QObject {
     Q_OBJECT
 
   public:
-    LogWindow(QPlainTextEdit* view, std::size_t block_bytes,
-              std::shared_ptr<ReadGate> read_gate = nullptr);
-    ~LogWindow() override;
+    LogPager(QPlainTextEdit* view, std::size_t block_bytes,
+             std::shared_ptr<ReadGate> read_gate = nullptr);
+    ~LogPager() override;
 
     // Shows the file's lines; an unreadable or missing file leaves the view empty.
     void load(const std::filesystem::path& path);
@@ -47,7 +44,7 @@ class LogWindow : public QObject {
     // still being read.
     std::string clean_text();
     // Calls `then` once the whole text is here: at once, or when the reading of the file's
-    // earlier part ends, without holding up the window meanwhile (clear() and
+    // earlier part ends, without holding up the program meanwhile (clear() and
     // complete_waiting() wait for that reading first).
     void when_whole(std::function<void()> then);
     // Waits for the reading that a when_whole() call is waiting for, and lets those calls run.
@@ -61,7 +58,7 @@ class LogWindow : public QObject {
     void show_end();
 
     // Whether blocks of the file are still being read.
-    bool loading() const { return loader_.joinable(); }
+    bool loading() const { return reader_.running(); }
     std::size_t blocks() const { return store_.size(); }
     std::size_t packed_bytes() const { return store_.packed_bytes(); }
     std::size_t blocks_in_view() const { return hi_ - lo_; }
@@ -113,9 +110,8 @@ class LogWindow : public QObject {
     void prepend(std::vector<LogBlock> blocks);
     void moved();
 
-    void start_loader(std::unique_ptr<std::istream> file, std::uint64_t head_bytes);
+    // Takes in the blocks that the reader has read.
     void finish_loading();
-    void stop_loader();
 
     QPlainTextEdit* view_;
     QScrollBar* bar_;  // the view's own, which counts screen lines of what the view holds
@@ -133,12 +129,8 @@ class LogWindow : public QObject {
     void run_waiting();
     void run_waiting_soon();
 
-    std::thread loader_;
-    std::shared_ptr<ReadGate> read_gate_;
     std::vector<std::function<void()>> waiting_;
-    UiWake* loaded_wake_;  // the loader's way back to this thread
-    std::atomic<bool> stop_{false};
-    std::optional<std::vector<LogBlock>> loaded_;  // written by the loader before it ends
+    LogHeadReader reader_;
 };
 
 }  // namespace nimbrel
