@@ -21,6 +21,8 @@ constexpr std::array<FeedTraits, FEED_COUNT> FEEDS = {{
     {"Weather", 5},
     {"Quakes", 10},
 }};
+static_assert(std::ranges::all_of(FEEDS, [](const FeedTraits& f) { return f.name != nullptr; }),
+              "every feed has its entry in the table");
 
 }  // namespace
 

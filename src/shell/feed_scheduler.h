@@ -24,6 +24,7 @@ inline constexpr int REFRESH_CHECK_MS = 750;
 // payload with its signal.
 enum class Feed { Weather, Quakes };
 inline constexpr std::size_t FEED_COUNT = 2;
+static_assert(static_cast<std::size_t>(Feed::Quakes) + 1 == FEED_COUNT);
 
 // Runs each feed's fetch on a worker thread when its interval has passed or when asked, takes
 // the workers' results off the queue on the UI thread and hands each kind to its own signal.
