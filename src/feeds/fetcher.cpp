@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fetcher.h"
 
+#include "forecast_client.h"
 #include "foundation/number_text.h"
 #include "foundation/values.h"
 #include "geocoding_client.h"
@@ -55,6 +56,19 @@ void Fetcher::search_places(std::uint64_t search, const std::string& name) const
         result.places =
             places_from_answer(fetch_json(endpoints_.geocoding_url, geocoding_query(name),
                                           endpoints_.http, GEOCODING_MAX_ANSWER_BYTES));
+    } catch (const std::exception& e) {
+        result.error = e.what();
+    }
+    out_q->put({std::move(result)});
+}
+
+void Fetcher::fetch_forecast(double lat, double lon) const {
+    ForecastResult result{lat, lon, std::nullopt, {}};
+    try {
+        result.forecast =
+            forecast_from_answer(fetch_json(forecast_url(endpoints_.forecast_url, lat, lon), {},
+                                            endpoints_.http, FORECAST_MAX_ANSWER_BYTES),
+                                 lat, lon, utc_now());
     } catch (const std::exception& e) {
         result.error = e.what();
     }

@@ -23,6 +23,8 @@ struct FeedEndpoints {
     std::string quakes_url = USGS_QUAKES_DAY_URL;
     HttpOptions http;
     std::string geocoding_url = OPEN_METEO_GEOCODING_URL;
+    // The hours and days ahead: the same service as the current weather, asked apart.
+    std::string forecast_url = OPEN_METEO_URL;
 };
 
 // Performs fetches and posts exactly one result message per fetch. Immutable after
@@ -37,6 +39,8 @@ class Fetcher {
     void fetch_quakes_day() const;
     // Asks for places by name; posts a PlaceSearchResult and logs nothing.
     void search_places(std::uint64_t search, const std::string& name) const;
+    // Asks for the hours and days ahead at the place; posts a ForecastResult and logs nothing.
+    void fetch_forecast(double lat, double lon) const;
 
     const std::shared_ptr<ResultQueue> out_q;
     const LogFn log;

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "foundation/forecast.h"
 #include "foundation/records.h"
 
 namespace nimbrel {
@@ -20,10 +21,12 @@ struct PlaceSearchResult {
     std::string error;  // empty on success
 };
 
-// The outcome of one fetch. The kind is implied by the payload: "weather", "quakes", "error" or
-// "places".
+// The outcome of one fetch. The kind is implied by the payload: "weather", "quakes", "error",
+// "places" or "forecast".
 struct ResultMessage {
-    std::variant<WeatherSnapshot, std::vector<QuakeEvent>, std::string, PlaceSearchResult> payload;
+    std::variant<WeatherSnapshot, std::vector<QuakeEvent>, std::string, PlaceSearchResult,
+                 ForecastResult>
+        payload;
 
     std::string kind() const {
         switch (payload.index()) {
@@ -33,8 +36,10 @@ struct ResultMessage {
                 return "quakes";
             case 2:
                 return "error";
-            default:
+            case 3:
                 return "places";
+            default:
+                return "forecast";
         }
     }
 };

@@ -63,6 +63,7 @@ Settings load_settings(const JsonObject& cfg) {
     if (!valid_magnitude(s.nearby_min_mag)) s.nearby_min_mag = DEFAULT_NEARBY_MIN_MAG;
     s.desktop_notifications =
         flag_setting(cfg, "desktop_notifications", DEFAULT_DESKTOP_NOTIFICATIONS);
+    s.warn_wind_ahead = flag_setting(cfg, "warn_wind_ahead", DEFAULT_WARN_WIND_AHEAD);
     return s;
 }
 
@@ -86,6 +87,8 @@ void store_settings(const Settings& s, JsonObject& cfg) {
                s.nearby_min_mag == DEFAULT_NEARBY_MIN_MAG);
     set_beyond("desktop_notifications", Json(s.desktop_notifications),
                s.desktop_notifications == DEFAULT_DESKTOP_NOTIFICATIONS);
+    set_beyond("warn_wind_ahead", Json(s.warn_wind_ahead),
+               s.warn_wind_ahead == DEFAULT_WARN_WIND_AHEAD);
 }
 
 }  // namespace nimbrel

@@ -19,6 +19,7 @@ inline constexpr double DEFAULT_MAG_ALERT_THRESHOLD = 5.0;
 inline constexpr double DEFAULT_NEARBY_RADIUS_KM = 0.0;  // 0: no nearby alert
 inline constexpr double DEFAULT_NEARBY_MIN_MAG = 2.5;
 inline constexpr bool DEFAULT_DESKTOP_NOTIFICATIONS = true;
+inline constexpr bool DEFAULT_WARN_WIND_AHEAD = true;
 
 // What the user has chosen: the place watched, the refresh intervals, the alerts.
 struct Settings {
@@ -31,6 +32,8 @@ struct Settings {
     double nearby_radius_km = DEFAULT_NEARBY_RADIUS_KM;
     double nearby_min_mag = DEFAULT_NEARBY_MIN_MAG;
     bool desktop_notifications = DEFAULT_DESKTOP_NOTIFICATIONS;
+    // Whether the forecast's strong gusts in the next hours are shown and told.
+    bool warn_wind_ahead = DEFAULT_WARN_WIND_AHEAD;
 };
 
 // The checks a value passes before it is taken, at start-up and when the user applies it.

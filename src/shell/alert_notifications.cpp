@@ -82,4 +82,18 @@ void AlertNotifications::remember_told() {
     saves_.save(std::move(told), told_path_);
 }
 
+void AlertNotifications::update_wind_ahead(const std::string& warning, const Settings& settings) {
+    if (warning.empty()) {
+        wind_spell_at_.reset();
+        return;
+    }
+    const GeoPoint here{settings.lat, settings.lon};
+    if (wind_spell_at_ && wind_spell_at_->lat == here.lat && wind_spell_at_->lon == here.lon)
+        return;
+    wind_spell_at_ = here;
+    if (!settings.desktop_notifications) return;
+    notifier_->notify({AlertKind::WindAhead, "Strong Wind Ahead",
+                       qtext(warning + " at " + settings.location_label), false});
+}
+
 }  // namespace nimbrel

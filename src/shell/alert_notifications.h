@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/alert_rules.h"
+#include "foundation/geo.h"
 #include "foundation/json.h"
 #include "foundation/records.h"
 #include "foundation/save_queue.h"
@@ -37,6 +38,10 @@ class AlertNotifications : public QObject {
     void update(const AlertState& state, const std::vector<QuakeEvent>& quakes,
                 const std::optional<WeatherSnapshot>& weather, const Settings& settings);
 
+    // The forecast's wind warning for the watched place, empty for none: told once a spell (again
+    // once it has ended and a new one comes, or the place changes), when the settings allow it.
+    void update_wind_ahead(const std::string& warning, const Settings& settings);
+
     // The event the last notification of the kind told of; none for wind.
     const std::optional<QuakeEvent>& told_event(AlertKind kind) const {
         return told_events_[static_cast<std::size_t>(kind)];
@@ -55,6 +60,8 @@ class AlertNotifications : public QObject {
     AlertTracker tracker_;
     JsonObject told_saved_;
     bool quakes_heard_ = false;
+    // The place whose wind spell was last told, while that spell lasts.
+    std::optional<GeoPoint> wind_spell_at_;
     std::array<std::optional<QuakeEvent>, ALERT_KIND_COUNT> told_events_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 #include "feeds/fetch_worker.h"
 #include "foundation/overloaded.h"
@@ -11,15 +12,25 @@ namespace nimbrel {
 
 namespace {
 
+constexpr const char* NO_THREAD = "no thread could be started for the fetch";
+
 struct FeedTraits {
-    const char* name;  // opens its failure messages
+    const char* name;
     double min_interval_sec;
+    // What is handed on when no worker could start for a fetch.
+    ResultMessage (*not_started)();
 };
 
-// In the order of Feed. The floors hold whatever interval is configured.
+// In the order of Feed. The floors hold whatever interval is configured. The forecast's
+// failures are shown on its card, not logged; its place is not known here, so its answer
+// applies to whatever place is watched.
 constexpr std::array<FeedTraits, FEED_COUNT> FEEDS = {{
-    {"Weather", 5},
-    {"Quakes", 10},
+    {"Weather", 5, [] { return ResultMessage{std::string("Weather fetch failed: ") + NO_THREAD}; }},
+    {"Quakes", 10, [] { return ResultMessage{std::string("Quakes fetch failed: ") + NO_THREAD}; }},
+    {"Forecast", 60,
+     [] {
+         return ResultMessage{ForecastResult{NAN, NAN, std::nullopt, NO_THREAD}};
+     }},
 }};
 static_assert(std::ranges::all_of(FEEDS, [](const FeedTraits& f) { return f.name != nullptr; }),
               "every feed has its entry in the table");
@@ -54,8 +65,7 @@ void FeedScheduler::set_interval(Feed feed, std::int64_t seconds) {
 void FeedScheduler::fetch(Feed feed) {
     const Schedule& schedule = entry(feed);
     if (!schedule.job || run(schedule.job)) return;
-    queue_->put({std::string(FEEDS[static_cast<std::size_t>(feed)].name) +
-                 " fetch failed: no thread could be started for the fetch"});
+    queue_->put(FEEDS[static_cast<std::size_t>(feed)].not_started());
 }
 
 bool FeedScheduler::run(Job job) const {
@@ -89,6 +99,10 @@ void FeedScheduler::pump() {
             emit quakes_arrived(quakes);
         },
         [this](const PlaceSearchResult& places) { emit places_found(places); },
+        [this](const ForecastResult& forecast) {
+            set_last_fetch(Feed::Forecast, clock_());
+            emit forecast_arrived(forecast);
+        },
         [this](const std::string& error) { emit fetch_failed(error); },
     };
     while (auto message = queue_->try_pop()) std::visit(handle, message->payload);

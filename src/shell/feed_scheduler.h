@@ -22,9 +22,9 @@ inline constexpr int REFRESH_CHECK_MS = 750;
 // The feeds fetched on a schedule. A new feed is an entry here, one in the table of feeds in
 // feed_scheduler.cpp (its name and floor on the interval) and, for a new kind of result, a
 // payload with its signal.
-enum class Feed { Weather, Quakes };
-inline constexpr std::size_t FEED_COUNT = 2;
-static_assert(static_cast<std::size_t>(Feed::Quakes) + 1 == FEED_COUNT);
+enum class Feed { Weather, Quakes, Forecast };
+inline constexpr std::size_t FEED_COUNT = 3;
+static_assert(static_cast<std::size_t>(Feed::Forecast) + 1 == FEED_COUNT);
 
 // Runs each feed's fetch on a worker thread when its interval has passed or when asked, takes
 // the workers' results off the queue on the UI thread and hands each kind to its own signal.
@@ -67,6 +67,8 @@ class FeedScheduler : public QObject {
     void weather_arrived(const WeatherSnapshot& snapshot);
     void quakes_arrived(const std::vector<QuakeEvent>& events);
     void places_found(const PlaceSearchResult& result);
+    // A forecast or why there is none; never logged.
+    void forecast_arrived(const nimbrel::ForecastResult& result);
     // A fetch failed; the text says which and why.
     void fetch_failed(const std::string& error);
 

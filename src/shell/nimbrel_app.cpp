@@ -39,6 +39,7 @@ NimbrelApp::NimbrelApp(AppEnvironment env) : env_(std::move(env)) {
     connect(feeds_, &FeedScheduler::weather_arrived, this, &NimbrelApp::_apply_weather);
     connect(feeds_, &FeedScheduler::quakes_arrived, this, &NimbrelApp::_apply_quakes);
     connect(feeds_, &FeedScheduler::places_found, this, &NimbrelApp::_on_places_found);  // no log
+    connect(feeds_, &FeedScheduler::forecast_arrived, this, &NimbrelApp::_apply_forecast);
     connect(feeds_, &FeedScheduler::fetch_failed, this,
             [this](const std::string& error) { log("ERROR " + error); });
     schedule_feeds();
@@ -69,8 +70,11 @@ void NimbrelApp::schedule_feeds() {
     feeds_->set_job(Feed::Weather, [lat = lat(), lon = lon(), label = location_label()](
                                        const Fetcher& f) { f.fetch_weather(lat, lon, label); });
     feeds_->set_job(Feed::Quakes, [](const Fetcher& f) { f.fetch_quakes_day(); });
+    feeds_->set_job(Feed::Forecast,
+                    [lat = lat(), lon = lon()](const Fetcher& f) { f.fetch_forecast(lat, lon); });
     feeds_->set_interval(Feed::Weather, refresh_weather_sec());
     feeds_->set_interval(Feed::Quakes, refresh_quakes_sec());
+    feeds_->set_interval(Feed::Forecast, FORECAST_REFRESH_SEC);
 }
 
 void NimbrelApp::_refresh_loop() {
@@ -136,6 +140,9 @@ void NimbrelApp::_bring_forward() {
 
 void NimbrelApp::_trigger_fetch_weather() {
     feeds_->fetch(Feed::Weather);
+    // The forecast comes along; its half hour counts from here.
+    feeds_->set_last_fetch(Feed::Forecast, clock_seconds());
+    feeds_->fetch(Feed::Forecast);
 }
 
 void NimbrelApp::_trigger_fetch_quakes() {

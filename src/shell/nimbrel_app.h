@@ -12,6 +12,7 @@
 #include "app_environment.h"
 #include "feed_scheduler.h"
 #include "foundation/alert_rules.h"
+#include "foundation/forecast.h"
 #include "foundation/json.h"
 #include "foundation/records.h"
 #include "foundation/save_queue.h"
@@ -39,6 +40,8 @@ inline constexpr const char* APP_VERSION = "1.0.0";
 
 // Milliseconds between ticks of the operations clock.
 inline constexpr int CLOCK_TICK_MS = 250;
+// Forecasts change hourly; asking more often only costs the service.
+inline constexpr std::int64_t FORECAST_REFRESH_SEC = 30 * 60;
 
 // The one main window. It connects the owners of the state (the settings, the feed scheduler,
 // the alert notifications) to the six tabs, and carries the program's operations as its entry
@@ -65,6 +68,10 @@ class NimbrelApp : public QMainWindow {
     bool desktop_notifications() const { return settings_.desktop_notifications; }
     const std::optional<WeatherSnapshot>& last_weather() const { return last_weather_; }
     const std::vector<QuakeEvent>& last_quakes() const { return last_quakes_; }
+    // The last good forecast for the watched place, and why the newest fetch failed (empty when
+    // it did not).
+    const std::optional<Forecast>& last_forecast() const { return last_forecast_; }
+    const std::string& forecast_failure() const { return forecast_failure_; }
     double last_weather_fetch() const { return feeds_->last_fetch(Feed::Weather); }
     double last_quakes_fetch() const { return feeds_->last_fetch(Feed::Quakes); }
     // Wall-clock seconds when the Overview tab was built; the uptime counts from here.
@@ -139,6 +146,12 @@ class NimbrelApp : public QMainWindow {
     void _dump_weather_to_preview();
     void _copy_weather_json();
 
+    // --- the weather ahead ---
+    void _apply_forecast(ForecastResult result);
+    // Shows the forecast as of now: the chart, the days, the outlook, the wind warning.
+    void _show_forecast();
+    void _on_wind_ahead_toggled(bool on);
+
     // --- earthquakes ---
     QWidget* _build_quakes_tab();
     void _apply_quakes(std::vector<QuakeEvent> events);
@@ -184,6 +197,10 @@ class NimbrelApp : public QMainWindow {
     Settings settings_;
     std::optional<WeatherSnapshot> last_weather_;
     std::vector<QuakeEvent> last_quakes_;
+    std::optional<Forecast> last_forecast_;
+    std::string forecast_failure_;
+    // The hour the forecast was last shown for: a new hour moves the chart on.
+    std::optional<TimePoint> forecast_hour_;
     double boot_time_ = 0.0;
     SaveQueue saves_;
     std::shared_ptr<LogSink> log_sink_;

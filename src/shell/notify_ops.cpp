@@ -23,7 +23,7 @@ void NimbrelApp::_notify_alerts(const AlertState& state) {
 
 void NimbrelApp::_on_notification_activated(AlertKind kind) {
     _bring_forward();
-    if (kind == AlertKind::Wind) {
+    if (kind == AlertKind::Wind || kind == AlertKind::WindAhead) {
         nb_->setCurrentWidget(tab_weather_);
         return;
     }

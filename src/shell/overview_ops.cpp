@@ -32,6 +32,9 @@ void NimbrelApp::_tick_clock() {
                               QString::fromStdString("Uptime: " + zero_padded(elapsed / 3600, 2) +
                                                      ":" + zero_padded(elapsed % 3600 / 60, 2) +
                                                      ":" + zero_padded(elapsed % 60, 2)));
+    // A new hour moves the forecast's chart, outlook and warning on.
+    if (forecast_hour_ && std::chrono::floor<std::chrono::hours>(now) != *forecast_hour_)
+        _show_forecast();
     QTimer::singleShot(CLOCK_TICK_MS, this, &NimbrelApp::_tick_clock);
 }
 

@@ -23,6 +23,7 @@ QWidget* NimbrelApp::_build_settings_tab() {
         .nearby_radius_km = qtext(plain_text(settings_.nearby_radius_km)),
         .nearby_min_mag = qtext(plain_text(settings_.nearby_min_mag)),
         .desktop_notifications = settings_.desktop_notifications,
+        .warn_wind_ahead = settings_.warn_wind_ahead,
         .config_path = qtext(env_.config_path().string()),
         .log_path = qtext(env_.log_path().string()),
     };
@@ -39,6 +40,8 @@ QWidget* NimbrelApp::_build_settings_tab() {
     connect(tab_settings_, &SettingsTab::find_place_requested, this, &NimbrelApp::_find_place);
     connect(tab_settings_, &SettingsTab::notifications_toggled, this,
             &NimbrelApp::_on_notifications_toggled);
+    connect(tab_settings_, &SettingsTab::wind_ahead_toggled, this,
+            &NimbrelApp::_on_wind_ahead_toggled);
     return tab_settings_;
 }
 
@@ -67,6 +70,10 @@ void NimbrelApp::_apply_location() {
     feeds_->set_last_fetch(Feed::Weather, 0);
     feeds_->set_last_fetch(Feed::Quakes, 0);
     _show_map_context();
+    // The forecast of the place before is not this place's.
+    last_forecast_.reset();
+    forecast_failure_.clear();
+    _show_forecast();
     _trigger_fetch_weather();
 }
 

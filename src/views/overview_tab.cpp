@@ -42,6 +42,10 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
     ov_loc_ = make_label("Location: " + location_label, summary_body, "Card.TLabel", "ov_loc");
     ov_weather_ = bold_card_label("Weather: (pending)", summary_body, "ov_weather");
     ov_quakes_ = bold_card_label("Earthquakes: (pending)", summary_body, "ov_quakes");
+    ov_outlook_ = make_label("Next 24 h: --", summary_body, "Card.TLabel", "ov_outlook");
+    ov_wind_ahead_ = bold_card_label("", summary_body, "ov_wind_ahead");
+    set_own_color(ov_wind_ahead_, C_WARN);
+    ov_wind_ahead_->hide();
     // Several alerts at once outgrow the card: the line wraps at words instead of being cut.
     ov_alert_ = new WrappingLabel("ALERTS: None", summary_body);
     ov_alert_->setObjectName("ov_alert");
@@ -53,6 +57,9 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
     lines->addWidget(ov_weather_, 0, Qt::AlignLeft);
     lines->addSpacing(8);
     lines->addWidget(ov_quakes_, 0, Qt::AlignLeft);
+    lines->addSpacing(8);
+    lines->addWidget(ov_outlook_, 0, Qt::AlignLeft);
+    lines->addWidget(ov_wind_ahead_, 0, Qt::AlignLeft);
     lines->addSpacing(10);
     lines->addWidget(make_separator(summary_body));
     lines->addSpacing(10);
@@ -129,6 +136,12 @@ void OverviewTab::append_preview(const QString& line) {
 void OverviewTab::replace_preview(const QString& text) {
     preview_->setPlainText(text);
     preview_->verticalScrollBar()->setValue(0);
+}
+
+void OverviewTab::show_outlook(const std::string& outlook, const std::string& wind_warning) {
+    ov_outlook_->setText(QString::fromStdString(outlook));
+    ov_wind_ahead_->setText(QString::fromStdString(wind_warning));
+    ov_wind_ahead_->setVisible(!wind_warning.empty());
 }
 
 }  // namespace nimbrel

@@ -28,6 +28,8 @@ class OverviewTab : public QFrame {
     // The ALERTS line: the joined alert texts, or none when empty.
     void show_alerts(const QString& alerts);
     void show_clock(const QString& utc, const QString& uptime);
+    // The forecast's outlook for the next day, and its wind warning (empty: none).
+    void show_outlook(const std::string& outlook, const std::string& wind_warning);
 
     void append_preview(const QString& line);
     // Replaces the whole preview and shows its first line.
@@ -37,6 +39,8 @@ class OverviewTab : public QFrame {
     QLabel* ov_loc_;
     QLabel* ov_weather_;
     QLabel* ov_quakes_;
+    QLabel* ov_outlook_;
+    QLabel* ov_wind_ahead_;
     WrappingLabel* ov_alert_;
     QLabel* clock_utc_;
     QLabel* clock_uptime_;

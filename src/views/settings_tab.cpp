@@ -110,6 +110,12 @@ QFrame* SettingsTab::refresh_card(const SettingsFields& fields) {
     notify_var_->setChecked(fields.desktop_notifications);
     connect(notify_var_, &QCheckBox::toggled, this, &SettingsTab::notifications_toggled);
     refresh_column->addWidget(notify_var_, 0, Qt::AlignLeft);
+    refresh_column->addSpacing(4);
+    wind_ahead_var_ = new QCheckBox("Warn of strong wind ahead", refresh_body);
+    wind_ahead_var_->setObjectName("wind_ahead_var");
+    wind_ahead_var_->setChecked(fields.warn_wind_ahead);
+    connect(wind_ahead_var_, &QCheckBox::toggled, this, &SettingsTab::wind_ahead_toggled);
+    refresh_column->addWidget(wind_ahead_var_, 0, Qt::AlignLeft);
     refresh_column->addSpacing(10);
     auto* apply_settings =
         make_button("Apply Settings", refresh_body, "Accent.TButton", "btn_apply_settings");

@@ -22,13 +22,14 @@ struct SettingsFields {
     QString nearby_radius_km;
     QString nearby_min_mag;
     bool desktop_notifications = true;
+    bool warn_wind_ahead = true;
     QString config_path;
     QString log_path;
 };
 
 // The Settings tab: location, refresh intervals and threshold, and the data folder's files.
 // Its fields hold free text, read only when an Apply button is pressed; the notifications box
-// takes effect at once.
+// and the wind warning's boxes take effect at once.
 class SettingsTab : public QFrame {
     Q_OBJECT
 
@@ -56,6 +57,7 @@ class SettingsTab : public QFrame {
     // "Find Place", or Return in the location label field.
     void find_place_requested();
     void notifications_toggled(bool on);
+    void wind_ahead_toggled(bool on);
 
   private:
     // The three cards: Location / Target, Refresh / Behavior, Files / Maintenance.
@@ -73,6 +75,7 @@ class SettingsTab : public QFrame {
     StepField* nearby_km_var_;
     StepField* nearby_mag_var_;
     QCheckBox* notify_var_;
+    QCheckBox* wind_ahead_var_;
 };
 
 }  // namespace nimbrel

@@ -8,11 +8,14 @@
 
 #include "foundation/number_text.h"
 #include "foundation/values.h"
+#include "foundation/weather_words.h"
 #include "weather_text.h"
 #include "widgets/button_row.h"
 #include "widgets/card.h"
 #include "widgets/console_text_view.h"
 #include "widgets/controls.h"
+#include "widgets/day_column.h"
+#include "widgets/forecast_chart.h"
 #include "widgets/theme.h"
 
 namespace nimbrel {
@@ -23,11 +26,15 @@ WeatherTab::WeatherTab(const std::string& location_label, double lat, double lon
     grid->setSpacing(16);  // 8 on each side of the gap between cards
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(1, 1);
+    // The forecast takes what room there is; the raw answer gets the rest.
+    grid->setRowStretch(1, 3);
+    grid->setRowStretch(2, 1);
     grid->addWidget(
         conditions_card(QString::fromStdString(location_text(location_label, lat, lon))), 0, 0);
     grid->addWidget(actions_card(), 0, 1);
-    grid->addWidget(telemetry_card(), 1, 0, 1, 2);
+    grid->addWidget(hours_card(), 1, 0);
+    grid->addWidget(days_card(), 1, 1);
+    grid->addWidget(telemetry_card(), 2, 0, 1, 2);
 }
 
 QFrame* WeatherTab::conditions_card(const QString& location) {
@@ -39,11 +46,12 @@ QFrame* WeatherTab::conditions_card(const QString& location) {
     w_wind_ = make_label("Wind: --", body, "Card.TLabel", "w_wind");
     set_own_font(w_wind_, FONT_UI_B);
     w_code_ = make_label("Code: --", body, "Card.TLabel", "w_code");
+    w_condition_ = make_label("Condition: --", body, "Card.TLabel", "w_condition");
     w_fetched_ = make_label("Fetched: --", body, "Card.TLabel", "w_fetched");
     set_own_color(w_fetched_, C_MUTED);
     set_own_font(w_fetched_, FONT_MONO);
-    const std::pair<QLabel*, int> rows[] = {
-        {w_loc_, 0}, {w_temp_, 10}, {w_wind_, 6}, {w_code_, 6}, {w_fetched_, 10}};
+    const std::pair<QLabel*, int> rows[] = {{w_loc_, 0},  {w_temp_, 10},     {w_wind_, 6},
+                                            {w_code_, 6}, {w_condition_, 6}, {w_fetched_, 10}};
     for (auto [label, space_above] : rows) {
         lines->addSpacing(space_above);
         lines->addWidget(label, 0, Qt::AlignLeft);
@@ -75,6 +83,62 @@ QFrame* WeatherTab::telemetry_card() {
     return telemetry;
 }
 
+QFrame* WeatherTab::hours_card() {
+    auto [card, body] = make_card(this, "Next 48 Hours");
+    auto* column = fill_with<QVBoxLayout>(body, 4);
+    fc_status_ = make_label("Forecast: waiting for the service", body, "Card.TLabel", "fc_status");
+    set_own_color(fc_status_, C_MUTED);
+    set_own_font(fc_status_, FONT_MONO);
+    fc_wind_ahead_ = make_label("", body, "Card.TLabel", "fc_wind_ahead");
+    set_own_color(fc_wind_ahead_, C_WARN);
+    set_own_font(fc_wind_ahead_, FONT_UI_B);
+    fc_wind_ahead_->hide();
+    chart_ = new ForecastChart(body);
+    chart_->setObjectName("forecast_chart");
+    column->addWidget(fc_status_, 0, Qt::AlignLeft);
+    column->addWidget(fc_wind_ahead_, 0, Qt::AlignLeft);
+    column->addWidget(chart_, 1);
+    return card;
+}
+
+QFrame* WeatherTab::days_card() {
+    auto [card, body] = make_card(this, "7 Days");
+    auto* row = fill_with<QHBoxLayout>(body, 4);
+    body->setObjectName("forecast_days");
+    for (std::size_t i = 0; i < days_.size(); ++i) {
+        days_[i] = new DayColumn(body);
+        days_[i]->setObjectName(QString("day_%1").arg(i));
+        row->addWidget(days_[i], 1);
+    }
+    return card;
+}
+
+void WeatherTab::show_forecast(const std::optional<Forecast>& forecast, const std::string& failure,
+                               const std::string& wind_warning, TimePoint now) {
+    std::string status;
+    if (!failure.empty()) {
+        status = "Forecast unavailable: " + failure;
+        if (forecast)
+            status += ". Showing the forecast fetched " + fmt_ts(forecast->fetched_at_utc);
+    } else {
+        status = forecast ? "Fetched: " + fmt_ts(forecast->fetched_at_utc)
+                          : std::string("Forecast: waiting for the service");
+    }
+    fc_status_->setText(QString::fromStdString(status));
+    set_own_color(fc_status_, failure.empty() ? C_MUTED : C_WARN);
+    fc_wind_ahead_->setText(QString::fromStdString(wind_warning));
+    fc_wind_ahead_->setVisible(!wind_warning.empty());
+
+    chart_->set_forecast(forecast.value_or(Forecast{}), now);
+    std::string description = forecast ? outlook_line(*forecast, now) : status;
+    if (!wind_warning.empty()) description += ". " + wind_warning;
+    chart_->setAccessibleDescription(QString::fromStdString(description));
+    for (std::size_t i = 0; i < days_.size(); ++i)
+        days_[i]->set_day(forecast && i < forecast->days.size()
+                              ? std::optional<ForecastDay>(forecast->days[i])
+                              : std::nullopt);
+}
+
 void WeatherTab::show_weather(const WeatherSnapshot& s) {
     w_loc_->setText(QString::fromStdString(location_text(s.location_label, s.lat, s.lon)));
 
@@ -100,6 +164,8 @@ void WeatherTab::show_weather(const WeatherSnapshot& s) {
     w_code_->setText(QString::fromStdString("Code: " + plain_text(s.weathercode) +
                                             "  |  IsDay: " + plain_text(s.is_day) +
                                             "  |  Time: " + s.time_iso.value_or("None")));
+    w_condition_->setText(QString::fromStdString(
+        "Condition: " + (s.weathercode ? weather_words(*s.weathercode) : std::string("--"))));
     w_fetched_->setText(QString::fromStdString("Fetched: " + fmt_ts(s.fetched_at_utc)));
     weather_raw_->setPlainText(QString::fromStdString(raw_weather_json(s)));
 }

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include <QFrame>
 
+#include "foundation/forecast.h"
 #include "foundation/records.h"
 
 class QLabel;
@@ -10,6 +14,8 @@ class QLabel;
 namespace nimbrel {
 
 class ConsoleTextView;
+class DayColumn;
+class ForecastChart;
 
 // The Weather tab: the latest reading, the actions on it and the raw answer as JSON.
 class WeatherTab : public QFrame {
@@ -21,6 +27,10 @@ class WeatherTab : public QFrame {
 
     // Rewrites every line and the raw view from one result.
     void show_weather(const WeatherSnapshot& snapshot);
+    // The forecast cards: the last good forecast (none yet), why the newest fetch failed (empty
+    // when it did not) and the wind warning (empty: none), as of `now`.
+    void show_forecast(const std::optional<Forecast>& forecast, const std::string& failure,
+                       const std::string& wind_warning, TimePoint now);
 
   signals:
     void refresh_requested();
@@ -31,13 +41,20 @@ class WeatherTab : public QFrame {
     QFrame* conditions_card(const QString& location);
     QFrame* actions_card();
     QFrame* telemetry_card();
+    QFrame* hours_card();
+    QFrame* days_card();
 
     QLabel* w_loc_;
     QLabel* w_temp_;
     QLabel* w_wind_;
     QLabel* w_code_;
+    QLabel* w_condition_;
     QLabel* w_fetched_;
     ConsoleTextView* weather_raw_;
+    QLabel* fc_status_;
+    QLabel* fc_wind_ahead_;
+    ForecastChart* chart_;
+    std::array<DayColumn*, 7> days_{};
 };
 
 }  // namespace nimbrel

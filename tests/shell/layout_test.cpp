@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "feeds/forecast_client.h"
 #include "feeds/http_client.h"
 #include "feeds/quake_client.h"
 #include "feeds/weather_client.h"
@@ -200,6 +201,11 @@ class LayoutTest : public QObject {
     // window as it stands with the real answers of both services applied.
     void picturesOfEveryTab() {
         AppHarness h;
+        // Half past midnight on the London forecast's second day: its front ahead.
+        const TimePoint now =
+            TimePoint(std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 17)) +
+            std::chrono::minutes(30);
+        h.env.clock = [now] { return now; };
         NimbrelApp* app = h.start();
         app->show();
         QVERIFY(QTest::qWaitForWindowExposed(app));
@@ -208,6 +214,13 @@ class LayoutTest : public QObject {
         QVERIFY(h.deliver({weather_from_answer(answer, "London", 51.5072, -0.1276, utc_now())}));
         QVERIFY(
             h.deliver({quakes_from_feed(parse_json(testing::fixture("usgs_all_day.geojson")))}));
+        app->q()->put({ForecastResult{
+            app->lat(),
+            app->lon(),
+            forecast_from_answer(parse_json(testing::fixture("open_meteo_forecast_london.json")),
+                                 app->lat(), app->lon(), now),
+            {}}});
+        QTRY_VERIFY(app->last_forecast().has_value());
         auto* tree = testing::child<QTableView>(app, "quake_tree");
         tree->selectionModel()->select(tree->model()->index(2, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -230,8 +243,8 @@ class LayoutTest : public QObject {
             QVERIFY2(cards >= 0, qPrintable(app->nb()->tabText(i)));
             all_cards += cards;
         }
-        // Overview 3, Weather 3, Earthquakes 2, Map 1, Settings 3; the Logs tab has none.
-        QCOMPARE(all_cards, 12);
+        // Overview 3, Weather 5, Earthquakes 2, Map 1, Settings 3; the Logs tab has none.
+        QCOMPARE(all_cards, 14);
     }
 };
 

@@ -15,6 +15,7 @@ FeedEndpoints LocalServices::endpoints(const HttpsServer& server,
     feeds.weather_url = server.url(WEATHER_PATH);
     feeds.quakes_url = server.url(QUAKES_PATH);
     feeds.geocoding_url = server.url(GEOCODING_PATH);
+    feeds.forecast_url = "https://127.0.0.1:1/v1/forecast";
     feeds.http = HttpOptions{timeout, bundle_.string()};
     return feeds;
 }
@@ -23,6 +24,10 @@ void LocalServices::point_search(FeedEndpoints& feeds, const HttpsServer& server
                                  std::chrono::milliseconds timeout) const {
     feeds.geocoding_url = server.url(GEOCODING_PATH);
     feeds.http = HttpOptions{timeout, bundle_.string()};
+}
+
+void LocalServices::point_forecast(FeedEndpoints& feeds, const HttpsServer& server) {
+    feeds.forecast_url = server.url(FORECAST_PATH);
 }
 
 }  // namespace nimbrel::testing

@@ -16,6 +16,8 @@ namespace nimbrel::testing {
 inline constexpr const char* WEATHER_PATH = "/v1/forecast";
 inline constexpr const char* QUAKES_PATH = "/feed";
 inline constexpr const char* GEOCODING_PATH = "/v1/search";
+// The forecast asks the weather's endpoint too; tests serve it apart.
+inline constexpr const char* FORECAST_PATH = "/forecast";
 
 // A certificate authority made for the test and a bundle file that trusts it: what a test needs
 // to point the program at a local HTTPS server with certificate checks on. Each test makes its
@@ -27,8 +29,10 @@ class LocalServices {
     // A server identity for "localhost" signed by the authority.
     TlsIdentity localhost() const { return ca_.issue("localhost"); }
     const std::filesystem::path& bundle() const { return bundle_; }
-    // The three services at their paths on the server, trusting the authority, with the time-out.
+    // The three services at their paths on the server, trusting the authority, with the time-out;
+    // the forecast stays off the server (a closed port) unless pointed there too.
     FeedEndpoints endpoints(const HttpsServer& server, std::chrono::milliseconds timeout) const;
+    static void point_forecast(FeedEndpoints& feeds, const HttpsServer& server);
     // Only the place search on the server; the feeds stay where they were.
     void point_search(FeedEndpoints& feeds, const HttpsServer& server,
                       std::chrono::milliseconds timeout) const;

@@ -12,6 +12,7 @@ AppEnvironment offline_environment(const std::filesystem::path& data_dir) {
     env.feeds.weather_url = "https://127.0.0.1:1/v1/forecast";
     env.feeds.quakes_url = "https://127.0.0.1:1/feed";
     env.feeds.geocoding_url = "https://127.0.0.1:1/v1/search";
+    env.feeds.forecast_url = "https://127.0.0.1:1/v1/forecast";
     env.feeds.http.timeout = std::chrono::milliseconds(1000);
     env.open_folder = [](const QString&) { return QString("no folder browser in tests"); };
     // Nothing speaks to the desktop unless it brings a bus and a notification service of its own.

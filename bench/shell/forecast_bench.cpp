@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the weather ahead costs the UI thread: _apply_forecast with the London forecast (the
+// chart, the seven days, the outlook and the wind warning, with the relayout and repaint it
+// causes), and one frame of the chart alone; on a shown window at the default size. Meant for a
+// real X display (scripts/bench runs it on Xvfb).
+#include <QApplication>
+
+#include "bench_support.h"
+#include "feeds/forecast_client.h"
+#include "feeds/http_client.h"
+#include "shell/nimbrel_app.h"
+#include "support/fixtures.h"
+#include "support/offline_environment.h"
+#include "support/temp_dir.h"
+#include "views/weather_tab.h"
+#include "widgets/forecast_chart.h"
+
+namespace {
+
+using namespace nimbrel;
+
+// The fixture's first day, before its front: the hours and days all in the future.
+const TimePoint NOW =
+    TimePoint(std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 16)) +
+    std::chrono::hours(9);
+
+NimbrelApp& window() {
+    static testing::TempDir dir;
+    static NimbrelApp* app = [] {
+        AppEnvironment env = testing::offline_environment(dir / ".Nimbrel");
+        env.clock = [] { return NOW; };
+        auto* w = new NimbrelApp(env);
+        w->show();
+        w->nb()->setCurrentWidget(w->tab_weather());
+        QCoreApplication::processEvents();
+        return w;
+    }();
+    return *app;
+}
+
+ForecastResult london() {
+    const NimbrelApp& app = window();
+    return {app.lat(),
+            app.lon(),
+            forecast_from_answer(parse_json(testing::fixture("open_meteo_forecast_london.json")),
+                                 app.lat(), app.lon(), NOW),
+            {}};
+}
+
+void apply_forecast(benchmark::State& state) {
+    const ForecastResult result = london();
+    NimbrelApp& app = window();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ForecastResult copy = result;  // the pump hands over its own copy
+        state.ResumeTiming();
+        app._apply_forecast(std::move(copy));
+        QCoreApplication::sendPostedEvents();
+        app.repaint();
+    }
+}
+
+void chart_frame(benchmark::State& state) {
+    NimbrelApp& app = window();
+    app._apply_forecast(london());
+    QCoreApplication::processEvents();
+    auto* chart = app.findChild<ForecastChart*>("forecast_chart");
+    for (auto _ : state) chart->repaint();
+    state.counters["width"] = chart->width();
+}
+
+BENCHMARK(apply_forecast)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(chart_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    http_global_init();
+    int qt_argc = 1;
+    QApplication app(qt_argc, argv);
+    bench::run_all(argc, argv);
+    std::quick_exit(0);  // the start-up fetches may still be failing on their workers
+}

@@ -1,0 +1,336 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "forecast_chart.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "foundation/alert_rules.h"
+#include "foundation/number_text.h"
+#include "foundation/weather_words.h"
+#include "theme.h"
+
+namespace nimbrel {
+
+namespace {
+
+constexpr double LEFT = 44;    // the temperature scale
+constexpr double RIGHT = 52;   // the wind scale
+constexpr double TOP = 22;     // the legend
+constexpr double BOTTOM = 34;  // hours and days
+
+QColor with_alpha(const char* name, int alpha) {
+    QColor c(name);
+    c.setAlpha(alpha);
+    return c;
+}
+
+// A line through the hours' values, broken where one is missing.
+QPainterPath line_through(const std::vector<ForecastHour>& hours,
+                          const std::function<std::optional<double>(const ForecastHour&)>& value,
+                          const std::function<QPointF(std::size_t, double)>& at) {
+    QPainterPath path;
+    bool drawing = false;
+    for (std::size_t i = 0; i < hours.size(); ++i) {
+        const std::optional<double> v = value(hours[i]);
+        if (!v) {
+            drawing = false;
+            continue;
+        }
+        const QPointF point = at(i, *v);
+        if (drawing) {
+            path.lineTo(point);
+        } else {
+            path.moveTo(point);
+            // A value alone between gaps still shows, as a dot's worth of line.
+            path.lineTo(point + QPointF(0.01, 0));
+        }
+        drawing = true;
+    }
+    return path;
+}
+
+std::string one_decimal(const std::optional<double>& v, const char* unit) {
+    return v ? fixed(*v, 1) + unit : std::string("--");
+}
+
+}  // namespace
+
+ForecastChart::ForecastChart(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName("Next 48 Hours");
+}
+
+QSize ForecastChart::sizeHint() const {
+    return {720, 190};
+}
+
+QSize ForecastChart::minimumSizeHint() const {
+    return {320, 120};
+}
+
+void ForecastChart::set_forecast(const Forecast& forecast, TimePoint now) {
+    forecast_ = forecast;
+    now_ = now;
+    const std::size_t first = first_hour_from(forecast_, now);
+    const std::size_t last = std::min(forecast_.hours.size(), first + HOURS_SHOWN);
+    hours_.assign(forecast_.hours.begin() + static_cast<std::ptrdiff_t>(first),
+                  forecast_.hours.begin() + static_cast<std::ptrdiff_t>(last));
+    std::optional<double> low, high;
+    double wind = WIND_ALERT_KMH;
+    for (const ForecastHour& h : hours_) {
+        if (h.temperature_c) {
+            low = std::min(low.value_or(*h.temperature_c), *h.temperature_c);
+            high = std::max(high.value_or(*h.temperature_c), *h.temperature_c);
+        }
+        for (const auto& v : {h.wind_kmh, h.gusts_kmh})
+            if (v) wind = std::max(wind, *v);
+    }
+    // Whole degrees with a little room, at least five degrees apart.
+    t_low_ = low ? std::floor(*low) - 1 : 0;
+    t_high_ = high ? std::ceil(*high) + 1 : 10;
+    if (t_high_ - t_low_ < 5) t_high_ = t_low_ + 5;
+    wind_top_ = std::ceil(wind * 1.15 / 10) * 10;
+    update();
+}
+
+QRectF ForecastChart::plot() const {
+    return QRectF(LEFT, TOP, std::max(1.0, width() - LEFT - RIGHT),
+                  std::max(1.0, height() - TOP - BOTTOM));
+}
+
+double ForecastChart::hour_x(std::size_t i) const {
+    const QRectF area = plot();
+    const double step = area.width() / static_cast<double>(std::max<std::size_t>(hours_.size(), 1));
+    return area.left() + step * (static_cast<double>(i) + 0.5);
+}
+
+std::optional<std::size_t> ForecastChart::hour_at(QPointF pos) const {
+    const QRectF area = plot();
+    if (hours_.empty() || !area.contains(pos)) return std::nullopt;
+    const auto i = static_cast<std::size_t>((pos.x() - area.left()) / area.width() *
+                                            static_cast<double>(hours_.size()));
+    return std::min(i, hours_.size() - 1);
+}
+
+QString ForecastChart::hour_text(std::size_t i) const {
+    const ForecastHour& h = hours_.at(i);
+    const auto local_day = std::chrono::floor<std::chrono::days>(h.time_utc + forecast_.utc_offset);
+    std::string text = weekday_short(local_day) + " " + local_clock(forecast_, h.time_utc);
+    text += "\n" + one_decimal(h.temperature_c, " \u00b0C");
+    text += "\nPrecipitation " +
+            (h.precipitation_probability ? fixed(*h.precipitation_probability, 0) + " %"
+                                         : std::string("--")) +
+            ", " + one_decimal(h.precipitation_mm, " mm");
+    text += "\nWind " + one_decimal(h.wind_kmh, " km/h") + ", gusts " +
+            one_decimal(h.gusts_kmh, " km/h");
+    if (h.weather_code) text += "\n" + weather_words(*h.weather_code);
+    return QString::fromStdString(text);
+}
+
+bool ForecastChart::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        if (const auto hour = hour_at(help->pos()))
+            QToolTip::showText(help->globalPos(), hour_text(*hour), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void ForecastChart::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(C_PANEL));
+    const QRectF area = plot();
+    p.fillRect(area, QColor(C_PANEL_2));
+    p.setFont(FONT_UI.font());
+    if (hours_.empty()) {
+        p.setPen(QColor(C_MUTED));
+        p.drawText(area, Qt::AlignCenter, "No forecast yet");
+        return;
+    }
+    paint_nights(p, area);
+    paint_bars(p, area);
+    paint_scales(p, area);
+    paint_lines(p, area);
+    paint_hours(p, area);
+}
+
+void ForecastChart::paint_nights(QPainter& p, const QRectF& area) const {
+    // An hour is night when it starts after its day's sunset or before its sunrise.
+    const double step = area.width() / static_cast<double>(hours_.size());
+    const QColor night = with_alpha(C_BG, 150);
+    for (std::size_t i = 0; i < hours_.size(); ++i) {
+        const TimePoint t = hours_[i].time_utc + std::chrono::minutes(30);
+        const auto local_day = std::chrono::floor<std::chrono::days>(t + forecast_.utc_offset);
+        const auto day = std::find_if(forecast_.days.begin(), forecast_.days.end(),
+                                      [&](const ForecastDay& d) { return d.date == local_day; });
+        if (day == forecast_.days.end() || !day->sunrise_utc || !day->sunset_utc) continue;
+        if (t < *day->sunrise_utc || t >= *day->sunset_utc)
+            p.fillRect(QRectF(area.left() + step * static_cast<double>(i), area.top(), step + 0.5,
+                              area.height()),
+                       night);
+    }
+}
+
+void ForecastChart::paint_bars(QPainter& p, const QRectF& area) const {
+    const double step = area.width() / static_cast<double>(hours_.size());
+    const double bar = std::max(1.0, step * 0.7);
+    const auto top_of = [&](const ForecastHour& h) {
+        return area.bottom() - area.height() *
+                                   std::clamp(h.precipitation_probability.value_or(0), 0.0, 100.0) /
+                                   100.0;
+    };
+    for (std::size_t i = 0; i < hours_.size(); ++i) {
+        if (!hours_[i].precipitation_probability) continue;
+        const double top = top_of(hours_[i]);
+        p.fillRect(QRectF(hour_x(i) - bar / 2, top, bar, area.bottom() - top),
+                   with_alpha(C_ACCENT, 70));
+    }
+    // The amounts over their bars: each hour's where the figures fit, else the most of each
+    // group of hours, over the hour it falls in.
+    const QFontMetricsF metrics(p.font());
+    std::size_t group = 1;
+    for (std::size_t g : {1, 2, 3, 6, 12}) {
+        group = g;
+        if (metrics.horizontalAdvance("00.0") + 4 <= step * static_cast<double>(g)) break;
+    }
+    p.setPen(QColor(C_ACCENT));
+    for (std::size_t start = 0; start < hours_.size(); start += group) {
+        std::optional<std::size_t> most;
+        for (std::size_t i = start; i < std::min(start + group, hours_.size()); ++i)
+            if (hours_[i].precipitation_mm && *hours_[i].precipitation_mm >= 0.05 &&
+                (!most || *hours_[i].precipitation_mm > *hours_[*most].precipitation_mm))
+                most = i;
+        if (!most) continue;
+        const QString amount = QString::fromStdString(fixed(*hours_[*most].precipitation_mm, 1));
+        const double y = std::max(area.top() + metrics.ascent(), top_of(hours_[*most]) - 2);
+        p.drawText(QPointF(hour_x(*most) - metrics.horizontalAdvance(amount) / 2, y), amount);
+    }
+}
+
+void ForecastChart::paint_scales(QPainter& p, const QRectF& area) const {
+    const QFontMetricsF metrics(p.font());
+    // Temperature on the left, five steps.
+    p.setPen(QColor(C_MUTED));
+    for (int k = 0; k <= 4; ++k) {
+        const double t = t_low_ + (t_high_ - t_low_) * k / 4.0;
+        const double y = area.bottom() - area.height() * k / 4.0;
+        p.setPen(with_alpha(C_MUTED, 40));
+        p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        p.setPen(QColor(C_ACCENT_2));
+        p.drawText(QRectF(0, y - metrics.height() / 2, LEFT - 6, metrics.height()),
+                   Qt::AlignRight | Qt::AlignVCenter,
+                   QString::fromStdString(fixed(t, 0) + "\u00b0"));
+    }
+    // Wind on the right: its top and the alert level.
+    const auto wind_y = [&](double kmh) { return area.bottom() - area.height() * kmh / wind_top_; };
+    p.setPen(QColor(C_GOOD));
+    for (double kmh : {0.0, wind_top_ / 2, wind_top_})
+        p.drawText(QRectF(area.right() + 6, wind_y(kmh) - metrics.height() / 2, RIGHT - 6,
+                          metrics.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, QString::number(std::lround(kmh)));
+    p.setPen(QPen(QColor(C_WARN), 1, Qt::DashLine));
+    const double alert = wind_y(WIND_ALERT_KMH);
+    p.drawLine(QPointF(area.left(), alert), QPointF(area.right(), alert));
+    p.setPen(QColor(C_WARN));
+    const QString level = "50 km/h";
+    p.drawText(QPointF(area.right() - metrics.horizontalAdvance(level) - 4, alert - 3), level);
+
+    // The legend above the plot.
+    double x = area.left();
+    const double y = TOP / 2;
+    const auto key = [&](const char* colour, Qt::PenStyle style, const QString& text) {
+        p.setPen(QPen(QColor(colour), 2, style));
+        p.drawLine(QPointF(x, y), QPointF(x + 18, y));
+        p.setPen(QColor(C_FG));
+        p.drawText(QPointF(x + 24, y + metrics.ascent() / 2 - 1), text);
+        x += 24 + metrics.horizontalAdvance(text) + 18;
+    };
+    key(C_ACCENT_2, Qt::SolidLine, "\u00b0C");
+    p.fillRect(QRectF(x, y - 5, 12, 10), with_alpha(C_ACCENT, 110));
+    p.setPen(QColor(C_FG));
+    const QString rain = "Rain % (mm)";
+    p.drawText(QPointF(x + 18, y + metrics.ascent() / 2 - 1), rain);
+    x += 18 + metrics.horizontalAdvance(rain) + 18;
+    key(C_GOOD, Qt::SolidLine, "Wind km/h");
+    key(C_GOOD, Qt::DashLine, "Gusts");
+    // Whose clocks the hours are in, at the right end.
+    const QString zone = QString::fromStdString(
+        "Times in " +
+        (forecast_.timezone_abbreviation.empty() ? "UTC" : forecast_.timezone_abbreviation));
+    p.setPen(QColor(C_MUTED));
+    p.drawText(QRectF(area.left(), 0, area.width() + RIGHT - 4, TOP),
+               Qt::AlignRight | Qt::AlignVCenter, zone);
+}
+
+void ForecastChart::paint_lines(QPainter& p, const QRectF& area) const {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(area.adjusted(0, -2, 0, 2));
+    p.setBrush(Qt::NoBrush);
+    const auto t_at = [&](std::size_t i, double t) {
+        return QPointF(hour_x(i),
+                       area.bottom() - area.height() * (t - t_low_) / (t_high_ - t_low_));
+    };
+    const auto w_at = [&](std::size_t i, double kmh) {
+        return QPointF(hour_x(i), area.bottom() - area.height() * kmh / wind_top_);
+    };
+    p.setPen(QPen(QColor(C_GOOD), 1.2, Qt::DashLine));
+    p.drawPath(line_through(
+        hours_, [](const ForecastHour& h) { return h.gusts_kmh; }, w_at));
+    p.setPen(QPen(QColor(C_GOOD), 1.6));
+    p.drawPath(line_through(
+        hours_, [](const ForecastHour& h) { return h.wind_kmh; }, w_at));
+    p.setPen(QPen(QColor(C_ACCENT_2), 2.2));
+    p.drawPath(line_through(
+        hours_, [](const ForecastHour& h) { return h.temperature_c; }, t_at));
+    p.restore();
+}
+
+void ForecastChart::paint_hours(QPainter& p, const QRectF& area) const {
+    const QFontMetricsF metrics(p.font());
+    const double step = area.width() / static_cast<double>(hours_.size());
+    // A label every few hours, as many as fit.
+    int every = 1;
+    while (every < 24 && metrics.horizontalAdvance("00:00") + 8 > step * every)
+        every *= every == 1 ? 3 : 2;
+    for (std::size_t i = 0; i < hours_.size(); ++i) {
+        const TimePoint t = hours_[i].time_utc;
+        const auto local = std::chrono::floor<std::chrono::minutes>(t + forecast_.utc_offset);
+        const auto local_day = std::chrono::floor<std::chrono::days>(local);
+        const long hour = std::chrono::duration_cast<std::chrono::hours>(local - local_day).count();
+        const double x = hour_x(i);
+        if (hour == 0) {
+            // Midnight: the new day's name under the hours.
+            p.setPen(with_alpha(C_MUTED, 120));
+            p.drawLine(QPointF(x - step / 2, area.top()), QPointF(x - step / 2, area.bottom()));
+            p.setPen(QColor(C_FG));
+            p.drawText(QPointF(x - step / 2 + 3, area.bottom() + 4 + 2 * metrics.ascent()),
+                       QString::fromStdString(weekday_short(local_day)));
+        }
+        if (hour % every != 0) continue;
+        const QString text = QString::fromStdString(local_hour(forecast_, t));
+        p.setPen(QColor(C_MUTED));
+        p.drawText(
+            QPointF(x - metrics.horizontalAdvance(text) / 2, area.bottom() + 2 + metrics.ascent()),
+            text);
+    }
+    // The hour under way.
+    const double into =
+        std::chrono::duration<double>(now_ - hours_.front().time_utc).count() / 3600.0;
+    if (into >= 0 && into < 1) {
+        const double x = area.left() + step * into;
+        p.setPen(QPen(QColor(C_FG), 1.5));
+        p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+        p.drawText(QPointF(x + 3, area.top() + metrics.ascent()), "now");
+    }
+}
+
+}  // namespace nimbrel
