@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the weather ahead costs the UI thread: _apply_forecast with the London forecast (the
 // chart, the seven days, the outlook and the wind warning, with the relayout and repaint it
-// causes), and one frame of the chart alone; on a shown window at the default size. Meant for a
-// real X display (scripts/bench runs it on Xvfb).
+// causes), and a frame of the chart alone, from its cached picture and painted anew; on a shown
+// window at the default size. Meant for a real X display (scripts/bench runs it on Xvfb).
 #include <QApplication>
 
 #include "bench_support.h"
@@ -60,17 +60,30 @@ void apply_forecast(benchmark::State& state) {
     }
 }
 
+// Arguments: 0 a frame from the chart's cached picture (a repaint from above, a tooltip gone), 1
+// a frame that paints the chart anew (a new forecast, a new hour, a resize).
 void chart_frame(benchmark::State& state) {
     NimbrelApp& app = window();
-    app._apply_forecast(london());
+    const ForecastResult result = london();
+    app._apply_forecast(result);
     QCoreApplication::processEvents();
     auto* chart = app.findChild<ForecastChart*>("forecast_chart");
-    for (auto _ : state) chart->repaint();
+    for (auto _ : state) {
+        if (state.range(0) == 1) chart->set_forecast(*result.forecast, NOW);
+        chart->repaint();
+    }
     state.counters["width"] = chart->width();
 }
 
+void window_frame(benchmark::State& state) {
+    NimbrelApp& app = window();
+    app._apply_forecast(london());
+    QCoreApplication::processEvents();
+    for (auto _ : state) app.repaint();
+}
+BENCHMARK(window_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(apply_forecast)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(chart_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(chart_frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -125,7 +125,11 @@ void WeatherTab::show_forecast(const std::optional<Forecast>& forecast, const st
                           : std::string("Forecast: waiting for the service");
     }
     fc_status_->setText(QString::fromStdString(status));
-    set_own_color(fc_status_, failure.empty() ? C_MUTED : C_WARN);
+    // A widget's own style sheet re-polishes it: set only when the colour changes.
+    if (fc_status_warns_ != !failure.empty()) {
+        fc_status_warns_ = !failure.empty();
+        set_own_color(fc_status_, fc_status_warns_ ? C_WARN : C_MUTED);
+    }
     fc_wind_ahead_->setText(QString::fromStdString(wind_warning));
     fc_wind_ahead_->setVisible(!wind_warning.empty());
 

@@ -52,6 +52,7 @@ class WeatherTab : public QFrame {
     QLabel* w_fetched_;
     ConsoleTextView* weather_raw_;
     QLabel* fc_status_;
+    bool fc_status_warns_ = false;
     QLabel* fc_wind_ahead_;
     ForecastChart* chart_;
     std::array<DayColumn*, 7> days_{};

@@ -83,11 +83,14 @@ void DayColumn::paintEvent(QPaintEvent*) {
     // The content in the middle of whatever height the row gives.
     const double content = SYMBOL + 5 * line + 2 * small_line + 10;
     double y = frame.top() + std::max(4.0, (frame.height() - content) / 2);
+    // Centred by hand on the baseline: the rectangle-and-flags form lays the text out anew.
     const auto text_line = [&](const QString& text, const QColor& colour, const QFont& font) {
         p.setFont(font);
         p.setPen(colour);
-        p.drawText(QRectF(frame.left() + 2, y, frame.width() - 4, line),
-                   Qt::AlignHCenter | Qt::AlignVCenter, text);
+        const QFontMetricsF metrics(font);
+        p.drawText(QPointF(frame.center().x() - metrics.horizontalAdvance(text) / 2,
+                           y + (line + metrics.ascent() - metrics.descent()) / 2),
+                   text);
         y += line;
     };
 

@@ -54,6 +54,20 @@ QPainterPath line_through(const std::vector<ForecastHour>& hours,
     return path;
 }
 
+// Qt hands each fill of more than about 96 lines to its thread pool, and on a busy machine the
+// hand-over costs more than the fill: many tall rectangles go in lower strips (48 bars: 0.75 ->
+// 0.1 ms). Strokes are not worth it: they cost more to rasterise again than to hand over.
+template <typename Paint>
+void in_strips(QPainter& p, const QRectF& area, Paint paint) {
+    constexpr double STRIP = 48;
+    for (double top = area.top() - 4; top < area.bottom() + 4; top += STRIP) {
+        p.save();
+        p.setClipRect(QRectF(area.left() - 4, top, area.width() + 8, STRIP), Qt::IntersectClip);
+        paint();
+        p.restore();
+    }
+}
+
 std::string one_decimal(const std::optional<double>& v, const char* unit) {
     return v ? fixed(*v, 1) + unit : std::string("--");
 }
@@ -95,6 +109,7 @@ void ForecastChart::set_forecast(const Forecast& forecast, TimePoint now) {
     t_high_ = high ? std::ceil(*high) + 1 : 10;
     if (t_high_ - t_low_ < 5) t_high_ = t_low_ + 5;
     wind_top_ = std::ceil(wind * 1.15 / 10) * 10;
+    layer_ = QPixmap();
     update();
 }
 
@@ -145,7 +160,18 @@ bool ForecastChart::event(QEvent* e) {
 }
 
 void ForecastChart::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+    // The chart changes only with the forecast, the hour and the size: a frame is one copy.
+    const QSize pixels = size() * devicePixelRatioF();
+    if (layer_.isNull() || layer_.size() != pixels) {
+        layer_ = QPixmap(pixels);
+        layer_.setDevicePixelRatio(devicePixelRatioF());
+        QPainter p(&layer_);
+        paint_chart(p);
+    }
+    QPainter(this).drawPixmap(0, 0, layer_);
+}
+
+void ForecastChart::paint_chart(QPainter& p) const {
     p.fillRect(rect(), QColor(C_PANEL));
     const QRectF area = plot();
     p.fillRect(area, QColor(C_PANEL_2));
@@ -163,20 +189,29 @@ void ForecastChart::paintEvent(QPaintEvent*) {
 }
 
 void ForecastChart::paint_nights(QPainter& p, const QRectF& area) const {
-    // An hour is night when it starts after its day's sunset or before its sunrise.
+    // An hour is night when its middle is after its day's sunset or before its sunrise; a run
+    // of night hours is one rectangle, and all of them one fill.
     const double step = area.width() / static_cast<double>(hours_.size());
-    const QColor night = with_alpha(C_BG, 150);
-    for (std::size_t i = 0; i < hours_.size(); ++i) {
-        const TimePoint t = hours_[i].time_utc + std::chrono::minutes(30);
+    const auto is_night = [this](const ForecastHour& h) {
+        const TimePoint t = h.time_utc + std::chrono::minutes(30);
         const auto local_day = std::chrono::floor<std::chrono::days>(t + forecast_.utc_offset);
         const auto day = std::find_if(forecast_.days.begin(), forecast_.days.end(),
                                       [&](const ForecastDay& d) { return d.date == local_day; });
-        if (day == forecast_.days.end() || !day->sunrise_utc || !day->sunset_utc) continue;
-        if (t < *day->sunrise_utc || t >= *day->sunset_utc)
-            p.fillRect(QRectF(area.left() + step * static_cast<double>(i), area.top(), step + 0.5,
-                              area.height()),
-                       night);
+        if (day == forecast_.days.end() || !day->sunrise_utc || !day->sunset_utc) return false;
+        return t < *day->sunrise_utc || t >= *day->sunset_utc;
+    };
+    QPainterPath nights;
+    for (std::size_t i = 0; i < hours_.size();) {
+        if (!is_night(hours_[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t first = i;
+        while (i < hours_.size() && is_night(hours_[i])) ++i;
+        nights.addRect(QRectF(area.left() + step * static_cast<double>(first), area.top(),
+                              step * static_cast<double>(i - first), area.height()));
     }
+    p.fillPath(nights, with_alpha(C_BG, 150));
 }
 
 void ForecastChart::paint_bars(QPainter& p, const QRectF& area) const {
@@ -187,12 +222,15 @@ void ForecastChart::paint_bars(QPainter& p, const QRectF& area) const {
                                    std::clamp(h.precipitation_probability.value_or(0), 0.0, 100.0) /
                                    100.0;
     };
+    std::vector<QRectF> bars;
     for (std::size_t i = 0; i < hours_.size(); ++i) {
         if (!hours_[i].precipitation_probability) continue;
         const double top = top_of(hours_[i]);
-        p.fillRect(QRectF(hour_x(i) - bar / 2, top, bar, area.bottom() - top),
-                   with_alpha(C_ACCENT, 70));
+        bars.emplace_back(hour_x(i) - bar / 2, top, bar, area.bottom() - top);
     }
+    p.setPen(Qt::NoPen);
+    p.setBrush(with_alpha(C_ACCENT, 70));
+    in_strips(p, area, [&] { p.drawRects(bars.data(), static_cast<int>(bars.size())); });
     // The amounts over their bars: each hour's where the figures fit, else the most of each
     // group of hours, over the hour it falls in.
     const QFontMetricsF metrics(p.font());
@@ -217,63 +255,64 @@ void ForecastChart::paint_bars(QPainter& p, const QRectF& area) const {
 
 void ForecastChart::paint_scales(QPainter& p, const QRectF& area) const {
     const QFontMetricsF metrics(p.font());
+    // Text is placed by its baseline: the rectangle-and-flags form lays it out anew each time.
+    const double middle = metrics.ascent() / 2 - 1;
+    const auto right_aligned = [&](double right, double y, const QString& text) {
+        p.drawText(QPointF(right - metrics.horizontalAdvance(text), y + middle), text);
+    };
     // Temperature on the left, five steps.
-    p.setPen(QColor(C_MUTED));
     for (int k = 0; k <= 4; ++k) {
         const double t = t_low_ + (t_high_ - t_low_) * k / 4.0;
         const double y = area.bottom() - area.height() * k / 4.0;
         p.setPen(with_alpha(C_MUTED, 40));
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         p.setPen(QColor(C_ACCENT_2));
-        p.drawText(QRectF(0, y - metrics.height() / 2, LEFT - 6, metrics.height()),
-                   Qt::AlignRight | Qt::AlignVCenter,
-                   QString::fromStdString(fixed(t, 0) + "\u00b0"));
+        right_aligned(LEFT - 6, y, QString::fromStdString(fixed(t, 0) + "\u00b0"));
     }
-    // Wind on the right: its top and the alert level.
+    // Wind on the right: its top and the alert level, dashed by hand (a dashed pen costs more
+    // than the whole chart's lines).
     const auto wind_y = [&](double kmh) { return area.bottom() - area.height() * kmh / wind_top_; };
     p.setPen(QColor(C_GOOD));
     for (double kmh : {0.0, wind_top_ / 2, wind_top_})
-        p.drawText(QRectF(area.right() + 6, wind_y(kmh) - metrics.height() / 2, RIGHT - 6,
-                          metrics.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, QString::number(std::lround(kmh)));
-    p.setPen(QPen(QColor(C_WARN), 1, Qt::DashLine));
-    const double alert = wind_y(WIND_ALERT_KMH);
-    p.drawLine(QPointF(area.left(), alert), QPointF(area.right(), alert));
+        p.drawText(QPointF(area.right() + 6, wind_y(kmh) + middle),
+                   QString::number(std::lround(kmh)));
     p.setPen(QColor(C_WARN));
+    const double alert = wind_y(WIND_ALERT_KMH);
+    for (double x = area.left(); x < area.right(); x += 8)
+        p.drawLine(QPointF(x, alert), QPointF(std::min(x + 4, area.right()), alert));
     const QString level = "50 km/h";
-    p.drawText(QPointF(area.right() - metrics.horizontalAdvance(level) - 4, alert - 3), level);
+    right_aligned(area.right() - 4, alert - 3 - middle, level);
 
     // The legend above the plot.
     double x = area.left();
     const double y = TOP / 2;
-    const auto key = [&](const char* colour, Qt::PenStyle style, const QString& text) {
-        p.setPen(QPen(QColor(colour), 2, style));
+    const auto key = [&](const QColor& colour, const QString& text) {
+        p.setPen(QPen(colour, 2));
         p.drawLine(QPointF(x, y), QPointF(x + 18, y));
         p.setPen(QColor(C_FG));
-        p.drawText(QPointF(x + 24, y + metrics.ascent() / 2 - 1), text);
+        p.drawText(QPointF(x + 24, y + middle), text);
         x += 24 + metrics.horizontalAdvance(text) + 18;
     };
-    key(C_ACCENT_2, Qt::SolidLine, "\u00b0C");
+    key(QColor(C_ACCENT_2), "\u00b0C");
     p.fillRect(QRectF(x, y - 5, 12, 10), with_alpha(C_ACCENT, 110));
     p.setPen(QColor(C_FG));
     const QString rain = "Rain % (mm)";
-    p.drawText(QPointF(x + 18, y + metrics.ascent() / 2 - 1), rain);
+    p.drawText(QPointF(x + 18, y + middle), rain);
     x += 18 + metrics.horizontalAdvance(rain) + 18;
-    key(C_GOOD, Qt::SolidLine, "Wind km/h");
-    key(C_GOOD, Qt::DashLine, "Gusts");
+    key(QColor(C_GOOD), "Wind km/h");
+    key(with_alpha(C_GOOD, 130), "Gusts");
     // Whose clocks the hours are in, at the right end.
     const QString zone = QString::fromStdString(
         "Times in " +
         (forecast_.timezone_abbreviation.empty() ? "UTC" : forecast_.timezone_abbreviation));
     p.setPen(QColor(C_MUTED));
-    p.drawText(QRectF(area.left(), 0, area.width() + RIGHT - 4, TOP),
-               Qt::AlignRight | Qt::AlignVCenter, zone);
+    right_aligned(area.right() + RIGHT - 4, y, zone);
 }
 
 void ForecastChart::paint_lines(QPainter& p, const QRectF& area) const {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setClipRect(area.adjusted(0, -2, 0, 2));
+    p.setClipRect(area.adjusted(0, -2, 0, 2), Qt::IntersectClip);
     p.setBrush(Qt::NoBrush);
     const auto t_at = [&](std::size_t i, double t) {
         return QPointF(hour_x(i),
@@ -282,15 +321,19 @@ void ForecastChart::paint_lines(QPainter& p, const QRectF& area) const {
     const auto w_at = [&](std::size_t i, double kmh) {
         return QPointF(hour_x(i), area.bottom() - area.height() * kmh / wind_top_);
     };
-    p.setPen(QPen(QColor(C_GOOD), 1.2, Qt::DashLine));
-    p.drawPath(line_through(
-        hours_, [](const ForecastHour& h) { return h.gusts_kmh; }, w_at));
+    const QPainterPath gusts = line_through(
+        hours_, [](const ForecastHour& h) { return h.gusts_kmh; }, w_at);
+    const QPainterPath wind = line_through(
+        hours_, [](const ForecastHour& h) { return h.wind_kmh; }, w_at);
+    const QPainterPath temperature = line_through(
+        hours_, [](const ForecastHour& h) { return h.temperature_c; }, t_at);
+    // Gusts thin and pale beside the wind: a dashed line costs several times a plain one.
+    p.setPen(QPen(with_alpha(C_GOOD, 130), 1.0));
+    p.drawPath(gusts);
     p.setPen(QPen(QColor(C_GOOD), 1.6));
-    p.drawPath(line_through(
-        hours_, [](const ForecastHour& h) { return h.wind_kmh; }, w_at));
+    p.drawPath(wind);
     p.setPen(QPen(QColor(C_ACCENT_2), 2.2));
-    p.drawPath(line_through(
-        hours_, [](const ForecastHour& h) { return h.temperature_c; }, t_at));
+    p.drawPath(temperature);
     p.restore();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -41,6 +42,7 @@ class ForecastChart : public QWidget {
   private:
     // The area the hours fill, inside the scales and the labels.
     QRectF plot() const;
+    void paint_chart(QPainter& p) const;
     void paint_nights(QPainter& p, const QRectF& area) const;
     void paint_bars(QPainter& p, const QRectF& area) const;
     void paint_scales(QPainter& p, const QRectF& area) const;
@@ -54,6 +56,8 @@ class ForecastChart : public QWidget {
     double t_low_ = 0;
     double t_high_ = 10;
     double wind_top_ = 60;
+    // The chart as last painted; empty when it must be painted anew.
+    QPixmap layer_;
 };
 
 }  // namespace nimbrel

@@ -60,6 +60,33 @@ class FetcherTest : public ::testing::Test {
     std::vector<std::string> lines;
 };
 
+// The forecast posts one result, for the place asked about, and writes no log line.
+TEST_F(FetcherTest, ForecastPostsOneResultAndLogsNothing) {
+    server.route("/forecast", Route{.body = testing::fixture("open_meteo_forecast_london.json")});
+    FeedEndpoints endpoints{server.url("/v1/forecast"), server.url("/feed"),
+                            HttpOptions{1000ms, bundle.string()}};
+    endpoints.forecast_url = server.url("/forecast");
+    Fetcher fetcher(
+        queue, [this](const std::string& line) { lines.push_back(line); }, endpoints);
+    fetcher.fetch_forecast(51.5, -0.12);
+    ResultMessage m = only_message();
+    ASSERT_EQ(m.kind(), "forecast");
+    const auto& result = std::get<ForecastResult>(m.payload);
+    EXPECT_EQ(result.lat, 51.5);
+    ASSERT_TRUE(result.forecast);
+    EXPECT_EQ(result.forecast->hours.size(), 168u);
+    EXPECT_TRUE(result.error.empty());
+    EXPECT_TRUE(server.request_lines().at(0).starts_with(
+        "GET /forecast?latitude=51.5&longitude=-0.12&hourly=temperature_2m,"));
+
+    server.route("/forecast", Route{.status = 500, .reason = "Oops", .body = "{}"});
+    fetcher.fetch_forecast(51.5, -0.12);
+    const auto failed = std::get<ForecastResult>(only_message().payload);
+    EXPECT_FALSE(failed.forecast);
+    EXPECT_NE(failed.error.find("500"), std::string::npos) << failed.error;
+    EXPECT_TRUE(lines.empty());
+}
+
 TEST_F(FetcherTest, WeatherSuccessPostsOneSnapshot) {
     make_fetcher().fetch_weather(37.7749, -122.4194, "SF Bay (Default)");
     EXPECT_EQ(lines, std::vector<std::string>{
@@ -154,6 +181,7 @@ TEST(FeedEndpointsTest, ProductionServicesAndTheTwelveSecondLimit) {
     EXPECT_EQ(production.weather_url, "https://api.open-meteo.com/v1/forecast");
     EXPECT_EQ(production.quakes_url,
               "https://earthquake.usgs.gov/earthquakes/feed/v1.0/summary/all_day.geojson");
+    EXPECT_EQ(production.forecast_url, "https://api.open-meteo.com/v1/forecast");
     EXPECT_EQ(production.http.timeout, std::chrono::milliseconds(12000));
     EXPECT_TRUE(production.http.ca_bundle.empty());  // the system's trusted certificates
 }

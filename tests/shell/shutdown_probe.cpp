@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
     env.data_dir = argv[1];
     env.feeds.weather_url = argv[2];
     env.feeds.quakes_url = argv[3];
+    // The forecast is not what this probe is about: it fails at once on a closed port.
+    env.feeds.forecast_url = "https://127.0.0.1:1/v1/forecast";
     env.feeds.http.ca_bundle = argv[4];
     env.feeds.http.timeout = std::chrono::seconds(12);
     nimbrel::ensure_data_dir(env.data_dir);
