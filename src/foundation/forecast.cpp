@@ -21,10 +21,6 @@ std::string whole(double value) {
     return std::to_string(rounded == 0 ? 0 : rounded);
 }
 
-std::string two_digits(long value) {
-    return (value < 10 ? "0" : "") + std::to_string(value);
-}
-
 const char* likely_word(const ForecastHour& hour) {
     switch (hour.weather_code ? weather_symbol(*hour.weather_code) : WeatherSymbol::Unknown) {
         case WeatherSymbol::Snow:
@@ -57,7 +53,7 @@ std::string local_hour(const Forecast& f, TimePoint t) {
     const auto local = std::chrono::floor<std::chrono::minutes>(t + f.utc_offset);
     const auto day = std::chrono::floor<std::chrono::days>(local);
     const std::chrono::hh_mm_ss clock(local - day);
-    return two_digits(clock.hours().count()) + ":" + two_digits(clock.minutes().count());
+    return zero_padded(clock.hours().count(), 2) + ":" + zero_padded(clock.minutes().count(), 2);
 }
 
 std::string local_clock(const Forecast& f, TimePoint t) {

@@ -20,8 +20,8 @@ inline constexpr int REFRESH_CHECK_FIRST_MS = 300;
 inline constexpr int REFRESH_CHECK_MS = 750;
 
 // The feeds fetched on a schedule. A new feed is an entry here, one in the table of feeds in
-// feed_scheduler.cpp (its name and floor on the interval) and, for a new kind of result, a
-// payload with its signal.
+// feed_scheduler.cpp (its name, the floor on its interval and what is handed on when no thread
+// starts for it) and, for a new kind of result, a payload with its signal.
 enum class Feed { Weather, Quakes, Forecast };
 inline constexpr std::size_t FEED_COUNT = 3;
 static_assert(static_cast<std::size_t>(Feed::Forecast) + 1 == FEED_COUNT);

@@ -33,7 +33,10 @@ void NimbrelApp::_show_forecast() {
     tab_overview_->show_outlook(
         last_forecast_ ? outlook_line(*last_forecast_, now) : std::string("Next 24 h: --"),
         warning);
-    alerts_->update_wind_ahead(warning, settings_);
+    // While a place's forecast is still awaited (after Apply Location), a spell told stays told:
+    // the same place applied again does not tell it twice.
+    if (last_forecast_ || !settings_.warn_wind_ahead)
+        alerts_->update_wind_ahead(warning, settings_);
 }
 
 void NimbrelApp::_on_wind_ahead_toggled(bool on) {

@@ -178,6 +178,13 @@ class ForecastViewTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(app->last_forecast() && app->last_forecast()->lat == 51.5, 3000);
         // Another place: its spell is told afresh.
         QTRY_COMPARE(count_of(*told, AlertKind::WindAhead), 2);
+        // The same place applied again: asked anew, its spell not told twice.
+        const int again = forecast_requests(server);
+        testing::click(app, "btn_apply_location");
+        QVERIFY(!app->last_forecast());
+        QTRY_VERIFY_WITH_TIMEOUT(forecast_requests(server) > again, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(app->last_forecast().has_value(), 3000);
+        QCOMPARE(count_of(*told, AlertKind::WindAhead), 2);
 
         auto* box = child<QCheckBox>(app, "wind_ahead_var");
         QVERIFY(box->isChecked());
