@@ -54,8 +54,15 @@ class ForecastViewTest : public QObject {
     std::shared_ptr<TimePoint> now = std::make_shared<TimePoint>(BEFORE_THE_FRONT);
     std::shared_ptr<std::vector<DesktopNotification>> told;
 
-    // A window whose forecast comes from the server, on a clock of the test's.
+    static void serve_london(HttpsServer& server) {
+        server.route(testing::FORECAST_PATH,
+                     Route{.body = testing::fixture("open_meteo_forecast_london.json")});
+    }
+
+    // A window whose forecast comes from the server, which serves the London forecast, on a clock
+    // of the test's; null unless that forecast arrives.
     NimbrelApp* open(AppHarness& h, HttpsServer& server) {
+        serve_london(server);
         h.env.feeds = local.endpoints(server, 2000ms);
         LocalServices::point_forecast(h.env.feeds, server);
         *now = BEFORE_THE_FRONT;
@@ -66,7 +73,9 @@ class ForecastViewTest : public QObject {
             notifier->told = list;
             return notifier;
         };
-        return h.start();
+        NimbrelApp* app = h.start();
+        return QTest::qWaitFor([app] { return app->last_forecast().has_value(); }, 5000) ? app
+                                                                                         : nullptr;
     }
 
     static int forecast_requests(const HttpsServer& server) {
@@ -81,11 +90,9 @@ class ForecastViewTest : public QObject {
 
     void theForecastShowsOnBothTabsAndWarnsOfTheWindOnce() {
         HttpsServer server(local.localhost());
-        server.route(testing::FORECAST_PATH,
-                     Route{.body = testing::fixture("open_meteo_forecast_london.json")});
         AppHarness h;
         NimbrelApp* app = open(h, server);
-        QTRY_VERIFY_WITH_TIMEOUT(app->last_forecast().has_value(), 5000);
+        QVERIFY(app);
 
         QCOMPARE(child<ForecastChart>(app, "forecast_chart")->hours_shown(), std::size_t{48});
         QVERIFY(label_text(app, "fc_status").startsWith("Fetched: "));
@@ -123,11 +130,9 @@ class ForecastViewTest : public QObject {
 
     void aFailedOrBadAnswerKeepsTheLastForecast() {
         HttpsServer server(local.localhost());
-        server.route(testing::FORECAST_PATH,
-                     Route{.body = testing::fixture("open_meteo_forecast_london.json")});
         AppHarness h;
         NimbrelApp* app = open(h, server);
-        QTRY_VERIFY_WITH_TIMEOUT(app->last_forecast().has_value(), 5000);
+        QVERIFY(app);
 
         struct Case {
             Route route;
@@ -152,8 +157,7 @@ class ForecastViewTest : public QObject {
                                     QString::fromStdString(fmt_ts(fetched))));
             QCOMPARE(child<ForecastChart>(app, "forecast_chart")->hours_shown(), std::size_t{48});
             // Back to good answers between the cases.
-            server.route(testing::FORECAST_PATH,
-                         Route{.body = testing::fixture("open_meteo_forecast_london.json")});
+            serve_london(server);
             testing::click(app, "btn_refresh_weather");
             QTRY_VERIFY_WITH_TIMEOUT(label_text(app, "fc_status").startsWith("Fetched: "), 3000);
         }
@@ -161,11 +165,9 @@ class ForecastViewTest : public QObject {
 
     void applyLocationAsksAnewAndTheWarningCanBeTurnedOff() {
         HttpsServer server(local.localhost());
-        server.route(testing::FORECAST_PATH,
-                     Route{.body = testing::fixture("open_meteo_forecast_london.json")});
         AppHarness h;
         NimbrelApp* app = open(h, server);
-        QTRY_VERIFY_WITH_TIMEOUT(app->last_forecast().has_value(), 5000);
+        QVERIFY(app);
         QCOMPARE(count_of(*told, AlertKind::WindAhead), 1);
 
         testing::type_into(app, "lat_var", "51.5");
