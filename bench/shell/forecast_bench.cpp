@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the weather ahead costs the UI thread: _apply_forecast with the London forecast (the
 // chart, the seven days, the outlook and the wind warning, with the relayout and repaint it
-// causes), and a frame of the chart alone, from its cached picture and painted anew; on a shown
+// causes), a frame of the chart alone, from its cached picture and painted anew, and for
+// reference a repaint of the whole window; on a shown
 // window at the default size. Meant for a real X display (scripts/bench runs it on Xvfb).
 #include <QApplication>
 
@@ -55,8 +56,9 @@ void apply_forecast(benchmark::State& state) {
         ForecastResult copy = result;  // the pump hands over its own copy
         state.ResumeTiming();
         app._apply_forecast(std::move(copy));
+        // The relayout and the repaint of what changed (the chart painted anew, the days, the
+        // labels), as the event loop would do them next.
         QCoreApplication::sendPostedEvents();
-        app.repaint();
     }
 }
 
