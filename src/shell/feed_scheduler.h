@@ -61,7 +61,6 @@ class FeedScheduler : public QObject {
     double last_fetch(Feed feed) const { return entry(feed).last_fetch; }
     void set_last_fetch(Feed feed, double seconds) { entry(feed).last_fetch = seconds; }
     const std::shared_ptr<ResultQueue>& queue() const { return queue_; }
-    const std::shared_ptr<const Fetcher>& fetcher() const { return fetcher_; }
 
   signals:
     void weather_arrived(const WeatherSnapshot& snapshot);

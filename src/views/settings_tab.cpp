@@ -105,18 +105,28 @@ QFrame* SettingsTab::refresh_card(const SettingsFields& fields) {
     }
     refresh_column->addWidget(nearby_fields(fields, refresh_body), 0, Qt::AlignLeft);
     refresh_column->addSpacing(10);
-    notify_var_ = new QCheckBox("Desktop notifications", refresh_body);
-    notify_var_->setObjectName("notify_var");
-    notify_var_->setChecked(fields.desktop_notifications);
-    connect(notify_var_, &QCheckBox::toggled, this, &SettingsTab::notifications_toggled);
-    refresh_column->addWidget(notify_var_, 0, Qt::AlignLeft);
-    refresh_column->addSpacing(4);
-    wind_ahead_var_ = new QCheckBox("Warn of strong wind ahead", refresh_body);
-    wind_ahead_var_->setObjectName("wind_ahead_var");
-    wind_ahead_var_->setChecked(fields.warn_wind_ahead);
-    connect(wind_ahead_var_, &QCheckBox::toggled, this, &SettingsTab::wind_ahead_toggled);
-    refresh_column->addWidget(wind_ahead_var_, 0, Qt::AlignLeft);
-    refresh_column->addSpacing(10);
+    // The boxes that take effect at once.
+    struct BoxRow {
+        const char* caption;
+        const char* name;
+        bool checked;
+        void (SettingsTab::*toggled)(bool);
+    };
+    const BoxRow boxes[] = {
+        {"Desktop notifications", "notify_var", fields.desktop_notifications,
+         &SettingsTab::notifications_toggled},
+        {"Warn of strong wind ahead", "wind_ahead_var", fields.warn_wind_ahead,
+         &SettingsTab::wind_ahead_toggled},
+    };
+    for (const BoxRow& entry : boxes) {
+        auto* box = new QCheckBox(entry.caption, refresh_body);
+        box->setObjectName(entry.name);
+        box->setChecked(entry.checked);
+        connect(box, &QCheckBox::toggled, this, entry.toggled);
+        refresh_column->addWidget(box, 0, Qt::AlignLeft);
+        refresh_column->addSpacing(4);
+    }
+    refresh_column->addSpacing(6);
     auto* apply_settings =
         make_button("Apply Settings", refresh_body, "Accent.TButton", "btn_apply_settings");
     connect(apply_settings, &QPushButton::clicked, this, &SettingsTab::apply_settings_requested);

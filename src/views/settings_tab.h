@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <string>
 
-class QCheckBox;
 class QLineEdit;
 
 namespace nimbrel {
@@ -74,8 +73,6 @@ class SettingsTab : public QFrame {
     StepField* mag_cfg_var_;
     StepField* nearby_km_var_;
     StepField* nearby_mag_var_;
-    QCheckBox* notify_var_;
-    QCheckBox* wind_ahead_var_;
 };
 
 }  // namespace nimbrel

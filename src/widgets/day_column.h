@@ -18,7 +18,6 @@ class DayColumn : public QWidget {
     explicit DayColumn(QWidget* parent = nullptr);
 
     void set_day(const std::optional<ForecastDay>& day);
-    const std::optional<ForecastDay>& day() const { return day_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
