@@ -113,6 +113,9 @@ class LogBlocksTest : public QObject {
         app->nb()->setCurrentWidget(app->tab_logs());
         app->show();
         if (!QTest::qWaitForWindowExposed(app)) return nullptr;
+        // A line logged takes the view to the log's end: the start-up fetches' failures are
+        // logged before a test moves about, not in its midst.
+        if (!h->settle()) return nullptr;
         return h;
     }
 
@@ -131,7 +134,6 @@ class LogBlocksTest : public QObject {
         QVERIFY(screen_lines(view).contains(newest));
         QVERIFY(screen_lines(view).join('\n').contains("BOOT Nimbrel"));
         QTRY_VERIFY(!pager(app)->loading());
-        QVERIFY(h->settle());
         QVERIFY(pager(app)->blocks() > 25);
         QVERIFY(pager(app)->blocks_in_view() < 20);
         QVERIFY(!view->toPlainText().contains("OK line 0000"));
@@ -196,7 +198,7 @@ class LogBlocksTest : public QObject {
         }
         bar->setSliderPosition(bar->maximum());
         QVERIFY(pager(app)->at_end());
-        QVERIFY(screen_lines(log_view(app)).join('\n').contains("BOOT Nimbrel"));
+        QVERIFY(screen_lines(log_view(app)).contains(h->log_lines().last()));
     }
 
     void documentStartAndEndKeysReachTheWholeLogsEnds() {
@@ -222,7 +224,6 @@ class LogBlocksTest : public QObject {
         auto h = start(bytes, gate);
         QVERIFY(h);
         NimbrelApp* app = h->app();
-        QVERIFY(h->settle());
         QPlainTextEdit* view = log_view(app);
         const QString clean = QString::fromStdString(normalize_log_text(bytes));
         // Before the earlier blocks are even read: the export waits for them, and the window
@@ -272,7 +273,6 @@ class LogBlocksTest : public QObject {
         auto h = start(bytes);
         QVERIFY(h);
         NimbrelApp* app = h->app();
-        QVERIFY(h->settle());
         QTRY_VERIFY(!pager(app)->loading());
         h->dialogs->expect(ExpectQuestion{"Clear Log", true});
         QTest::mouseClick(app->btn_clear_log(), Qt::LeftButton);
@@ -308,7 +308,6 @@ class LogBlocksTest : public QObject {
             auto h = start(bytes, gate);
             QVERIFY(h);
             NimbrelApp* app = h->app();
-            QVERIFY(h->settle());
             QVERIFY(pager(app)->loading());
             click_export(*h, app);
             const auto target = h->dir() / "export.log";
@@ -339,7 +338,6 @@ class LogBlocksTest : public QObject {
         std::filesystem::remove(h->env.log_path());
         testing::write_bytes(h->env.log_path(), "something else entirely\n");
         gate->open();
-        QVERIFY(h->settle());
         QTRY_VERIFY(!pager(app)->loading());
         const QString text = exported(*h, app);
         QVERIFY(text.startsWith(QString::fromStdString(normalize_log_text(bytes)) + "["));
@@ -355,7 +353,6 @@ class LogBlocksTest : public QObject {
         auto h = start(bytes, gate);
         QVERIFY(h);
         NimbrelApp* app = h->app();
-        QVERIFY(h->settle());
         QVERIFY(pager(app)->loading());
         const std::size_t cut = bytes.find("[2026-01-01 00:00:00 UTC] OK line 1000");
         std::filesystem::resize_file(h->env.log_path(), cut);
@@ -398,7 +395,6 @@ class LogBlocksTest : public QObject {
         QVERIFY(h);
         NimbrelApp* app = h->app();
         QTRY_VERIFY(!pager(app)->loading());
-        QVERIFY(h->settle());
         app->log("OK logged" + odd + "too");
         // The log as the file has it now, as an export writes it.
         const auto whole = [&] {
@@ -445,7 +441,6 @@ class LogBlocksTest : public QObject {
         QVERIFY(h);
         NimbrelApp* app = h->app();
         QTRY_VERIFY(!pager(app)->loading());
-        QVERIFY(h->settle());
         QPlainTextEdit* view = log_view(app);
         press(view, Qt::Key_Home, Qt::ControlModifier);
         QVERIFY(screen_lines(view).first().startsWith("LONG LINE xxx"));
@@ -460,7 +455,6 @@ class LogBlocksTest : public QObject {
         auto h = start("");
         QVERIFY(h);
         NimbrelApp* app = h->app();
-        QVERIFY(h->settle());
         for (int i = 0; i < 2000; ++i) app->log("OK line of this run " + std::to_string(i));
         QVERIFY(pager(app)->blocks() > 100);
         QVERIFY(pager(app)->blocks_in_view() < 20);
