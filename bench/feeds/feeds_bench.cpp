@@ -48,7 +48,7 @@ struct Loopback {
     HttpOptions options{std::chrono::seconds(12), local.bundle().string()};
     Loopback() {
         http_global_init();
-        server.route("/feed", testing::Route{.body = bench::week_feed()});
+        server.route("/feed/all_day.geojson", testing::Route{.body = bench::week_feed()});
     }
 };
 
@@ -59,7 +59,8 @@ Loopback& loopback() {
 
 void week_fetch_transfer_only(benchmark::State& state) {
     Loopback& l = loopback();
-    for (auto _ : state) benchmark::DoNotOptimize(http_get(l.server.url("/feed"), {}, l.options));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(http_get(l.server.url("/feed/all_day.geojson"), {}, l.options));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bench::week_feed().size()));
 }
 
@@ -67,9 +68,9 @@ void week_fetch_end_to_end(benchmark::State& state) {
     Loopback& l = loopback();
     auto queue = std::make_shared<ResultQueue>();
     Fetcher fetcher(
-        queue, [](const std::string&) {}, FeedEndpoints{"", l.server.url("/feed"), l.options});
+        queue, [](const std::string&) {}, FeedEndpoints{"", l.server.url("/feed/"), l.options});
     for (auto _ : state) {
-        fetcher.fetch_quakes_day();
+        fetcher.fetch_quakes();
         auto message = queue->try_pop();
         if (!message || message->kind() != "quakes") state.SkipWithError("fetch failed");
         benchmark::DoNotOptimize(message);

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     testing::HttpsServer server(local.localhost());
     server.route("/v1/forecast",
                  testing::Route{.body = testing::fixture("open_meteo_current_london.json")});
-    server.route("/feed", testing::Route{.body = bench::month_feed()});
+    server.route("/feed/all_day.geojson", testing::Route{.body = bench::month_feed()});
 
     AppEnvironment env = testing::offline_environment(dir / ".Nimbrel");
     testing::write_bytes(env.config_path(),

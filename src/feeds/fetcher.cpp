@@ -38,12 +38,15 @@ void Fetcher::fetch_weather(double lat, double lon, const std::string& location_
     out_q->put(std::move(message));
 }
 
-void Fetcher::fetch_quakes_day() const {
-    log("FETCH quakes feed=all_day");
+void Fetcher::fetch_quakes(QuakeFeed feed) const {
+    const std::string name = quake_feed_name(feed);
+    log("FETCH quakes feed=" + name);
     ResultMessage message;
+    message.feed = name;
     try {
-        message.payload = quakes_from_feed(
-            fetch_json(endpoints_.quakes_url, {}, endpoints_.http, QUAKES_MAX_ANSWER_BYTES));
+        message.payload =
+            quakes_from_feed(fetch_json(endpoints_.quake_feeds_url + name + ".geojson", {},
+                                        endpoints_.http, QUAKES_MAX_ANSWER_BYTES));
     } catch (const std::exception& e) {
         message.payload = std::string("Quakes fetch failed: ") + e.what();
     }

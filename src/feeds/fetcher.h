@@ -6,6 +6,7 @@
 #include <string>
 
 #include "endpoints.h"
+#include "foundation/quake_feed.h"
 #include "http_client.h"
 #include "result_queue.h"
 
@@ -20,7 +21,7 @@ inline constexpr std::size_t QUAKES_MAX_ANSWER_BYTES = std::size_t{64} << 20;
 // Where the fetches go; tests point them at a local server.
 struct FeedEndpoints {
     std::string weather_url = OPEN_METEO_URL;
-    std::string quakes_url = USGS_QUAKES_DAY_URL;
+    std::string quake_feeds_url = USGS_QUAKE_FEEDS_URL;
     HttpOptions http;
     std::string geocoding_url = OPEN_METEO_GEOCODING_URL;
     // The hours and days ahead: the same service as the current weather, asked apart.
@@ -36,7 +37,8 @@ class Fetcher {
     Fetcher(std::shared_ptr<ResultQueue> out_q, LogFn log_fn, FeedEndpoints endpoints = {});
 
     void fetch_weather(double lat, double lon, const std::string& location_label) const;
-    void fetch_quakes_day() const;
+    // The result names the feed, so that the answer to a feed no longer chosen can be dropped.
+    void fetch_quakes(QuakeFeed feed = DEFAULT_QUAKE_FEED) const;
     // Asks for places by name; posts a PlaceSearchResult and logs nothing.
     void search_places(std::uint64_t search, const std::string& name) const;
     // Asks for the hours and days ahead at the place; posts a ForecastResult and logs nothing.

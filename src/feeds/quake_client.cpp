@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/number_text.h"
+#include "foundation/quake_text.h"
 #include "foundation/values.h"
 
 namespace nimbrel {
@@ -52,6 +53,21 @@ std::int64_t time_millis(const Json& t) {
     throw QuakeFeedError("invalid time value: " + plain_text(t));
 }
 
+// 0 or 1 (as a number or true / false); anything else says nothing.
+std::optional<bool> tsunami_flag(const Json* v) {
+    if (v == nullptr) return std::nullopt;
+    if (v->is_bool()) return v->as_bool();
+    if (v->is_int() && (v->as_int() == 0 || v->as_int() == 1)) return v->as_int() == 1;
+    if (v->is_double() && (v->as_double() == 0.0 || v->as_double() == 1.0))
+        return v->as_double() == 1.0;
+    return std::nullopt;
+}
+
+std::optional<PagerLevel> pager_level(const Json* v) {
+    if (v == nullptr || !v->is_string()) return std::nullopt;
+    return parse_pager_level(v->as_string());
+}
+
 }  // namespace
 
 std::vector<QuakeEvent> quakes_from_feed(Json feed) {
@@ -92,6 +108,8 @@ std::vector<QuakeEvent> quakes_from_feed(Json feed) {
             *safe_float(c[1], 0.0),
             *safe_float(c[0], 0.0),
             text_or(p.find("url"), ""),
+            tsunami_flag(p.find("tsunami")),
+            pager_level(p.find("alert")),
         };
         events.push_back(std::move(event));
     }

@@ -27,6 +27,8 @@ struct ResultMessage {
     std::variant<WeatherSnapshot, std::vector<QuakeEvent>, std::string, PlaceSearchResult,
                  ForecastResult>
         payload;
+    // The earthquake feed an earthquake result or failure came from; empty for the others.
+    std::string feed{};
 
     std::string kind() const {
         switch (payload.index()) {

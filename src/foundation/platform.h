@@ -7,8 +7,8 @@
 #include <string_view>
 
 // Everything that differs between the systems the program runs on, apart from the desktop's
-// file browser (shell/folder_opener.h): one source file per system implements this header
-// (platform_posix.cpp, platform_windows.cpp), so a port touches only those files.
+// file browser and web browser (shell/desktop_opener.h): one source file per system implements this
+// header (platform_posix.cpp, platform_windows.cpp), so a port touches only those files.
 namespace nimbrel::platform {
 
 // The line end of text files.

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records.h"
@@ -12,11 +13,24 @@ namespace nimbrel {
 // A magnitude or a depth with one decimal, or "--" when the feed gave none.
 std::string one_decimal_or_dashes(const std::optional<double>& value);
 
+// The PAGER level as the feed writes it: "green", "yellow", "orange", "red".
+const char* pager_level_name(PagerLevel level);
+// The level a text names, in any case; none for any other text.
+std::optional<PagerLevel> parse_pager_level(std::string_view text);
+
+// What the feed flags about an event: "PAGER: orange", "Tsunami flag", or both joined by
+// " | "; empty when it flags nothing.
+std::string quake_flags_text(const QuakeEvent& event);
+
+// Whether the flags call for attention that does not wait: a PAGER orange or red, or a
+// tsunami flag.
+bool flags_are_grave(const QuakeEvent& event);
+
 // A depth as "12.5 km", or "--" when the feed gave none.
 std::string depth_or_dashes(const std::optional<double>& depth_km);
 
 // The line that describes one selected earthquake:
-// "Selection: M4.6 | Depth 10.0 km | {place} | (lat, lon) | {url}".
+// "Selection: M4.6 | Depth 10.0 km | {place} | (lat, lon) | {url}", then the flags, if any.
 std::string quake_selection_text(const QuakeEvent& event);
 
 // "{km} km from {label}", the distance rounded to whole kilometres.

@@ -27,6 +27,9 @@ struct WeatherSnapshot {
     std::optional<JsonObject> raw{};
 };
 
+// The agency's estimate of an earthquake's impact (PAGER), from least to most.
+enum class PagerLevel { Green, Yellow, Orange, Red };
+
 struct QuakeEvent {
     TimePoint time_utc;
     std::optional<double> mag;
@@ -35,6 +38,9 @@ struct QuakeEvent {
     double lat;
     double lon;
     std::string url;
+    // What the feed flags; absent when it says nothing usable.
+    std::optional<bool> tsunami{};
+    std::optional<PagerLevel> alert{};
 };
 
 // One match of a place search by name.

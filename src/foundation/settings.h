@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "json.h"
+#include "quake_feed.h"
 
 namespace nimbrel {
 
@@ -34,6 +35,8 @@ struct Settings {
     bool desktop_notifications = DEFAULT_DESKTOP_NOTIFICATIONS;
     // Whether the forecast's strong gusts in the next hours are shown and told.
     bool warn_wind_ahead = DEFAULT_WARN_WIND_AHEAD;
+    // Which of the agency's earthquake feeds is fetched.
+    QuakeFeed quake_feed = DEFAULT_QUAKE_FEED;
 };
 
 // The checks a value passes before it is taken, at start-up and when the user applies it.

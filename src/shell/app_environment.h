@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "desktop_opener.h"
 #include "feeds/fetcher.h"
-#include "folder_opener.h"
 #include "foundation/config_store.h"
 #include "foundation/log_store.h"
 #include "foundation/values.h"
@@ -22,9 +22,9 @@ struct AppEnvironment {
     FeedEndpoints feeds;
     std::filesystem::path data_dir = DATA_DIR;
     std::shared_ptr<Dialogs> dialogs = std::make_shared<QtDialogs>();
-    // Hands a folder to the desktop's file browser; returns an error description, empty on
-    // success.
-    std::function<QString(const QString& path)> open_folder = open_in_file_browser;
+    // Hands a folder to the desktop's file browser, or a web page to its browser; returns an
+    // error description, empty on success.
+    std::function<QString(const QString& target)> open_on_desktop = nimbrel::open_on_desktop;
     // Makes the notifier that tells the desktop of new alerts.
     std::function<Notifier*(QObject* parent)> make_notifier = make_desktop_notifier;
     // The wall clock: what the operations clock shows and what the refresh schedule counts by.

@@ -89,14 +89,15 @@ void FeedScheduler::check_due() {
 void FeedScheduler::pump() {
     if (stopped_) return;
     // An answer counts as a fetch: the next one is due a whole interval after it.
+    std::string feed;
     const auto handle = Overloaded{
         [this](const WeatherSnapshot& weather) {
             set_last_fetch(Feed::Weather, clock_());
             emit weather_arrived(weather);
         },
-        [this](const std::vector<QuakeEvent>& quakes) {
+        [this, &feed](const std::vector<QuakeEvent>& quakes) {
             set_last_fetch(Feed::Quakes, clock_());
-            emit quakes_arrived(quakes);
+            emit quakes_arrived(quakes, feed);
         },
         [this](const PlaceSearchResult& places) { emit places_found(places); },
         [this](const ForecastResult& forecast) {
@@ -105,7 +106,10 @@ void FeedScheduler::pump() {
         },
         [this](const std::string& error) { emit fetch_failed(error); },
     };
-    while (auto message = queue_->try_pop()) std::visit(handle, message->payload);
+    while (auto message = queue_->try_pop()) {
+        feed = std::move(message->feed);
+        std::visit(handle, message->payload);
+    }
     QTimer::singleShot(QUEUE_PUMP_MS, this, &FeedScheduler::pump);
 }
 

@@ -64,7 +64,8 @@ class FeedScheduler : public QObject {
 
   signals:
     void weather_arrived(const WeatherSnapshot& snapshot);
-    void quakes_arrived(const std::vector<QuakeEvent>& events);
+    // `feed` names the feed the events came from; empty when not known.
+    void quakes_arrived(const std::vector<QuakeEvent>& events, const std::string& feed);
     void places_found(const PlaceSearchResult& result);
     // A forecast or why there is none; never logged.
     void forecast_arrived(const nimbrel::ForecastResult& result);

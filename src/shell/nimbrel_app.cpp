@@ -37,7 +37,7 @@ NimbrelApp::NimbrelApp(AppEnvironment env) : env_(std::move(env)) {
     feeds_ = new FeedScheduler(
         std::move(fetcher), std::move(queue), [this] { return clock_seconds(); }, this);
     connect(feeds_, &FeedScheduler::weather_arrived, this, &NimbrelApp::_apply_weather);
-    connect(feeds_, &FeedScheduler::quakes_arrived, this, &NimbrelApp::_apply_quakes);
+    connect(feeds_, &FeedScheduler::quakes_arrived, this, &NimbrelApp::_on_quakes_arrived);
     connect(feeds_, &FeedScheduler::places_found, this, &NimbrelApp::_on_places_found);  // no log
     connect(feeds_, &FeedScheduler::forecast_arrived, this, &NimbrelApp::_apply_forecast);
     connect(feeds_, &FeedScheduler::fetch_failed, this,
@@ -69,7 +69,8 @@ void NimbrelApp::log(const std::string& message) {
 void NimbrelApp::schedule_feeds() {
     feeds_->set_job(Feed::Weather, [lat = lat(), lon = lon(), label = location_label()](
                                        const Fetcher& f) { f.fetch_weather(lat, lon, label); });
-    feeds_->set_job(Feed::Quakes, [](const Fetcher& f) { f.fetch_quakes_day(); });
+    feeds_->set_job(Feed::Quakes,
+                    [feed = settings_.quake_feed](const Fetcher& f) { f.fetch_quakes(feed); });
     feeds_->set_job(Feed::Forecast,
                     [lat = lat(), lon = lon()](const Fetcher& f) { f.fetch_forecast(lat, lon); });
     feeds_->set_interval(Feed::Weather, refresh_weather_sec());

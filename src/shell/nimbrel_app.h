@@ -17,6 +17,7 @@
 #include "foundation/records.h"
 #include "foundation/save_queue.h"
 #include "foundation/settings.h"
+#include "views/arranged_quakes.h"
 
 class QFrame;
 class QLabel;
@@ -67,7 +68,9 @@ class NimbrelApp : public QMainWindow {
     double nearby_min_mag() const { return settings_.nearby_min_mag; }
     bool desktop_notifications() const { return settings_.desktop_notifications; }
     const std::optional<WeatherSnapshot>& last_weather() const { return last_weather_; }
-    const std::vector<QuakeEvent>& last_quakes() const { return last_quakes_; }
+    // The whole latest result; the table and the map show the part the filter keeps.
+    const std::vector<QuakeEvent>& last_quakes() const { return quakes_.all(); }
+    const ArrangedQuakes& quakes() const { return quakes_; }
     // The last good forecast for the watched place, and why the newest fetch failed (empty when
     // it did not).
     const std::optional<Forecast>& last_forecast() const { return last_forecast_; }
@@ -155,9 +158,20 @@ class NimbrelApp : public QMainWindow {
     // --- earthquakes ---
     QWidget* _build_quakes_tab();
     void _apply_quakes(std::vector<QuakeEvent> events);
+    // A result of the feed chosen, or of one not known (empty); others are dropped.
+    void _on_quakes_arrived(const std::vector<QuakeEvent>& events, const std::string& feed);
+    // The selected row's event, as an index into last_quakes().
     std::optional<int> _selected_quake_index() const;
     void _on_quake_select();
     void _copy_selected_quake_url();
+    // The table and the map anew, after the result, the order, the filter or the place changed.
+    void _show_quakes();
+    void _on_quake_feed_chosen();
+    void _on_quake_order_chosen();
+    void _on_quake_filter_changed();
+    void _open_selected_quake_page();
+    // Hands the event's page to the browser, if it is on the agency's site.
+    void _open_quake_page(const QuakeEvent& event);
     void _on_mag_threshold_change();
 
     // --- map ---
@@ -196,7 +210,7 @@ class NimbrelApp : public QMainWindow {
     JsonObject cfg_;
     Settings settings_;
     std::optional<WeatherSnapshot> last_weather_;
-    std::vector<QuakeEvent> last_quakes_;
+    ArrangedQuakes quakes_;
     std::optional<Forecast> last_forecast_;
     std::string forecast_failure_;
     // The hour the forecast was last shown for: a new hour moves the chart on.

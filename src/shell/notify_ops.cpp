@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTabWidget>
+#include <algorithm>
 
 #include "alert_notifications.h"
 #include "nimbrel_app.h"
@@ -18,7 +19,7 @@ bool same_event(const QuakeEvent& a, const QuakeEvent& b) {
 }  // namespace
 
 void NimbrelApp::_notify_alerts(const AlertState& state) {
-    alerts_->update(state, last_quakes_, last_weather_, settings_);
+    alerts_->update(state, quakes_.all(), last_weather_, settings_);
 }
 
 void NimbrelApp::_on_notification_activated(AlertKind kind) {
@@ -28,11 +29,22 @@ void NimbrelApp::_on_notification_activated(AlertKind kind) {
         return;
     }
     // The event told of, if the feed still has it: its row in the table when it has one, else
-    // the map.
+    // the map. A filter that hides it is emptied, since the user asked to see this event.
     const std::optional<QuakeEvent>& told = alerts_->told_event(kind);
-    std::optional<std::size_t> index;
-    for (std::size_t i = 0; told && i < last_quakes_.size() && !index; ++i)
-        if (same_event(last_quakes_[i], *told)) index = i;
+    const auto position = [this, &told]() -> std::optional<std::size_t> {
+        const std::vector<std::size_t>& shown = quakes_.shown();
+        for (std::size_t i = 0; told && i < shown.size(); ++i)
+            if (same_event(quakes_.all()[shown[i]], *told)) return i;
+        return std::nullopt;
+    };
+    std::optional<std::size_t> index = position();
+    const bool in_feed = told && std::ranges::any_of(quakes_.all(), [&told](const QuakeEvent& e) {
+                             return same_event(e, *told);
+                         });
+    if (!index && in_feed) {
+        tab_quakes_->clear_filter();
+        index = position();
+    }
     if (index && tab_quakes_->select_row(*index)) {
         nb_->setCurrentWidget(tab_quakes_);
     } else {

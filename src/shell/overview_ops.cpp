@@ -40,10 +40,10 @@ void NimbrelApp::_tick_clock() {
 
 void NimbrelApp::_update_overview_alerts() {
     const AlertState state = evaluate_alerts(
-        last_quakes_, last_weather_, settings_.mag_alert_threshold, {settings_.lat, settings_.lon},
+        quakes_.all(), last_weather_, settings_.mag_alert_threshold, {settings_.lat, settings_.lon},
         {settings_.nearby_radius_km, settings_.nearby_min_mag});
     const std::string alerts =
-        alert_text(state, last_quakes_, settings_.mag_alert_threshold, settings_.location_label);
+        alert_text(state, quakes_.all(), settings_.mag_alert_threshold, settings_.location_label);
     tab_overview_->show_alerts(QString::fromStdString(alerts));
     if (!alerts.empty()) _append_preview("ALERT", alerts);
     _notify_alerts(state);

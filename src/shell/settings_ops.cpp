@@ -70,6 +70,9 @@ void NimbrelApp::_apply_location() {
     feeds_->set_last_fetch(Feed::Weather, 0);
     feeds_->set_last_fetch(Feed::Quakes, 0);
     _show_map_context();
+    // Nearest first measures from the place.
+    if (quakes_.set_here({settings_.lat, settings_.lon}) && quakes_.order() == QuakeOrder::Nearest)
+        _show_quakes();
     // The forecast of the place before is not this place's.
     last_forecast_.reset();
     forecast_failure_.clear();
@@ -126,7 +129,7 @@ void NimbrelApp::_open_data_folder() {
         return;
     }
     const QString path = qtext(env_.data_dir.string());
-    if (const QString failure = env_.open_folder(path); !failure.isEmpty()) {
+    if (const QString failure = env_.open_on_desktop(path); !failure.isEmpty()) {
         env_.dialogs->error(this, "Open Folder Failed", failure);
         return;
     }

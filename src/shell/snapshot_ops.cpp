@@ -15,7 +15,7 @@ void NimbrelApp::_save_snapshot() {
         .lat = settings_.lat,
         .lon = settings_.lon,
         .weather = last_weather_,
-        .quakes = last_quakes_,
+        .quakes = quakes_.all(),
     });
     const QString path = env_.dialogs->save_file(this, "Save Snapshot", "json",
                                                  {"JSON (*.json)", "All files (*.*)"});

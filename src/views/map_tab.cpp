@@ -39,11 +39,15 @@ MapTab::MapTab(QWidget* parent) : QFrame(parent) {
         select_event(index);
         emit event_chosen(index);
     });
+    connect(map_, &WorldMap::event_opened, this, &MapTab::event_opened);
     connect(map_, &WorldMap::background_clicked, this, [this] { select_event(std::nullopt); });
 }
 
-void MapTab::show_events(const std::vector<QuakeEvent>& events) {
-    map_->set_events(events);
+void MapTab::show_events(const ArrangedQuakes& quakes) {
+    std::vector<QuakeEvent> shown;
+    shown.reserve(quakes.shown().size());
+    for (const std::size_t i : quakes.shown()) shown.push_back(quakes.all()[i]);
+    map_->set_events(std::move(shown));
     select_event(std::nullopt);
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "arranged_quakes.h"
 #include "foundation/geo.h"
 #include "foundation/records.h"
 
@@ -14,7 +15,7 @@ namespace nimbrel {
 
 class WorldMap;
 
-// The Map tab: the day's earthquakes on a world map around the watched place, with the
+// The Map tab: the earthquakes shown on a world map around the watched place, with the
 // selected event's details line under it.
 class MapTab : public QFrame {
     Q_OBJECT
@@ -22,7 +23,8 @@ class MapTab : public QFrame {
   public:
     explicit MapTab(QWidget* parent = nullptr);
 
-    void show_events(const std::vector<QuakeEvent>& events);
+    // The events shown, in their order: an index here is a row of the Earthquakes table.
+    void show_events(const ArrangedQuakes& quakes);
     void show_location(GeoPoint where, const QString& label);
     void show_threshold(double magnitude);
     // Highlights one event (an index into the events shown) and describes it under the map;
@@ -32,6 +34,8 @@ class MapTab : public QFrame {
   signals:
     // The user clicked an event on the map.
     void event_chosen(std::size_t index);
+    // The user double-clicked an event on the map.
+    void event_opened(std::size_t index);
 
   private:
     WorldMap* map_;

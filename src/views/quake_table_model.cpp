@@ -29,13 +29,14 @@ const std::array<QuakeTableModel::Column, QuakeTableModel::COLUMNS>& QuakeTableM
     return table;
 }
 
-void QuakeTableModel::set_events(const std::vector<QuakeEvent>& events) {
+void QuakeTableModel::set_events(const std::vector<QuakeEvent>& all,
+                                 const std::vector<std::size_t>& shown) {
     beginResetModel();
-    const std::size_t shown = std::min<std::size_t>(events.size(), MAX_ROWS);
+    const std::size_t count = std::min<std::size_t>(shown.size(), MAX_ROWS);
     rows_.clear();
-    rows_.reserve(shown);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const QuakeEvent& e = events[i];
+    rows_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const QuakeEvent& e = all[shown[i]];
         rows_.push_back({
             QString::fromStdString(fmt_ts(e.time_utc)),
             optional_fixed(e.mag),

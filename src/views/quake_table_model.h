@@ -27,8 +27,9 @@ class QuakeTableModel : public QAbstractTableModel {
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Replaces every row with the first MAX_ROWS events, in their order.
-    void set_events(const std::vector<QuakeEvent>& events);
+    // Replaces every row with the first MAX_ROWS of the events shown (indices into `all`), in
+    // their order.
+    void set_events(const std::vector<QuakeEvent>& all, const std::vector<std::size_t>& shown);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -2,11 +2,15 @@
 #include "quakes_tab.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <cmath>
 
 #include "foundation/quake_text.h"
 #include "quake_table_model.h"
@@ -23,23 +27,39 @@ namespace {
 
 constexpr int PLACE_COLUMN = 3;
 
+template <std::size_t N>
+QStringList captions(const std::array<QuakeFeedPart, N>& parts) {
+    QStringList list;
+    for (const QuakeFeedPart& part : parts) list << part.caption;
+    return list;
+}
+
+// "Showing N of M", and where the table lists fewer rows than that, how many.
+QString showing_text(std::size_t shown, std::size_t all) {
+    QString text = QString("Showing %1 of %2").arg(shown).arg(all);
+    if (shown > static_cast<std::size_t>(QuakeTableModel::MAX_ROWS))
+        text += QString(" (the table lists the first %1)").arg(QuakeTableModel::MAX_ROWS);
+    return text;
+}
+
 }  // namespace
 
-QuakesTab::QuakesTab(const QString& threshold_text, QWidget* parent) : QFrame(parent) {
+QuakesTab::QuakesTab(const QString& threshold_text, QuakeFeed feed, QWidget* parent)
+    : QFrame(parent) {
     QGridLayout* grid = page_grid(this);
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(8);
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(1, 1);
-    grid->addWidget(controls_card(threshold_text), 0, 0);
-    grid->addWidget(events_card(), 1, 0);
+    grid->addWidget(controls_card(threshold_text, feed), 0, 0);
+    grid->addWidget(events_card(feed), 1, 0);
 
     const SelectionStrip strip = make_selection_strip(this, "quake_details");
     quake_details_ = strip.details;
     grid->addWidget(strip.frame, 2, 0);
 }
 
-QFrame* QuakesTab::controls_card(const QString& threshold_text) {
+QFrame* QuakesTab::controls_card(const QString& threshold_text, QuakeFeed feed) {
     auto [controls, controls_body] = make_card(this, "Earthquake Feed Controls");
     auto* controls_column = fill_with<QVBoxLayout>(controls_body, 10);
     auto* row_frame = new QFrame(controls_body);
@@ -49,6 +69,7 @@ QFrame* QuakesTab::controls_card(const QString& threshold_text) {
         {"Refresh Earthquakes", "btn_refresh_quakes", "Accent.TButton",
          &QuakesTab::refresh_requested},
         {"Copy Selected URL", "btn_copy_quake_url", "TButton", &QuakesTab::copy_url_requested},
+        {"Open Event Page", "btn_open_quake_page", "TButton", &QuakesTab::open_requested},
     };
     add_buttons(row, row_frame, this, buttons, 8);
     mag_spin_ = make_step_field(MAGNITUDE_STEPS, 6, row_frame, "mag_spin", "Mag Alert Threshold",
@@ -60,6 +81,7 @@ QFrame* QuakesTab::controls_card(const QString& threshold_text) {
     row->addWidget(mag_spin_);
     row->addStretch(1);
     controls_column->addWidget(row_frame);
+    controls_column->addWidget(choices_row(controls_body, feed));
     q_fetched_ = make_label("Fetched: --", controls_body, "Card.TLabel", "q_fetched");
     set_own_color(q_fetched_, C_MUTED);
     set_own_font(q_fetched_, FONT_MONO);
@@ -68,15 +90,50 @@ QFrame* QuakesTab::controls_card(const QString& threshold_text) {
     return controls;
 }
 
-QFrame* QuakesTab::events_card() {
+QFrame* QuakesTab::choices_row(QWidget* parent, QuakeFeed feed) {
+    auto* frame = new QFrame(parent);
+    set_style_name(frame, "Card.TFrame");
+    auto* row = fill_with<QHBoxLayout>(frame);
+    period_ = make_choice(captions(QUAKE_PERIODS), frame, "quake_period", "Feed period");
+    level_ = make_choice(captions(QUAKE_LEVELS), frame, "quake_level", "Feed magnitude");
+    period_->setCurrentIndex(static_cast<int>(feed.period));
+    level_->setCurrentIndex(static_cast<int>(feed.level));
+    QStringList orders;
+    for (const char* caption : QUAKE_ORDER_CAPTIONS) orders << caption;
+    sort_ = make_choice(orders, frame, "quake_sort", "Sort");
+    // Only what the user picks: the lists are set before these connections.
+    for (QComboBox* list : {period_, level_}) {
+        connect(list, &QComboBox::activated, this, [this] {
+            show_title(this->feed());
+            emit feed_chosen();
+        });
+    }
+    connect(sort_, &QComboBox::activated, this, &QuakesTab::order_chosen);
+
+    row->addWidget(make_label("Feed:", frame, "Card.TLabel"));
+    row->addSpacing(6);
+    row->addWidget(period_);
+    row->addSpacing(6);
+    row->addWidget(level_);
+    row->addSpacing(18);
+    row->addWidget(make_label("Sort:", frame, "Card.TLabel"));
+    row->addSpacing(6);
+    row->addWidget(sort_);
+    row->addStretch(1);
+    return frame;
+}
+
+QFrame* QuakesTab::events_card(QuakeFeed feed) {
     auto [events, events_body] = make_card(this, "Earthquake Events (Last 24h)");
+    events_title_ = card_title(events);
     auto* table_grid = fill_with<QGridLayout>(events_body);
+    table_grid->setVerticalSpacing(8);
+    table_grid->addWidget(filter_row(events_body), 0, 0);
     model_ = new QuakeTableModel(this);
     // A table view, so that screen readers announce a table of rows and columns; it looks like
     // a list of rows: no grid, no row numbers, whole rows selected.
     quake_tree_ = new QTableView(events_body);
     quake_tree_->setObjectName("quake_tree");
-    quake_tree_->setAccessibleName("Earthquake Events (Last 24h)");
     quake_tree_->setModel(model_);
     quake_tree_->setShowGrid(false);
     quake_tree_->setWordWrap(false);
@@ -101,17 +158,67 @@ QFrame* QuakesTab::events_card() {
         header->resizeSection(i, QuakeTableModel::columns()[static_cast<std::size_t>(i)].width);
     // The place takes whatever width the five fixed columns leave.
     header->setSectionResizeMode(PLACE_COLUMN, QHeaderView::Stretch);
-    table_grid->addWidget(quake_tree_, 0, 0);
+    table_grid->addWidget(quake_tree_, 1, 0);
+    table_grid->setRowStretch(1, 1);
     connect(quake_tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &QuakesTab::selection_changed);
     // A rebuild drops the selection without Qt reporting it; report it, so the details line
     // never describes an event that has left the table.
     connect(model_, &QAbstractItemModel::modelReset, this, &QuakesTab::selection_changed);
+    // Not `activated`: on desktops that open items with one click, a click would open a page.
+    connect(quake_tree_, &QAbstractItemView::doubleClicked, this, &QuakesTab::open_requested);
+    quake_tree_->installEventFilter(this);
+    show_title(feed);
     return events;
 }
 
-void QuakesTab::show_events(const std::vector<QuakeEvent>& events) {
-    model_->set_events(events);
+QFrame* QuakesTab::filter_row(QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    set_style_name(frame, "Card.TFrame");
+    auto* row = fill_with<QHBoxLayout>(frame);
+    place_filter_ = make_entry("", 24, frame, "quake_filter_place", "Place contains");
+    place_filter_->setPlaceholderText("any place");
+    place_filter_->setClearButtonEnabled(true);
+    connect(place_filter_, &QLineEdit::textChanged, this, &QuakesTab::filter_changed);
+    mag_filter_ = make_step_field(MAGNITUDE_STEPS, 6, frame, "quake_filter_mag",
+                                  "Minimum magnitude shown", "");
+    connect(mag_filter_, &StepField::stepped, this, &QuakesTab::filter_changed);
+    connect(mag_filter_, &StepField::editingFinished, this, &QuakesTab::filter_changed);
+    showing_ = make_label("Showing 0 of 0", frame, "Card.TLabel", "quake_showing");
+    set_own_color(showing_, C_MUTED);
+
+    row->addWidget(make_label("Place:", frame, "Card.TLabel"));
+    row->addSpacing(6);
+    row->addWidget(place_filter_);
+    row->addSpacing(18);
+    row->addWidget(make_label("Min Mag:", frame, "Card.TLabel"));
+    row->addSpacing(6);
+    row->addWidget(mag_filter_);
+    row->addSpacing(18);
+    row->addWidget(showing_, 1);
+    return frame;
+}
+
+void QuakesTab::show_title(QuakeFeed feed) {
+    const QString title = QString::fromStdString(quake_events_title(feed));
+    events_title_->setText(title);
+    quake_tree_->setAccessibleName(title);
+}
+
+bool QuakesTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == quake_tree_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit open_requested();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void QuakesTab::show_events(const ArrangedQuakes& quakes) {
+    model_->set_events(quakes.all(), quakes.shown());
+    showing_->setText(showing_text(quakes.shown().size(), quakes.all().size()));
     // The given widths are the least a column gets: one whose text needs more in the font at
     // hand (the time, with a wider fallback font) grows to fit rather than cutting it.
     QHeaderView* header = quake_tree_->horizontalHeader();
@@ -162,6 +269,32 @@ QString QuakesTab::threshold_text() const {
 
 void QuakesTab::set_threshold_text(const QString& text) {
     mag_spin_->set_text(text);
+}
+
+QuakeFeed QuakesTab::feed() const {
+    return {static_cast<QuakeLevel>(level_->currentIndex()),
+            static_cast<QuakePeriod>(period_->currentIndex())};
+}
+
+QuakeOrder QuakesTab::order() const {
+    return static_cast<QuakeOrder>(sort_->currentIndex());
+}
+
+QuakeFilter QuakesTab::filter() const {
+    std::optional<double> min_mag = read_decimal_field(mag_filter_->text());
+    if (min_mag && !std::isfinite(*min_mag)) min_mag.reset();
+    return {place_filter_->text().trimmed(), min_mag};
+}
+
+void QuakesTab::clear_filter() {
+    if (filter().keeps_all() && place_filter_->text().isEmpty() && mag_filter_->text().isEmpty())
+        return;
+    {
+        const QSignalBlocker quiet(place_filter_);
+        place_filter_->clear();
+    }
+    mag_filter_->set_text("");
+    emit filter_changed();
 }
 
 }  // namespace nimbrel

@@ -5,9 +5,13 @@
 #include <optional>
 #include <vector>
 
+#include "arranged_quakes.h"
+#include "foundation/quake_feed.h"
 #include "foundation/records.h"
 
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QTableView;
 
 namespace nimbrel {
@@ -15,16 +19,17 @@ namespace nimbrel {
 class QuakeTableModel;
 class StepField;
 
-// The Earthquakes tab: feed controls with the threshold field, the table of the newest events
-// and the details line of the selected one.
+// The Earthquakes tab: feed controls with the feed, the order and the threshold, the table of
+// the events shown (filtered by the row above it) and the details line of the selected one.
 class QuakesTab : public QFrame {
     Q_OBJECT
 
   public:
-    explicit QuakesTab(const QString& threshold_text, QWidget* parent = nullptr);
+    QuakesTab(const QString& threshold_text, QuakeFeed feed, QWidget* parent = nullptr);
 
-    // Rebuilds the table from the newest events; no row is selected afterwards.
-    void show_events(const std::vector<QuakeEvent>& events);
+    // Rebuilds the table from the events shown, at most the table's limit of them; no row is
+    // selected afterwards.
+    void show_events(const ArrangedQuakes& quakes);
     void show_fetched(const QString& timestamp);
     // The selected row's position in display order, if a row is selected.
     std::optional<int> selected_row() const;
@@ -37,19 +42,44 @@ class QuakesTab : public QFrame {
     QString threshold_text() const;
     void set_threshold_text(const QString& text);
 
+    // What the drop-down lists and the filter row hold.
+    QuakeFeed feed() const;
+    QuakeOrder order() const;
+    QuakeFilter filter() const;
+    // Empties the filter row; filter_changed follows when it held something.
+    void clear_filter();
+
   signals:
     void refresh_requested();
     void copy_url_requested();
+    // "Open Event Page", a double click or Return on a row.
+    void open_requested();
     // A step of the threshold field; the field already holds the new value.
     void threshold_stepped();
     void selection_changed();
+    void feed_chosen();
+    void order_chosen();
+    void filter_changed();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QFrame* controls_card(const QString& threshold_text);
-    QFrame* events_card();
+    QFrame* controls_card(const QString& threshold_text, QuakeFeed feed);
+    QFrame* choices_row(QWidget* parent, QuakeFeed feed);
+    QFrame* events_card(QuakeFeed feed);
+    QFrame* filter_row(QWidget* parent);
+    void show_title(QuakeFeed feed);
 
     StepField* mag_spin_;
+    QComboBox* period_;
+    QComboBox* level_;
+    QComboBox* sort_;
     QLabel* q_fetched_;
+    QLabel* events_title_;
+    QLineEdit* place_filter_;
+    StepField* mag_filter_;
+    QLabel* showing_;
     QTableView* quake_tree_;
     QuakeTableModel* model_;
     QLabel* quake_details_;

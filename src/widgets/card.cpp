@@ -10,6 +10,12 @@
 
 namespace nimbrel {
 
+namespace {
+
+constexpr const char* CARD_TITLE_NAME = "card_title";
+
+}  // namespace
+
 std::pair<QFrame*, QFrame*> make_card(QWidget* parent, const QString& title) {
     auto* card = new QFrame(parent);
     set_style_name(card, "Card.TFrame");
@@ -20,7 +26,7 @@ std::pair<QFrame*, QFrame*> make_card(QWidget* parent, const QString& title) {
     auto* title_row = new QFrame(card);
     set_style_name(title_row, "Card.TFrame");
     auto* row = fill_with<QHBoxLayout>(title_row);
-    auto* label = make_label(title, title_row, "Card.TLabel");
+    auto* label = make_label(title, title_row, "Card.TLabel", CARD_TITLE_NAME);
     set_own_font(label, FONT_H2);
     row->addWidget(label, 0, Qt::AlignLeft);
     row->addStretch(1);
@@ -30,6 +36,10 @@ std::pair<QFrame*, QFrame*> make_card(QWidget* parent, const QString& title) {
     set_style_name(body, "Card.TFrame");
     column->addWidget(body, 1);
     return {card, body};
+}
+
+QLabel* card_title(const QFrame* card) {
+    return card->findChild<QLabel*>(CARD_TITLE_NAME);
 }
 
 }  // namespace nimbrel

@@ -2,6 +2,7 @@
 #include "controls.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -94,6 +95,16 @@ QLineEdit* make_entry(const QString& text, int chars, QWidget* parent, const cha
     entry->setAccessibleName(accessible_name);
     entry->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return entry;
+}
+
+QComboBox* make_choice(const QStringList& choices, QWidget* parent, const char* object_name,
+                       const QString& accessible_name) {
+    auto* list = new QComboBox(parent);
+    list->addItems(choices);
+    list->setObjectName(object_name);
+    list->setAccessibleName(accessible_name);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return list;
 }
 
 }  // namespace nimbrel

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+class QComboBox;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
@@ -29,6 +31,10 @@ QFrame* make_separator(QWidget* parent);
 // A single-line entry field as wide as `chars` digits of its font.
 QLineEdit* make_entry(const QString& text, int chars, QWidget* parent, const char* object_name,
                       const QString& accessible_name);
+
+// A drop-down list of fixed choices, the first chosen, named.
+QComboBox* make_choice(const QStringList& choices, QWidget* parent, const char* object_name,
+                       const QString& accessible_name);
 
 // The strip under a list that describes its selected item: a plain frame holding a row with
 // the muted details line, "Selection: none" at first, in the monospace font. Callers may add

@@ -18,11 +18,14 @@ inline constexpr std::array<const char*, DEPTH_CLASS_COUNT> DEPTH_CLASS_NAMES = 
 int depth_class(const std::optional<double>& depth_km);
 
 // How one event is drawn: a circle of its size, coloured by its depth class, ringed in the
-// warning colour when it reaches the alert threshold.
+// warning colour when it reaches the alert threshold; around it a ring in the colour of its
+// PAGER level, and a wave under it for a tsunami flag.
 struct EventLook {
     double radius;
     int depth_class;
     bool alert;
+    int pager = 0;  // 0: none; 1 to 4: green, yellow, orange, red
+    bool tsunami = false;
 };
 
 // The events' circles, each drawn once and reused for every event that looks the same: a feed

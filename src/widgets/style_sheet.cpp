@@ -178,6 +178,16 @@ QString build_style_sheet() {
                   {QString("background-color: %1").arg(C_BG_2)});
     sheet += rule("QAbstractSpinBox::up-arrow, QAbstractSpinBox::down-arrow",
                   {"width: 0px", "height: 0px"});
+    // Drop-down lists in the field colours, their open list in the panel's.
+    sheet += rule("QComboBox",
+                  {QString("border: 1px solid %1").arg(C_BG_2), "padding: 3px 8px",
+                   QString("background-color: %1").arg(C_PANEL_2), QString("color: %1").arg(C_FG)});
+    sheet += rule("QComboBox:focus", {QString("border: 1px solid %1").arg(C_ACCENT)});
+    sheet += rule(
+        "QComboBox QAbstractItemView",
+        {QString("background-color: %1").arg(C_PANEL_2), QString("color: %1").arg(C_FG),
+         QString("selection-background-color: %1").arg(C_ACCENT),
+         QString("selection-color: %1").arg(C_BG), QString("border: 1px solid %1").arg(C_BG_2)});
     // The settings' one check box: a square in the field colours, filled with the accent when on.
     sheet += rule("QCheckBox", {"background-color: transparent", QString("color: %1").arg(C_FG),
                                 "spacing: 8px"});

@@ -80,8 +80,8 @@ double WorldMap::radius_for(const std::optional<double>& magnitude) {
     return 2.0 + 0.6 * m + 0.12 * m * m;
 }
 
-void WorldMap::set_events(const std::vector<QuakeEvent>& events) {
-    events_ = events;
+void WorldMap::set_events(std::vector<QuakeEvent> events) {
+    events_ = std::move(events);
     selected_.reset();
     newest_.reset();
     for (std::size_t i = 0; i < events_.size(); ++i)
@@ -133,7 +133,8 @@ void WorldMap::rebuild_dots() {
         dots_.push_back(
             {projection.x(e.lon),
              e.lat,
-             {radius_for(e.mag), depth_class(e.depth_km), e.mag && *e.mag >= threshold_}});
+             {radius_for(e.mag), depth_class(e.depth_km), e.mag && *e.mag >= threshold_,
+              e.alert ? static_cast<int>(*e.alert) + 1 : 0, e.tsunami.value_or(false)}});
     // Sorted on (radius, index) pairs: the radius grows with the magnitude, and the index keeps
     // equal ones in feed order.
     std::vector<std::pair<double, std::size_t>> keys;
@@ -189,9 +190,11 @@ std::optional<std::size_t> WorldMap::event_at(QPointF pos) const {
 
 QString WorldMap::tooltip_for(const QuakeEvent& e) const {
     const double km = great_circle_km(location_, {e.lat, e.lon});
+    const std::string flags = quake_flags_text(e);
     return QString::fromStdString(fmt_ts(e.time_utc) + "\nM" + one_decimal_or_dashes(e.mag) +
                                   " | Depth " + depth_or_dashes(e.depth_km) + "\n" + e.place +
-                                  "\n" + distance_from(km, label_.toStdString()));
+                                  "\n" + distance_from(km, label_.toStdString()) +
+                                  (flags.empty() ? "" : "\n" + flags));
 }
 
 bool WorldMap::event(QEvent* e) {
@@ -536,6 +539,10 @@ void WorldMap::mouseReleaseEvent(QMouseEvent* e) {
 
 void WorldMap::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(e);
+    if (const auto hit = event_at(e->position())) {
+        emit event_opened(*hit);
+        return;
+    }
     reset_view();
 }
 

@@ -18,9 +18,9 @@ namespace nimbrel {
 // A world map of earthquakes on an equirectangular projection centred on the watched place's
 // longitude: land and borders, a 30-degree graticule, rings at 500 and 1,000 km around the
 // place, one circle per event. Wheel zooms around the pointer, dragging pans, a double click
-// shows the whole world again. Zoomed in, the world wraps when panned sideways. Keys: + and -
-// zoom, the arrows pan, 0 or Home show the whole world, Page Up and Page Down select the
-// previous (older) and next (newer) event, Escape clears the selection.
+// away from the events shows the whole world again. Zoomed in, the world wraps when panned
+// sideways. Keys: + and - zoom, the arrows pan, 0 or Home show the whole world, Page Up and Page
+// Down select the previous (older) and next (newer) event, Escape clears the selection.
 //
 // Painting reuses two cached layers: the world with the rings (rebuilt when the size, the view
 // or the place changes) and that world with the events and the legend on it (rebuilt when they,
@@ -36,7 +36,7 @@ class WorldMap : public QWidget {
     explicit WorldMap(QWidget* parent = nullptr);
 
     // Replaces the events; the view stays as it is and the selection is dropped.
-    void set_events(const std::vector<QuakeEvent>& events);
+    void set_events(std::vector<QuakeEvent> events);
     void set_location(GeoPoint where, const QString& label);
     void set_threshold(double magnitude);
     void set_selected(std::optional<std::size_t> index);
@@ -60,6 +60,8 @@ class WorldMap : public QWidget {
     // A click on an event, or on the map away from every event.
     void event_clicked(std::size_t index);
     void background_clicked();
+    // A double click on an event; elsewhere a double click shows the whole world.
+    void event_opened(std::size_t index);
 
   protected:
     bool event(QEvent* e) override;

@@ -22,12 +22,14 @@ class FetcherTest : public ::testing::Test {
         http_global_init();
         server.route("/v1/forecast",
                      Route{.body = testing::fixture("open_meteo_current_london.json")});
-        server.route("/feed", Route{.body = testing::fixture("usgs_all_day.geojson")});
+        server.route("/feed/all_day.geojson",
+                     Route{.body = testing::fixture("usgs_all_day.geojson")});
     }
 
+    // The earthquake feeds are files in a folder; `quakes_folder` ends with a slash.
     Fetcher make_fetcher(const std::string& weather_path = "/v1/forecast",
-                         const std::string& quakes_path = "/feed") {
-        FeedEndpoints endpoints{server.url(weather_path), server.url(quakes_path),
+                         const std::string& quakes_folder = "/feed/") {
+        FeedEndpoints endpoints{server.url(weather_path), server.url(quakes_folder),
                                 HttpOptions{1000ms, bundle.string()}};
         return Fetcher(
             queue,
@@ -63,7 +65,7 @@ class FetcherTest : public ::testing::Test {
 // The forecast posts one result, for the place asked about, and writes no log line.
 TEST_F(FetcherTest, ForecastPostsOneResultAndLogsNothing) {
     server.route("/forecast", Route{.body = testing::fixture("open_meteo_forecast_london.json")});
-    FeedEndpoints endpoints{server.url("/v1/forecast"), server.url("/feed"),
+    FeedEndpoints endpoints{server.url("/v1/forecast"), server.url("/feed/"),
                             HttpOptions{1000ms, bundle.string()}};
     endpoints.forecast_url = server.url("/forecast");
     Fetcher fetcher(
@@ -109,21 +111,45 @@ TEST_F(FetcherTest, FetchLineRoundsButTheRequestKeepsEveryDigit) {
 }
 
 TEST_F(FetcherTest, QuakesSuccessPostsTheSortedEvents) {
-    make_fetcher().fetch_quakes_day();
+    make_fetcher().fetch_quakes();
     EXPECT_EQ(lines, std::vector<std::string>{"FETCH quakes feed=all_day"});
     ResultMessage m = only_message();
     ASSERT_EQ(m.kind(), "quakes");
+    EXPECT_EQ(m.feed, "all_day");
     EXPECT_EQ(std::get<std::vector<QuakeEvent>>(m.payload).size(), 151u);
+    EXPECT_EQ(server.request_lines().at(0), "GET /feed/all_day.geojson HTTP/1.1");
+}
+
+// Another feed is another file of the folder; the line and the result name it, also when the
+// fetch fails.
+TEST_F(FetcherTest, ChosenFeedIsAskedForAndNamed) {
+    server.route("/feed/2.5_week.geojson", Route{.body = testing::fixture("usgs_all_day.geojson")});
+    make_fetcher().fetch_quakes({QuakeLevel::M2_5, QuakePeriod::Week});
+    ResultMessage week = only_message();
+    EXPECT_EQ(week.kind(), "quakes");
+    EXPECT_EQ(week.feed, "2.5_week");
+    EXPECT_EQ(server.request_lines().at(0), "GET /feed/2.5_week.geojson HTTP/1.1");
+    make_fetcher().fetch_quakes({QuakeLevel::Significant, QuakePeriod::Month});
+    EXPECT_EQ(lines, (std::vector<std::string>{"FETCH quakes feed=2.5_week",
+                                               "FETCH quakes feed=significant_month"}));
+    ResultMessage month = only_message();
+    EXPECT_TRUE(error_of(month).starts_with("Quakes fetch failed: ")) << error_of(month);
+    EXPECT_EQ(month.feed, "significant_month");
 }
 
 TEST_F(FetcherTest, FailuresPostOneErrorWithTheirCause) {
-    server.route("/missing", Route{.status = 404, .reason = "Not Found"});
-    server.route("/boom", Route{.status = 500, .reason = "Internal Server Error"});
-    server.route("/html", Route{.body = "<html>"});
+    // Each answer at a weather path and as the day's feed in the folder of that name.
+    const auto both = [this](const std::string& path, const Route& route) {
+        server.route(path, route);
+        server.route(path + "/all_day.geojson", route);
+    };
+    both("/missing", Route{.status = 404, .reason = "Not Found"});
+    both("/boom", Route{.status = 500, .reason = "Internal Server Error"});
+    both("/html", Route{.body = "<html>"});
     server.route("/empty", Route{.body = ""});
     server.route("/nullcw", Route{.body = R"({"current_weather": null})"});
-    server.route("/badprops", Route{.body = R"({"features": [{"properties": null,
-                                                "geometry": {"coordinates": [1, 2, 3]}}]})"});
+    both("/badprops", Route{.body = R"({"features": [{"properties": null,
+                                        "geometry": {"coordinates": [1, 2, 3]}}]})"});
     struct Case {
         const char* path;
         const char* cause;
@@ -137,7 +163,7 @@ TEST_F(FetcherTest, FailuresPostOneErrorWithTheirCause) {
     }
     for (const Case& c : {Case{"/missing", "404"}, Case{"/boom", "500"}, Case{"/html", "char 0"},
                           Case{"/badprops", "properties"}}) {
-        make_fetcher("/v1/forecast", c.path).fetch_quakes_day();
+        make_fetcher("/v1/forecast", std::string(c.path) + "/").fetch_quakes();
         std::string error = error_of(only_message());
         EXPECT_TRUE(error.starts_with("Quakes fetch failed: ")) << error;
         EXPECT_NE(error.find(c.cause), std::string::npos) << error;
@@ -149,10 +175,10 @@ TEST_F(FetcherTest, FailuresPostOneErrorWithTheirCause) {
 TEST_F(FetcherTest, NoNetworkAtAllIsAnError) {
     Fetcher fetcher(
         queue, [](const std::string&) {},
-        FeedEndpoints{"https://127.0.0.1:1/v1/forecast", "https://127.0.0.1:1/feed",
+        FeedEndpoints{"https://127.0.0.1:1/v1/forecast", "https://127.0.0.1:1/feed/",
                       HttpOptions{1000ms, bundle.string()}});
     fetcher.fetch_weather(1, 2, "x");
-    fetcher.fetch_quakes_day();
+    fetcher.fetch_quakes();
     EXPECT_TRUE(error_of(*queue->try_pop()).starts_with("Weather fetch failed: "));
     EXPECT_TRUE(error_of(*queue->try_pop()).starts_with("Quakes fetch failed: "));
 }
@@ -160,13 +186,13 @@ TEST_F(FetcherTest, NoNetworkAtAllIsAnError) {
 // A feed just over 64 MiB fails the fetch; the server sends it a mebibyte at a time.
 TEST_F(FetcherTest, FeedLargerThanItsLimitFails) {
     const std::string mebibyte_and_one((std::size_t{1} << 20) + 1, ' ');
-    server.route("/huge",
+    server.route("/huge/all_day.geojson",
                  Route{.body = mebibyte_and_one, .mode = Route::Mode::Repeat, .repeat = 64});
-    FeedEndpoints endpoints{server.url("/v1/forecast"), server.url("/huge"),
+    FeedEndpoints endpoints{server.url("/v1/forecast"), server.url("/huge/"),
                             HttpOptions{5000ms, bundle.string()}};
     Fetcher(
         queue, [](const std::string&) {}, endpoints)
-        .fetch_quakes_day();
+        .fetch_quakes();
     EXPECT_EQ(error_of(only_message()), "Quakes fetch failed: answer larger than 67108864 bytes");
 }
 
@@ -179,7 +205,7 @@ namespace {
 TEST(FeedEndpointsTest, ProductionServicesAndTheTwelveSecondLimit) {
     const FeedEndpoints production;
     EXPECT_EQ(production.weather_url, "https://api.open-meteo.com/v1/forecast");
-    EXPECT_EQ(production.quakes_url,
+    EXPECT_EQ(production.quake_feeds_url + quake_feed_name(DEFAULT_QUAKE_FEED) + ".geojson",
               "https://earthquake.usgs.gov/earthquakes/feed/v1.0/summary/all_day.geojson");
     EXPECT_EQ(production.forecast_url, "https://api.open-meteo.com/v1/forecast");
     EXPECT_EQ(production.http.timeout, std::chrono::milliseconds(12000));

@@ -29,7 +29,7 @@ class FetchingTest : public QObject {
         server.route(
             "/v1/forecast",
             Route{.body = testing::fixture("open_meteo_current_london.json"), .held = true});
-        server.route("/feed",
+        server.route("/feed/all_day.geojson",
                      Route{.body = testing::fixture("usgs_all_day.geojson"), .held = true});
     }
 
@@ -94,7 +94,7 @@ class FetchingTest : public QObject {
         AppHarness h;  // outlives the server, whose end releases the hanging workers
         HttpsServer server(local.localhost());
         server.route("/v1/forecast", Route{.mode = Route::Mode::NoAnswer});
-        server.route("/feed", Route{.mode = Route::Mode::NoAnswer});
+        server.route("/feed/all_day.geojson", Route{.mode = Route::Mode::NoAnswer});
         point_at(h, server);
         NimbrelApp* app = h.start();
         app->q()->put({std::string("Weather fetch failed: marker")});

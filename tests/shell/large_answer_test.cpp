@@ -32,7 +32,7 @@ class LargeAnswerTest : public QObject {
         numbers += "0]";
         HttpsServer server(local.localhost());
         server.route("/v1/forecast", Route{.body = numbers});
-        server.route("/feed", Route{.body = std::move(numbers)});
+        server.route("/feed/all_day.geojson", Route{.body = std::move(numbers)});
         AppHarness h;
         h.env.feeds = local.endpoints(server, 2000ms);
         NimbrelApp* app = h.start();

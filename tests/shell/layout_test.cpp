@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -113,12 +114,20 @@ class LayoutTest : public QObject {
         for (QLabel* label : app->findChildren<QLabel*>())
             QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->text()));
         QList<QWidget*> fields;
+        // A drop-down list's own list is a part of it, named by it.
+        const auto in_list = [](const QWidget* w) {
+            for (; w != nullptr; w = w->parentWidget())
+                if (qobject_cast<const QComboBox*>(w)) return true;
+            return false;
+        };
         for (auto* view : app->findChildren<QAbstractScrollArea*>())
-            if (!qobject_cast<QHeaderView*>(view)) fields << view;
+            if (!qobject_cast<QHeaderView*>(view) && !in_list(view)) fields << view;
         for (auto* spin : app->findChildren<QAbstractSpinBox*>()) fields << spin;
         for (auto* edit : app->findChildren<QLineEdit*>())
             if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) fields << edit;
-        QCOMPARE(fields.size(), 4 + 6 + 3);  // text views and table, step fields, entries
+        for (auto* list : app->findChildren<QComboBox*>()) fields << list;
+        // Text views and table, step fields, entries, drop-down lists.
+        QCOMPARE(fields.size(), 4 + 7 + 4 + 3);
         for (QWidget* field : fields)
             QVERIFY2(!field->accessibleName().isEmpty(), qPrintable(field->objectName()));
     }

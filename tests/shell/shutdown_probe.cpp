@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     nimbrel::AppEnvironment env;
     env.data_dir = argv[1];
     env.feeds.weather_url = argv[2];
-    env.feeds.quakes_url = argv[3];
+    env.feeds.quake_feeds_url = argv[3];
     // The forecast is not what this probe is about: it fails at once on a closed port.
     env.feeds.forecast_url = "https://127.0.0.1:1/v1/forecast";
     env.feeds.http.ca_bundle = argv[4];

@@ -21,7 +21,7 @@ void start_probe(QProcess& child, const testing::TempDir& dir, const HttpsServer
     child.setProgram(QString(NIMBREL_SHUTDOWN_PROBE));
     child.setArguments({QString::fromStdString((dir / ".Nimbrel").string()),
                         QString::fromStdString(server.url("/v1/forecast")),
-                        QString::fromStdString(server.url("/feed")),
+                        QString::fromStdString(server.url("/feed/")),
                         QString::fromStdString(local.bundle().string())});
     child.start();
 }
@@ -37,7 +37,7 @@ class ShutdownTest : public QObject {
         testing::TempDir dir;
         HttpsServer server(local.localhost());
         server.route("/v1/forecast", Route{.mode = Route::Mode::NoAnswer});
-        server.route("/feed", Route{.mode = Route::Mode::NoAnswer});
+        server.route("/feed/all_day.geojson", Route{.mode = Route::Mode::NoAnswer});
 
         QProcess child;
         const auto data_dir = dir / ".Nimbrel";
@@ -68,7 +68,8 @@ class ShutdownTest : public QObject {
         HttpsServer server(local.localhost());
         server.route("/v1/forecast",
                      Route{.body = testing::fixture("open_meteo_current_london.json")});
-        server.route("/feed", Route{.body = testing::fixture("usgs_all_day.geojson")});
+        server.route("/feed/all_day.geojson",
+                     Route{.body = testing::fixture("usgs_all_day.geojson")});
 
         QProcess child;
         const auto data_dir = dir / ".Nimbrel";

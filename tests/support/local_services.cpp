@@ -13,7 +13,7 @@ FeedEndpoints LocalServices::endpoints(const HttpsServer& server,
                                        std::chrono::milliseconds timeout) const {
     FeedEndpoints feeds;
     feeds.weather_url = server.url(WEATHER_PATH);
-    feeds.quakes_url = server.url(QUAKES_PATH);
+    feeds.quake_feeds_url = server.url(QUAKE_FEEDS_PATH);
     feeds.geocoding_url = server.url(GEOCODING_PATH);
     feeds.forecast_url = "https://127.0.0.1:1/v1/forecast";
     feeds.http = HttpOptions{timeout, bundle_.string()};

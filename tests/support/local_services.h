@@ -14,7 +14,9 @@ namespace nimbrel::testing {
 
 // The services' paths on a local server, as the real services name them.
 inline constexpr const char* WEATHER_PATH = "/v1/forecast";
-inline constexpr const char* QUAKES_PATH = "/feed";
+// The earthquake feeds' folder, and the day's feed in it.
+inline constexpr const char* QUAKE_FEEDS_PATH = "/feed/";
+inline constexpr const char* QUAKES_PATH = "/feed/all_day.geojson";
 inline constexpr const char* GEOCODING_PATH = "/v1/search";
 // The forecast asks the weather's endpoint too; tests serve it apart.
 inline constexpr const char* FORECAST_PATH = "/forecast";

@@ -10,11 +10,13 @@ AppEnvironment offline_environment(const std::filesystem::path& data_dir) {
     env.data_dir = data_dir;
     ensure_data_dir(env.data_dir);
     env.feeds.weather_url = "https://127.0.0.1:1/v1/forecast";
-    env.feeds.quakes_url = "https://127.0.0.1:1/feed";
+    env.feeds.quake_feeds_url = "https://127.0.0.1:1/feed/";
     env.feeds.geocoding_url = "https://127.0.0.1:1/v1/search";
     env.feeds.forecast_url = "https://127.0.0.1:1/v1/forecast";
     env.feeds.http.timeout = std::chrono::milliseconds(1000);
-    env.open_folder = [](const QString&) { return QString("no folder browser in tests"); };
+    env.open_on_desktop = [](const QString&) {
+        return QString("no desktop to open things in tests");
+    };
     // Nothing speaks to the desktop unless it brings a bus and a notification service of its own.
     env.make_notifier = make_silent_notifier;
     return env;

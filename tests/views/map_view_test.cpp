@@ -198,7 +198,8 @@ class MapViewTest : public QObject {
         QCOMPARE(map->selected(), std::optional<std::size_t>(STRONGEST));
         const QString described =
             "Selection: M7.6 | Depth 29.3 km | 100km SSE of Kirakira, Solomon Islands | "
-            "(-11.315, 162.211) | http://earthquake.usgs.gov/earthquakes/eventpage/usc000phx5";
+            "(-11.315, 162.211) | http://earthquake.usgs.gov/earthquakes/eventpage/usc000phx5 | "
+            "PAGER: green | Tsunami flag";
         QCOMPARE(label_text(app, "map_details"), described + " | 9526 km from SF Bay (Default)");
         auto* tree = child<QTableView>(app, "quake_tree");
         const QModelIndexList rows = tree->selectionModel()->selectedRows();
@@ -262,9 +263,10 @@ class MapViewTest : public QObject {
         const QPoint at = pixel_of(map, map->events()[STRONGEST]);
         QHelpEvent help(QEvent::ToolTip, at, map->mapToGlobal(at));
         QApplication::sendEvent(map, &help);
-        QCOMPARE(QToolTip::text(),
-                 QString("2014-04-12 20:14:39 UTC\nM7.6 | Depth 29.3 km\n100km SSE of Kirakira, "
-                         "Solomon Islands\n9526 km from SF Bay (Default)"));
+        QCOMPARE(
+            QToolTip::text(),
+            QString("2014-04-12 20:14:39 UTC\nM7.6 | Depth 29.3 km\n100km SSE of Kirakira, "
+                    "Solomon Islands\n9526 km from SF Bay (Default)\nPAGER: green | Tsunami flag"));
         const QPoint sea = map->to_pixel({-55, -120}).toPoint();
         QHelpEvent nothing(QEvent::ToolTip, sea, map->mapToGlobal(sea));
         QApplication::sendEvent(map, &nothing);

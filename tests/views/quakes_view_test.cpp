@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <filesystem>
+#include <numeric>
 
 #include "feeds/http_client.h"
 #include "support/app_harness.h"
@@ -109,11 +110,17 @@ class QuakesViewTest : public QObject {
         QuakeTableModel model;
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.set_events({sample_quake(1.0), sample_quake(std::nullopt, "x", std::nullopt)});
+        const std::vector<QuakeEvent> two = {sample_quake(1.0),
+                                             sample_quake(std::nullopt, "x", std::nullopt)};
+        model.set_events(two, {1, 0});
         QCOMPARE(model.rowCount(), 2);
-        model.set_events(std::vector<QuakeEvent>(700, sample_quake(2.0)));
+        QCOMPARE(model.index(0, 3).data().toString(), QString("x"));
+        const std::vector<QuakeEvent> many(700, sample_quake(2.0));
+        std::vector<std::size_t> all(many.size());
+        std::iota(all.begin(), all.end(), 0);
+        model.set_events(many, all);
         QCOMPARE(model.rowCount(), 500);
-        model.set_events({});
+        model.set_events(many, {});
         QCOMPARE(model.rowCount(), 0);
     }
 

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "feeds/http_client.h"
-#include "shell/folder_opener.h"
+#include "shell/desktop_opener.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/sample_records.h"
@@ -292,7 +292,7 @@ class SettingsViewTest : public QObject {
         AppHarness h;
         QStringList opened;
         QString failure;
-        h.env.open_folder = [&](const QString& path) {
+        h.env.open_on_desktop = [&](const QString& path) {
             opened << path;
             return failure;
         };

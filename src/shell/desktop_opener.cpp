@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "folder_opener.h"
+#include "desktop_opener.h"
 
 #include <QProcess>
 

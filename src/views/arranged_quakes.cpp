@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "arranged_quakes.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace nimbrel {
+
+namespace {
+
+// Sorts the indices by a value, larger or smaller first; events without it go last, and ties
+// keep the order they came in.
+template <typename Value, typename Better>
+void sort_by(std::vector<std::size_t>& indices, const std::vector<Value>& values, Better better) {
+    std::ranges::stable_sort(indices, [&values, better](std::size_t a, std::size_t b) {
+        const Value& va = values[a];
+        const Value& vb = values[b];
+        if (!va || !vb) return va.has_value() && !vb.has_value();
+        return better(*va, *vb);
+    });
+}
+
+}  // namespace
+
+void ArrangedQuakes::set_events(std::vector<QuakeEvent> events) {
+    events_ = std::move(events);
+    folded_places_.clear();
+    arrange();
+}
+
+bool ArrangedQuakes::set_order(QuakeOrder order) {
+    if (order == order_) return false;
+    order_ = order;
+    arrange();
+    return true;
+}
+
+bool ArrangedQuakes::set_filter(QuakeFilter filter) {
+    if (filter == filter_) return false;
+    filter_ = std::move(filter);
+    arrange();
+    return true;
+}
+
+bool ArrangedQuakes::set_here(GeoPoint here) {
+    if (here.lat == here_.lat && here.lon == here_.lon) return false;
+    here_ = here;
+    // Only the nearest-first order depends on where the user is.
+    if (order_ == QuakeOrder::Nearest) arrange();
+    return true;
+}
+
+void ArrangedQuakes::arrange() {
+    shown_.clear();
+    shown_.reserve(events_.size());
+    const QString needle = filter_.place.toCaseFolded();
+    if (!needle.isEmpty() && folded_places_.size() != events_.size()) {
+        folded_places_.clear();
+        folded_places_.reserve(events_.size());
+        for (const QuakeEvent& e : events_)
+            folded_places_.push_back(QString::fromStdString(e.place).toCaseFolded());
+    }
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        const QuakeEvent& e = events_[i];
+        if (filter_.min_mag && !(e.mag && *e.mag >= *filter_.min_mag)) continue;
+        if (!needle.isEmpty() && !folded_places_[i].contains(needle)) continue;
+        shown_.push_back(i);
+    }
+
+    if (order_ == QuakeOrder::Newest) return;  // the feed's own order
+    std::vector<std::optional<double>> key(events_.size());
+    switch (order_) {
+        case QuakeOrder::Newest:
+            return;
+        case QuakeOrder::Strongest:
+            for (std::size_t i : shown_) key[i] = events_[i].mag;
+            sort_by(shown_, key, std::greater<>());
+            return;
+        case QuakeOrder::Deepest:
+            for (std::size_t i : shown_) key[i] = events_[i].depth_km;
+            sort_by(shown_, key, std::greater<>());
+            return;
+        case QuakeOrder::Nearest:
+            for (std::size_t i : shown_)
+                key[i] = great_circle_km(here_, {events_[i].lat, events_[i].lon});
+            sort_by(shown_, key, std::less<>());
+            return;
+    }
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "foundation/geo.h"
+#include "foundation/records.h"
+
+namespace nimbrel {
+
+// The orders the table and the map can show the events in. Events without the value sorted by
+// go last; ties keep the feed's order (newest first).
+enum class QuakeOrder { Newest, Strongest, Deepest, Nearest };
+inline constexpr std::array<const char*, 4> QUAKE_ORDER_CAPTIONS = {
+    "Newest first", "Strongest first", "Deepest first", "Nearest first"};
+
+// Which events are shown. An empty filter keeps every event.
+struct QuakeFilter {
+    // Kept: events whose place contains this, compared case-insensitively in any script.
+    QString place;
+    // Kept: events of at least this magnitude; those without one are left out.
+    std::optional<double> min_mag;
+
+    bool keeps_all() const { return place.isEmpty() && !min_mag; }
+    bool operator==(const QuakeFilter&) const = default;
+};
+
+// The whole earthquake result and the part of it the table and the map show: filtered, then
+// sorted. The alerts and the Overview read the whole result; the views read what is shown.
+class ArrangedQuakes {
+  public:
+    // A new result: what is shown is worked out anew with the order and filter at hand.
+    void set_events(std::vector<QuakeEvent> events);
+    // Each works out what is shown anew, and returns false when nothing changed.
+    bool set_order(QuakeOrder order);
+    bool set_filter(QuakeFilter filter);
+    // The place that "Nearest first" measures from.
+    bool set_here(GeoPoint here);
+
+    const std::vector<QuakeEvent>& all() const { return events_; }
+    // Indices into all(), in the order shown.
+    const std::vector<std::size_t>& shown() const { return shown_; }
+    QuakeOrder order() const { return order_; }
+    const QuakeFilter& filter() const { return filter_; }
+
+  private:
+    void arrange();
+
+    std::vector<QuakeEvent> events_;
+    std::vector<std::size_t> shown_;
+    QuakeOrder order_ = QuakeOrder::Newest;
+    QuakeFilter filter_;
+    GeoPoint here_{0.0, 0.0};
+    // The places case-folded, made the first time a text filter needs them for this result.
+    std::vector<QString> folded_places_;
+};
+
+}  // namespace nimbrel
