@@ -68,7 +68,10 @@ void AlertNotifications::update(const AlertState& state, const std::vector<Quake
                 n.body =
                     qtext(when_and_depth(e) + ", " + distance_from(km, settings.location_label));
             }
-            n.critical = *e.mag >= CRITICAL_MAGNITUDE;
+            if (const std::string flags = quake_flags_text(e); !flags.empty())
+                n.body += qtext("\n" + flags);
+            // What the agency flags as grave asks to stay on screen too, whatever the magnitude.
+            n.critical = *e.mag >= CRITICAL_MAGNITUDE || flags_are_grave(e);
             told_events_[static_cast<std::size_t>(kind)] = e;
         }
         notifier_->notify(n);

@@ -127,6 +127,36 @@ TEST(QuakeFeed, NewestFirstAndEqualTimesKeepFeedOrder) {
     EXPECT_EQ(places, (std::vector<std::string>{"tie A", "tie B", "middle", "old first"}));
 }
 
+// The flags say something only in the types and values the feed uses; anything else leaves
+// them absent and keeps the event.
+TEST(QuakeFeed, TsunamiAndPagerFlags) {
+    struct Case {
+        const char* properties;
+        std::optional<bool> tsunami;
+        std::optional<PagerLevel> alert;
+    };
+    const Case cases[] = {
+        {R"({"time": 1})", std::nullopt, std::nullopt},
+        {R"({"time": 1, "tsunami": 0, "alert": null})", false, std::nullopt},
+        {R"({"time": 1, "tsunami": 1, "alert": "green"})", true, PagerLevel::Green},
+        {R"({"time": 1, "tsunami": 1.0, "alert": "yellow"})", true, PagerLevel::Yellow},
+        {R"({"time": 1, "tsunami": true, "alert": "ORANGE"})", true, PagerLevel::Orange},
+        {R"({"time": 1, "tsunami": false, "alert": "red"})", false, PagerLevel::Red},
+        {R"({"time": 1, "tsunami": 2, "alert": "purple"})", std::nullopt, std::nullopt},
+        {R"({"time": 1, "tsunami": "1", "alert": 3})", std::nullopt, std::nullopt},
+        {R"({"time": 1, "tsunami": -1, "alert": ["red"]})", std::nullopt, std::nullopt},
+        {R"({"time": 1, "tsunami": 0.5, "alert": {"level": "red"}})", std::nullopt, std::nullopt},
+        {R"({"time": 1, "tsunami": null, "alert": " red"})", std::nullopt, std::nullopt},
+        {R"({"time": 1, "tsunami": [], "alert": ""})", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::vector<QuakeEvent> events = convert("[" + feature(c.properties) + "]");
+        ASSERT_EQ(events.size(), 1u) << c.properties;
+        EXPECT_EQ(events[0].tsunami, c.tsunami) << c.properties;
+        EXPECT_EQ(events[0].alert, c.alert) << c.properties;
+    }
+}
+
 TEST(QuakeFeed, RealDayFeed) {
     auto events = quakes_from_feed(parse_json(testing::fixture("usgs_all_day.geojson")));
     ASSERT_EQ(events.size(), 151u);
@@ -141,6 +171,8 @@ TEST(QuakeFeed, RealDayFeed) {
     EXPECT_EQ(newest.lon, -118.2046667);
     EXPECT_EQ(newest.url, "http://earthquake.usgs.gov/earthquakes/eventpage/ci37517303");
     EXPECT_EQ(newest.time_utc, TimePoint(std::chrono::milliseconds(1478198296090)));
+    EXPECT_EQ(newest.tsunami, false);
+    EXPECT_EQ(newest.alert, std::nullopt);
 }
 
 }  // namespace

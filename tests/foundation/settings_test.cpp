@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "foundation/values.h"
+
 namespace nimbrel {
 namespace {
 
@@ -95,6 +97,66 @@ TEST(StoreSettings, WritesTheFirstSixAndTheOthersOnlyOnceTheyDiffer) {
     const Settings back = load_settings(cfg);
     EXPECT_EQ(back.location_label, "Oslo");
     EXPECT_FALSE(back.desktop_notifications);
+}
+
+// The feed is kept by its name; what names no feed gives the day's.
+TEST(LoadSettings, QuakeFeedByItsName) {
+    struct Case {
+        Json stored;
+        QuakeFeed feed;
+    };
+    const Case cases[] = {
+        {Json("2.5_week"), {QuakeLevel::M2_5, QuakePeriod::Week}},
+        {Json("significant_month"), {QuakeLevel::Significant, QuakePeriod::Month}},
+        {Json("all_hour"), {QuakeLevel::All, QuakePeriod::Hour}},
+        {Json("all_day"), DEFAULT_QUAKE_FEED},
+        {Json("2.5_year"), DEFAULT_QUAKE_FEED},
+        {Json("2.5_Week"), DEFAULT_QUAKE_FEED},
+        {Json("2.5_week.geojson"), DEFAULT_QUAKE_FEED},
+        {Json(""), DEFAULT_QUAKE_FEED},
+        {Json(2.5), DEFAULT_QUAKE_FEED},
+        {Json(true), DEFAULT_QUAKE_FEED},
+        {Json(nullptr), DEFAULT_QUAKE_FEED},
+        {Json(JsonArray{Json("2.5_week")}), DEFAULT_QUAKE_FEED},
+    };
+    EXPECT_EQ(load_settings({}).quake_feed, DEFAULT_QUAKE_FEED);
+    for (const Case& c : cases)
+        EXPECT_EQ(load_settings(with("quake_feed", c.stored)).quake_feed, c.feed)
+            << plain_text(c.stored);
+}
+
+TEST(StoreSettings, QuakeFeedOnlyOnceItIsNotTheDays) {
+    JsonObject cfg;
+    Settings s;
+    store_settings(s, cfg);
+    EXPECT_EQ(cfg.find("quake_feed"), nullptr);
+    s.quake_feed = {QuakeLevel::M4_5, QuakePeriod::Week};
+    store_settings(s, cfg);
+    EXPECT_EQ(cfg.find("quake_feed")->as_string(), "4.5_week");
+    s.quake_feed = DEFAULT_QUAKE_FEED;
+    store_settings(s, cfg);
+    EXPECT_EQ(cfg.find("quake_feed")->as_string(), "all_day");
+}
+
+// Every feed's name reads back as that feed, and the titles name what is chosen.
+TEST(QuakeFeedNames, RoundTripAndTitles) {
+    std::size_t names = 0;
+    for (std::size_t level = 0; level < QUAKE_LEVELS.size(); ++level) {
+        for (std::size_t period = 0; period < QUAKE_PERIODS.size(); ++period) {
+            const QuakeFeed feed{static_cast<QuakeLevel>(level), static_cast<QuakePeriod>(period)};
+            EXPECT_EQ(parse_quake_feed(quake_feed_name(feed)), feed) << quake_feed_name(feed);
+            ++names;
+        }
+    }
+    EXPECT_EQ(names, 20u);
+    EXPECT_EQ(quake_feed_name({QuakeLevel::M1, QuakePeriod::Hour}), "1.0_hour");
+    EXPECT_EQ(quake_events_title(DEFAULT_QUAKE_FEED), "Earthquake Events (Last 24h)");
+    EXPECT_EQ(quake_events_title({QuakeLevel::M2_5, QuakePeriod::Week}),
+              "Earthquake Events (Past 7 Days, M2.5+)");
+    EXPECT_EQ(quake_events_title({QuakeLevel::All, QuakePeriod::Month}),
+              "Earthquake Events (Past 30 Days)");
+    EXPECT_EQ(quake_events_title({QuakeLevel::Significant, QuakePeriod::Day}),
+              "Earthquake Events (Past Day, Significant)");
 }
 
 TEST(SettingChecks, RefuseOutOfRangeAndNotANumber) {

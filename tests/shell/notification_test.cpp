@@ -178,6 +178,44 @@ class NotificationTest : public QObject {
         QCOMPARE(h.count_logged("NOTIFY"), 0);
     }
 
+    // What the agency flags as grave makes a notification critical whatever the magnitude,
+    // and the body names the flags.
+    void agencyFlagsMakeItCritical_data() {
+        QTest::addColumn<std::optional<PagerLevel>>("alert");
+        QTest::addColumn<bool>("tsunami");
+        QTest::addColumn<int>("expected_urgency");
+        QTest::addColumn<QString>("flags");
+        QTest::newRow("yellow") << std::optional(PagerLevel::Yellow) << false << 1
+                                << "\nPAGER: yellow";
+        QTest::newRow("orange") << std::optional(PagerLevel::Orange) << false << 2
+                                << "\nPAGER: orange";
+        QTest::newRow("red and tsunami")
+            << std::optional(PagerLevel::Red) << true << 2 << "\nPAGER: red | Tsunami flag";
+        QTest::newRow("tsunami") << std::optional<PagerLevel>() << true << 2 << "\nTsunami flag";
+        QTest::newRow("no tsunami") << std::optional<PagerLevel>() << false << 1 << "";
+    }
+
+    void agencyFlagsMakeItCritical() {
+        if (!QDBusConnection::sessionBus().isConnected()) QSKIP("needs the test run's own bus");
+        QFETCH(std::optional<PagerLevel>, alert);
+        QFETCH(bool, tsunami);
+        QFETCH(int, expected_urgency);
+        QFETCH(QString, flags);
+        FakeNotifications service;
+        AppHarness h;
+        QVERIFY(start(h));
+        QuakeEvent flagged = quake(5.5, "Flagged");
+        flagged.alert = alert;
+        flagged.tsunami = tsunami;
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{flagged}}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{1});
+        QCOMPARE(service.calls[0].body,
+                 "2024-05-01 12:34:56 UTC, depth 12.5 km, 13421 km from SF "
+                 "Bay (Default)" +
+                     flags);
+        QCOMPARE(urgency(service.calls[0]), expected_urgency);
+    }
+
     void showRaisesTheWindowWithTheEvent() {
         if (!QDBusConnection::sessionBus().isConnected()) QSKIP("needs the test run's own bus");
         FakeNotifications service;
