@@ -8,10 +8,14 @@ namespace nimbrel {
 QWidget* NimbrelApp::_build_map_tab() {
     tab_map_ = new MapTab(nb_);
     _show_map_context();
-    // The table shows the first rows of the same events in the same order, so an event's index
-    // is its row there; one beyond the table's rows clears the table's selection.
+    // The map shows the events the table shows, in the same order, so an event's index is its
+    // row there; one beyond the table's rows clears the table's selection.
     connect(tab_map_, &MapTab::event_chosen, this,
             [this](std::size_t index) { tab_quakes_->select_row(index); });
+    connect(tab_map_, &MapTab::event_opened, this, [this](std::size_t index) {
+        const std::vector<std::size_t>& shown = quakes_.shown();
+        if (index < shown.size()) _open_quake_page(quakes_.all()[shown[index]]);
+    });
     return tab_map_;
 }
 
