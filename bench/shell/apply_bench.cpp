@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What one result costs the UI thread: _apply_quakes (table rebuild, Overview line and alert
-// evaluation included) for the real week feed and a month-size feed, with the Earthquakes tab or
-// the Map tab in front, and _apply_weather for the London answer; each on a shown window,
-// offscreen, with the pending relayout and repaint that the result causes flushed before the
-// clock stops. Then the map's frames with the month-size feed: one that reuses its cached
-// layers (a new selection) and one after the view changes (a zoom or pan step), which redraws
-// both layers.
+// What one result costs the UI thread on a shown window at the default size: _apply_quakes
+// (table rebuild, map, Overview line and alert evaluation included) for the real week feed and
+// a month-size feed with each tab in front, a new order and a new filter of the month-size feed
+// with the Earthquakes tab and the Map tab in front, and _apply_weather for the London answer.
+// Each is measured with the relayout and the repaint of what it changed, as the event loop
+// does them next (the posted events sent). Then the map's frames with the month-size feed: one
+// that reuses its cached layers (a new selection) and one after the view changes (a zoom or pan
+// step), which redraws both layers; a new month-size set drawn in steps with the longest pass
+// of the event loop; and for reference a repaint of the whole window. Meant for
+// a real X display (scripts/bench runs it on Xvfb): offscreen hides the cost of putting the
+// pixels on the screen.
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
 
 #include "bench_support.h"
 #include "feeds/http_client.h"
@@ -39,25 +46,26 @@ NimbrelApp& window() {
     return *app;
 }
 
-// Applies the result and lets the window do what the result asked of it.
+// The relayout and the repaint that the change asked for, as the event loop does them next.
 void flush() {
     QCoreApplication::sendPostedEvents();
-    window().repaint();
 }
 
 std::vector<QuakeEvent> feed(std::int64_t which) {
     return quakes_from_feed(parse_json(which == 0 ? bench::week_feed() : bench::month_feed()));
 }
 
-// Arguments: the feed (0 week, 1 month-size), the tab in front (0 Earthquakes, 1 Map).
+void bring_forward(int tab) {
+    NimbrelApp& app = window();
+    app.nb()->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+}
+
+// Arguments: the feed (0 week, 1 month-size), the tab in front (0 Overview to 5 Settings).
 void apply_quakes(benchmark::State& state) {
     const std::vector<QuakeEvent> events = feed(state.range(0));
     NimbrelApp& app = window();
-    if (state.range(1) == 0)
-        app.nb()->setCurrentWidget(app.tab_quakes());
-    else
-        app.nb()->setCurrentWidget(app.tab_map());
-    QCoreApplication::processEvents();
+    bring_forward(static_cast<int>(state.range(1)));
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<QuakeEvent> copy = events;  // the pump hands over its own copy
@@ -66,6 +74,33 @@ void apply_quakes(benchmark::State& state) {
         flush();
     }
     state.counters["events"] = static_cast<double>(events.size());
+    state.SetLabel(app.nb()->tabText(app.nb()->currentIndex()).toStdString());
+}
+
+// The month-size feed re-arranged as the user asks. Arguments: 0 the order between newest and
+// strongest first, 1 the place filter between "" and "CA"; the tab in front (2 Earthquakes,
+// 3 Map).
+void rearrange(benchmark::State& state) {
+    NimbrelApp& app = window();
+    app._apply_quakes(feed(1));
+    bring_forward(static_cast<int>(state.range(1)));
+    auto* sort = app.findChild<QComboBox*>("quake_sort");
+    auto* place = app.findChild<QLineEdit*>("quake_filter_place");
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        if (state.range(0) == 0) {
+            sort->setCurrentIndex(flip ? 1 : 0);
+            emit sort->activated(sort->currentIndex());  // as a choice in the list does
+        } else {
+            place->setText(flip ? "CA" : "");
+        }
+        flush();
+    }
+    sort->setCurrentIndex(0);
+    emit sort->activated(0);
+    place->clear();
+    state.counters["shown"] = static_cast<double>(app.quakes().shown().size());
 }
 
 void apply_weather(benchmark::State& state) {
@@ -104,14 +139,49 @@ void map_frame(benchmark::State& state) {
     state.counters["events"] = static_cast<double>(count);
 }
 
+// The month-size feed applied with the Map in front, until its events are drawn whole in
+// steps: the time until then, and the longest the event loop was kept from other work.
+void map_steps(benchmark::State& state) {
+    const std::vector<QuakeEvent> events = feed(1);
+    NimbrelApp& app = window();
+    bring_forward(3);
+    auto* map = app.findChild<WorldMap*>("world_map");
+    double longest_ms = 0;
+    int passes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<QuakeEvent> copy = events;
+        state.ResumeTiming();
+        app._apply_quakes(std::move(copy));
+        do {
+            QElapsedTimer pass;
+            pass.start();
+            QCoreApplication::processEvents();
+            longest_ms = std::max(longest_ms, static_cast<double>(pass.nsecsElapsed()) / 1e6);
+            ++passes;
+        } while (map->drawing_in_steps());
+    }
+    state.counters["longest_pass_ms"] = longest_ms;
+    state.counters["passes"] =
+        static_cast<double>(passes) / static_cast<double>(state.iterations());
+}
+
+// For reference: the whole window painted, with the month-size feed on the Earthquakes tab.
+void window_frame(benchmark::State& state) {
+    NimbrelApp& app = window();
+    app._apply_quakes(feed(1));
+    bring_forward(2);
+    for (auto _ : state) app.repaint();
+}
+
 BENCHMARK(apply_quakes)
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(rearrange)->ArgsProduct({{0, 1}, {2, 3}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(map_frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(map_steps)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(window_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(apply_weather)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

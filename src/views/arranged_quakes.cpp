@@ -23,7 +23,7 @@ void sort_by(std::vector<std::size_t>& indices, const std::vector<Value>& values
 }  // namespace
 
 void ArrangedQuakes::set_events(std::vector<QuakeEvent> events) {
-    events_ = std::move(events);
+    events_ = std::make_shared<const std::vector<QuakeEvent>>(std::move(events));
     folded_places_.clear();
     arrange();
 }
@@ -51,38 +51,39 @@ bool ArrangedQuakes::set_here(GeoPoint here) {
 }
 
 void ArrangedQuakes::arrange() {
+    const std::vector<QuakeEvent>& events = *events_;
     shown_.clear();
-    shown_.reserve(events_.size());
+    shown_.reserve(events.size());
     const QString needle = filter_.place.toCaseFolded();
-    if (!needle.isEmpty() && folded_places_.size() != events_.size()) {
+    if (!needle.isEmpty() && folded_places_.size() != events.size()) {
         folded_places_.clear();
-        folded_places_.reserve(events_.size());
-        for (const QuakeEvent& e : events_)
+        folded_places_.reserve(events.size());
+        for (const QuakeEvent& e : events)
             folded_places_.push_back(QString::fromStdString(e.place).toCaseFolded());
     }
-    for (std::size_t i = 0; i < events_.size(); ++i) {
-        const QuakeEvent& e = events_[i];
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const QuakeEvent& e = events[i];
         if (filter_.min_mag && !(e.mag && *e.mag >= *filter_.min_mag)) continue;
         if (!needle.isEmpty() && !folded_places_[i].contains(needle)) continue;
         shown_.push_back(i);
     }
 
     if (order_ == QuakeOrder::Newest) return;  // the feed's own order
-    std::vector<std::optional<double>> key(events_.size());
+    std::vector<std::optional<double>> key(events.size());
     switch (order_) {
         case QuakeOrder::Newest:
             return;
         case QuakeOrder::Strongest:
-            for (std::size_t i : shown_) key[i] = events_[i].mag;
+            for (std::size_t i : shown_) key[i] = events[i].mag;
             sort_by(shown_, key, std::greater<>());
             return;
         case QuakeOrder::Deepest:
-            for (std::size_t i : shown_) key[i] = events_[i].depth_km;
+            for (std::size_t i : shown_) key[i] = events[i].depth_km;
             sort_by(shown_, key, std::greater<>());
             return;
         case QuakeOrder::Nearest:
             for (std::size_t i : shown_)
-                key[i] = great_circle_km(here_, {events_[i].lat, events_[i].lon});
+                key[i] = great_circle_km(here_, {events[i].lat, events[i].lon});
             sort_by(shown_, key, std::less<>());
             return;
     }

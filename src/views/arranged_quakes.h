@@ -3,11 +3,13 @@
 
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "foundation/geo.h"
 #include "foundation/records.h"
+#include "foundation/shown_events.h"
 
 namespace nimbrel {
 
@@ -40,16 +42,19 @@ class ArrangedQuakes {
     // The place that "Nearest first" measures from.
     bool set_here(GeoPoint here);
 
-    const std::vector<QuakeEvent>& all() const { return events_; }
+    const std::vector<QuakeEvent>& all() const { return *events_; }
     // Indices into all(), in the order shown.
     const std::vector<std::size_t>& shown() const { return shown_; }
+    // The events shown, sharing the result.
+    ShownEvents shown_events() const { return {events_, shown_}; }
     QuakeOrder order() const { return order_; }
     const QuakeFilter& filter() const { return filter_; }
 
   private:
     void arrange();
 
-    std::vector<QuakeEvent> events_;
+    std::shared_ptr<const std::vector<QuakeEvent>> events_ =
+        std::make_shared<const std::vector<QuakeEvent>>();
     std::vector<std::size_t> shown_;
     QuakeOrder order_ = QuakeOrder::Newest;
     QuakeFilter filter_;

@@ -44,10 +44,7 @@ MapTab::MapTab(QWidget* parent) : QFrame(parent) {
 }
 
 void MapTab::show_events(const ArrangedQuakes& quakes) {
-    std::vector<QuakeEvent> shown;
-    shown.reserve(quakes.shown().size());
-    for (const std::size_t i : quakes.shown()) shown.push_back(quakes.all()[i]);
-    map_->set_events(std::move(shown));
+    map_->set_events(quakes.shown_events());
     select_event(std::nullopt);
 }
 

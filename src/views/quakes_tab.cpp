@@ -219,6 +219,19 @@ bool QuakesTab::eventFilter(QObject* watched, QEvent* event) {
 void QuakesTab::show_events(const ArrangedQuakes& quakes) {
     model_->set_events(quakes.all(), quakes.shown());
     showing_->setText(showing_text(quakes.shown().size(), quakes.all().size()));
+    // Qt measures every row of a table that is not on screen, and only the rows in view of one
+    // that is: a table out of sight is fitted once it is shown.
+    columns_fitted_ = false;
+    if (quake_tree_->isVisible()) fit_columns();
+}
+
+void QuakesTab::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    if (!columns_fitted_) fit_columns();
+}
+
+void QuakesTab::fit_columns() {
+    columns_fitted_ = true;
     // The given widths are the least a column gets: one whose text needs more in the font at
     // hand (the time, with a wider fallback font) grows to fit rather than cutting it.
     QHeaderView* header = quake_tree_->horizontalHeader();

@@ -63,6 +63,7 @@ class QuakesTab : public QFrame {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     QFrame* controls_card(const QString& threshold_text, QuakeFeed feed);
@@ -70,6 +71,7 @@ class QuakesTab : public QFrame {
     QFrame* events_card(QuakeFeed feed);
     QFrame* filter_row(QWidget* parent);
     void show_title(QuakeFeed feed);
+    void fit_columns();
 
     StepField* mag_spin_;
     QComboBox* period_;
@@ -83,6 +85,7 @@ class QuakesTab : public QFrame {
     QTableView* quake_tree_;
     QuakeTableModel* model_;
     QLabel* quake_details_;
+    bool columns_fitted_ = true;
 };
 
 }  // namespace nimbrel

@@ -8,11 +8,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "foundation/number_text.h"
 #include "foundation/quake_text.h"
@@ -80,7 +82,7 @@ double WorldMap::radius_for(const std::optional<double>& magnitude) {
     return 2.0 + 0.6 * m + 0.12 * m * m;
 }
 
-void WorldMap::set_events(std::vector<QuakeEvent> events) {
+void WorldMap::set_events(ShownEvents events) {
     events_ = std::move(events);
     selected_.reset();
     newest_.reset();
@@ -93,7 +95,13 @@ void WorldMap::set_events(std::vector<QuakeEvent> events) {
     });
     rebuild_dots();
     update_description();
+    events_changed();
+}
+
+void WorldMap::events_changed() {
     events_valid_ = false;
+    only_events_changed_ = true;
+    drawing_in_steps_ = false;  // what was drawn in steps so far shows the events before
     update();
 }
 
@@ -109,8 +117,7 @@ void WorldMap::set_location(GeoPoint where, const QString& label) {
 void WorldMap::set_threshold(double magnitude) {
     threshold_ = magnitude;
     rebuild_dots();
-    events_valid_ = false;
-    update();
+    events_changed();
 }
 
 void WorldMap::set_selected(std::optional<std::size_t> index) {
@@ -129,12 +136,14 @@ void WorldMap::rebuild_dots() {
     const Equirectangular projection{location_.lon};
     dots_.clear();
     dots_.reserve(events_.size());
-    for (const QuakeEvent& e : events_)
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        const QuakeEvent& e = events_[i];
         dots_.push_back(
             {projection.x(e.lon),
              e.lat,
              {radius_for(e.mag), depth_class(e.depth_km), e.mag && *e.mag >= threshold_,
               e.alert ? static_cast<int>(*e.alert) + 1 : 0, e.tsunami.value_or(false)}});
+    }
     // Sorted on (radius, index) pairs: the radius grows with the magnitude, and the index keeps
     // equal ones in feed order.
     std::vector<std::pair<double, std::size_t>> keys;
@@ -149,7 +158,11 @@ void WorldMap::rebuild_dots() {
 void WorldMap::update_description() {
     std::string text = std::to_string(events_.size()) +
                        (events_.size() == 1 ? " earthquake drawn." : " earthquakes drawn.");
-    if (const auto strongest = strongest_event(events_))
+    std::optional<std::size_t> strongest;
+    for (std::size_t i = 0; i < events_.size(); ++i)
+        if (events_[i].mag && (!strongest || *events_[i].mag > *events_[*strongest].mag))
+            strongest = i;
+    if (strongest)
         text += " Strongest: M" + fixed(*events_[*strongest].mag, 1) + ", " +
                 events_[*strongest].place + ".";
     setAccessibleDescription(QString::fromStdString(text));
@@ -171,6 +184,8 @@ QPointF WorldMap::dot_pixel(const Dot& d) const {
 void WorldMap::views_changed() {
     world_valid_ = false;
     events_valid_ = false;
+    only_events_changed_ = false;
+    drawing_in_steps_ = false;
     update();
 }
 
@@ -305,11 +320,16 @@ void WorldMap::paint_location(QPainter& p) const {
 }
 
 void WorldMap::paint_events(QPainter& p) const {
+    paint_dots(p, 0, draw_order_.size());
+    paint_legend(p);
+}
+
+void WorldMap::paint_dots(QPainter& p, std::size_t from, std::size_t to) const {
     const QRectF area = map_rect();
     p.setClipRect(area);
     p.setRenderHint(QPainter::Antialiasing);
-    for (std::size_t i : draw_order_) {
-        const Dot& d = dots_[i];
+    for (std::size_t k = from; k < to; ++k) {
+        const Dot& d = dots_[draw_order_[k]];
         const double r = d.look.radius;
         // Near the edge of a wrapped view a circle may show on both sides.
         const double x = view().nearest_copy(d.x);
@@ -319,7 +339,6 @@ void WorldMap::paint_events(QPainter& p) const {
                 sprites_.draw(p, c, d.look, devicePixelRatioF());
         }
     }
-    paint_legend(p);
 }
 
 void WorldMap::paint_legend(QPainter& p) const {
@@ -359,6 +378,32 @@ void WorldMap::paint_legend(QPainter& p) const {
     entry("newest");
 }
 
+void WorldMap::begin_steps() const {
+    drawing_in_steps_ = true;
+    next_layer_ = world_layer_.copy();
+    next_dot_ = 0;
+    QTimer::singleShot(0, this, &WorldMap::draw_step);
+}
+
+void WorldMap::draw_step() {
+    if (!drawing_in_steps_) return;  // drawn whole meanwhile, or begun anew
+    const std::size_t to = std::min(next_dot_ + DOTS_PER_STEP, draw_order_.size());
+    {
+        QPainter layer(&next_layer_);
+        paint_dots(layer, next_dot_, to);
+        if (to == draw_order_.size()) paint_legend(layer);
+    }
+    next_dot_ = to;
+    if (to < draw_order_.size()) {
+        QTimer::singleShot(0, this, &WorldMap::draw_step);
+        return;
+    }
+    events_layer_ = std::exchange(next_layer_, QPixmap());
+    events_valid_ = true;
+    drawing_in_steps_ = false;
+    update();
+}
+
 void WorldMap::paintEvent(QPaintEvent*) {
     const QSize pixels = size() * devicePixelRatioF();
     if (!world_valid_ || world_layer_.size() != pixels) {
@@ -367,13 +412,21 @@ void WorldMap::paintEvent(QPaintEvent*) {
         paint_world(layer);
         world_valid_ = true;
         events_valid_ = false;
+        only_events_changed_ = false;
     }
-    // The events are drawn onto a copy of the world, so that a frame is one opaque copy.
-    if (!events_valid_ || events_layer_.size() != pixels) {
+    // The events are drawn onto a copy of the world, so that a frame is one opaque copy. When
+    // only the events changed and there are many, the frames go on showing the layer before
+    // while the new one is drawn a part at a time between them.
+    const bool in_steps = only_events_changed_ && events_layer_.size() == pixels &&
+                          draw_order_.size() > DOTS_PER_STEP;
+    if (!events_valid_ && in_steps) {
+        if (!drawing_in_steps_) begin_steps();
+    } else if (!events_valid_ || events_layer_.size() != pixels) {
         events_layer_ = world_layer_.copy();
         QPainter layer(&events_layer_);
         paint_events(layer);
         events_valid_ = true;
+        drawing_in_steps_ = false;
     }
     QPainter p(this);
     p.drawPixmap(0, 0, events_layer_);

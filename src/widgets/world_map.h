@@ -11,6 +11,7 @@
 #include "event_sprites.h"
 #include "foundation/geo.h"
 #include "foundation/records.h"
+#include "foundation/shown_events.h"
 #include "map_viewport.h"
 
 namespace nimbrel {
@@ -24,8 +25,8 @@ namespace nimbrel {
 //
 // Painting reuses two cached layers: the world with the rings (rebuilt when the size, the view
 // or the place changes) and that world with the events and the legend on it (rebuilt when they,
-// the threshold or the view change). A frame copies the second and draws the place, the newest
-// event and the selection on top.
+// the threshold or the view change; a new set of many events in steps). A frame copies the
+// second and draws the place, the newest event and the selection on top.
 class WorldMap : public QWidget {
     Q_OBJECT
 
@@ -36,17 +37,19 @@ class WorldMap : public QWidget {
     explicit WorldMap(QWidget* parent = nullptr);
 
     // Replaces the events; the view stays as it is and the selection is dropped.
-    void set_events(std::vector<QuakeEvent> events);
+    void set_events(ShownEvents events);
     void set_location(GeoPoint where, const QString& label);
     void set_threshold(double magnitude);
     void set_selected(std::optional<std::size_t> index);
     void reset_view();
 
-    const std::vector<QuakeEvent>& events() const { return events_; }
+    const ShownEvents& events() const { return events_; }
     std::optional<std::size_t> selected() const { return selected_; }
     GeoPoint location() const { return location_; }
     const QString& label() const { return label_; }
     double zoom() const { return view_.zoom(); }
+    // Whether a new set of events is still being drawn in steps.
+    bool drawing_in_steps() const { return drawing_in_steps_; }
     // The area the world fills: the largest 2:1 rectangle in the middle of the widget.
     QRectF map_rect() const;
     // Where a place is drawn in widget coordinates, at the current zoom and pan.
@@ -92,6 +95,11 @@ class WorldMap : public QWidget {
     void rebuild_dots();
     void update_description();
     void views_changed();
+    // The events or their looks changed, the view did not.
+    void events_changed();
+    void begin_steps() const;
+    void draw_step();
+    void paint_dots(QPainter& p, std::size_t from, std::size_t to) const;
     void paint_world(QPainter& p) const;
     void paint_land(QPainter& p) const;
     void paint_graticule(QPainter& p) const;
@@ -104,7 +112,7 @@ class WorldMap : public QWidget {
     QPointF dot_pixel(const Dot& d) const;
     QString tooltip_for(const QuakeEvent& e) const;
 
-    std::vector<QuakeEvent> events_;
+    ShownEvents events_;
     std::vector<Dot> dots_;
     // Indices of dots_ from smallest to largest, so large events stay visible on top.
     std::vector<std::size_t> draw_order_;
@@ -133,6 +141,14 @@ class WorldMap : public QWidget {
     mutable QPixmap events_layer_;
     mutable bool world_valid_ = false;
     mutable bool events_valid_ = false;
+    // A new set of many events is drawn in steps of this many, one per pass of the event loop,
+    // so that no step keeps the window from answering for long; the frames meanwhile show the
+    // layer before. A change of the view or the size draws it whole at once.
+    static constexpr std::size_t DOTS_PER_STEP = 2500;
+    mutable bool only_events_changed_ = false;
+    mutable bool drawing_in_steps_ = false;
+    mutable QPixmap next_layer_;
+    mutable std::size_t next_dot_ = 0;
     mutable EventSprites sprites_;
 };
 

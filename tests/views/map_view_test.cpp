@@ -117,6 +117,27 @@ class MapViewTest : public QObject {
   private slots:
     void initTestCase() { http_global_init(); }
 
+    // Many events are drawn in steps between frames: once they are done the map shows them,
+    // and a set after them replaces them.
+    void manyEventsAreDrawnInSteps() {
+        AppHarness h;
+        WorldMap* map = open(h);
+        QVERIFY(map);
+        const double ratio = map->devicePixelRatio();
+        const QPoint pacific = (map->to_pixel({-40, -140}) * ratio).toPoint();
+        const auto colour = [&] { return map->grab().toImage().pixelColor(pacific); };
+        const QColor sea = colour();
+        QuakeEvent there = sample_quake(4.0, "South Pacific");
+        there.lat = -40;
+        there.lon = -140;
+        std::vector<QuakeEvent> many = week_feed();
+        many.insert(many.end(), 4000, there);
+        QVERIFY(h.deliver({many}));
+        QTRY_VERIFY(colour() != sea);
+        QVERIFY(h.deliver({week_feed()}));
+        QTRY_COMPARE(colour(), sea);
+    }
+
     void tabSitsAfterEarthquakes() {
         AppHarness h;
         NimbrelApp* app = h.start();
@@ -125,7 +146,8 @@ class MapViewTest : public QObject {
         auto* map = child<WorldMap>(app, "world_map");
         QCOMPARE(map->accessibleName(), QString("World Map"));
         QCOMPARE(map->accessibleDescription(), QString("0 earthquakes drawn."));
-        map->set_events({sample_quake(3.2, "Alone")});
+        map->set_events(
+            {std::make_shared<const std::vector<QuakeEvent>>(1, sample_quake(3.2, "Alone")), {0}});
         QCOMPARE(map->accessibleDescription(),
                  QString("1 earthquake drawn. Strongest: M3.2, Alone."));
         QCOMPARE(label_text(app, "map_details"), QString("Selection: none"));
@@ -209,7 +231,7 @@ class MapViewTest : public QObject {
 
         // An event beyond the table's rows is the map's alone: the table lets its row go. The
         // first one with no other event within 20 pixels, so that nothing else can be hit.
-        const std::vector<QuakeEvent>& events = map->events();
+        const ShownEvents& events = map->events();
         auto alone = [&](std::size_t i) {
             for (std::size_t j = 0; j < events.size(); ++j) {
                 const QPointF apart =

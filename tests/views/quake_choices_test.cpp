@@ -2,6 +2,7 @@
 // The Earthquakes tab's choices: the feed, the order, the filter, and opening an event's page.
 #include <QAccessible>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -157,8 +158,8 @@ class QuakeChoicesTest : public QObject {
         const auto km = [&here](const QuakeEvent& e) {
             return great_circle_km(here, {e.lat, e.lon});
         };
-        const std::vector<QuakeEvent>& drawn = world_map(app)->events();
-        QVERIFY(std::ranges::is_sorted(drawn, {}, km));
+        const ShownEvents& drawn = world_map(app)->events();
+        for (std::size_t i = 1; i < drawn.size(); ++i) QVERIFY(km(drawn[i - 1]) <= km(drawn[i]));
         QCOMPARE(cell(table(app), 0, 3), QString::fromStdString(drawn.front().place));
     }
 
@@ -246,13 +247,43 @@ class QuakeChoicesTest : public QObject {
         app->nb()->setCurrentWidget(app->tab_map());
         WorldMap* map = world_map(app);
         QTRY_VERIFY(map->isVisible());
-        const auto strongest = std::ranges::max_element(
-            map->events(), {}, [](const QuakeEvent& e) { return e.mag.value_or(-10); });
-        const QPoint at = map->to_pixel({strongest->lat, strongest->lon}).toPoint();
+        const ShownEvents& drawn = map->events();
+        std::size_t strongest = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            if (drawn[i].mag.value_or(-10) > drawn[strongest].mag.value_or(-10)) strongest = i;
+        const QPoint at = map->to_pixel({drawn[strongest].lat, drawn[strongest].lon}).toPoint();
         QTest::mouseDClick(map, Qt::LeftButton, Qt::NoModifier, at);
         QCOMPARE(opened.size(), 4);
         QVERIFY(opened.last().endsWith("usc000phx5"));
         QVERIFY(opened.last().startsWith("https://earthquake.usgs.gov/"));
+    }
+
+    // The picture for the README: the week's M2.5+ feed kept from before, strongest first, the
+    // strongest selected.
+    void pictureOfAChosenFeedByMagnitude() {
+        HttpsServer server(local.localhost());
+        server.route(testing::WEATHER_PATH,
+                     Route{.body = testing::fixture("open_meteo_current_london.json")});
+        server.route("/feed/2.5_week.geojson",
+                     Route{.body = testing::fixture("usgs_all_week.geojson")});
+        AppHarness h;
+        h.env.feeds = local.endpoints(server, 2000ms);
+        testing::write_bytes(h.env.config_path(), R"({"quake_feed": "2.5_week"})");
+        NimbrelApp* app = h.start();
+        app->show();
+        app->nb()->setCurrentWidget(app->tab_quakes());
+        QVERIFY(QTest::qWaitForWindowExposed(app));
+        QTRY_VERIFY(h.count_logged("OK quakes count=1513") > 0 && h.count_logged("OK weather") > 0);
+        step_down(child<QComboBox>(app, "quake_sort"));
+        table(app)->selectRow(0);
+        QCoreApplication::sendPostedEvents();  // pending relayouts, as a running loop would
+        QVERIFY(label_text(app, "quake_details").startsWith("Selection: M7.6 "));
+        const QImage image = app->grab().toImage();
+        const QDir dir(QString(NIMBREL_PICTURES_DIR));
+        QVERIFY(dir.mkpath("."));
+        const double ratio = app->devicePixelRatio();
+        const QString scale = ratio == 1 ? QString() : QString("@%1x").arg(ratio);
+        QVERIFY(image.save(dir.filePath(QString("earthquakes%1.png").arg(scale))));
     }
 };
 

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "records.h"
+
+namespace nimbrel {
+
+// Some events of a result, in an order of their own, without copying them: the result is
+// shared, and only the indices of the events shown are kept. A month's feed holds some ten
+// thousand events, and copying them for each view costs milliseconds.
+class ShownEvents {
+  public:
+    ShownEvents() = default;
+    ShownEvents(std::shared_ptr<const std::vector<QuakeEvent>> all, std::vector<std::size_t> shown)
+        : all_(std::move(all)), shown_(std::move(shown)) {}
+
+    std::size_t size() const { return shown_.size(); }
+    bool empty() const { return shown_.empty(); }
+    const QuakeEvent& operator[](std::size_t i) const { return (*all_)[shown_[i]]; }
+    const QuakeEvent& front() const { return (*this)[0]; }
+    // Where the i-th event shown sits in the whole result.
+    std::size_t index_in_result(std::size_t i) const { return shown_[i]; }
+
+  private:
+    std::shared_ptr<const std::vector<QuakeEvent>> all_ = empty_result();
+    std::vector<std::size_t> shown_;
+
+    static std::shared_ptr<const std::vector<QuakeEvent>> empty_result() {
+        static const auto none = std::make_shared<const std::vector<QuakeEvent>>();
+        return none;
+    }
+};
+
+}  // namespace nimbrel
