@@ -23,6 +23,7 @@ class ShownEvents {
     const QuakeEvent& front() const { return (*this)[0]; }
     // Where the i-th event shown sits in the whole result.
     std::size_t index_in_result(std::size_t i) const { return shown_[i]; }
+    const std::shared_ptr<const std::vector<QuakeEvent>>& result() const { return all_; }
 
   private:
     std::shared_ptr<const std::vector<QuakeEvent>> all_ = empty_result();

@@ -29,24 +29,32 @@ const std::array<QuakeTableModel::Column, QuakeTableModel::COLUMNS>& QuakeTableM
     return table;
 }
 
-void QuakeTableModel::set_events(const std::vector<QuakeEvent>& all,
-                                 const std::vector<std::size_t>& shown) {
+void QuakeTableModel::set_events(const ShownEvents& shown) {
     beginResetModel();
+    if (shown.result() != texts_for_) {
+        texts_for_ = shown.result();
+        texts_.clear();
+    }
     const std::size_t count = std::min<std::size_t>(shown.size(), MAX_ROWS);
     rows_.clear();
     rows_.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const QuakeEvent& e = all[shown[i]];
-        rows_.push_back({
-            QString::fromStdString(fmt_ts(e.time_utc)),
-            optional_fixed(e.mag),
-            optional_fixed(e.depth_km),
-            QString::fromStdString(e.place),
-            QString::fromStdString(fixed(e.lat, 3)),
-            QString::fromStdString(fixed(e.lon, 3)),
-        });
+        auto [texts, fresh] = texts_.try_emplace(shown.index_in_result(i));
+        if (fresh) texts->second = row_texts(shown[i]);
+        rows_.push_back(texts->second);
     }
     endResetModel();
+}
+
+QuakeTableModel::RowTexts QuakeTableModel::row_texts(const QuakeEvent& e) {
+    return {
+        QString::fromStdString(fmt_ts(e.time_utc)),
+        optional_fixed(e.mag),
+        optional_fixed(e.depth_km),
+        QString::fromStdString(e.place),
+        QString::fromStdString(fixed(e.lat, 3)),
+        QString::fromStdString(fixed(e.lon, 3)),
+    };
 }
 
 int QuakeTableModel::rowCount(const QModelIndex& parent) const {

@@ -3,9 +3,12 @@
 
 #include <QAbstractTableModel>
 #include <array>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/records.h"
+#include "foundation/shown_events.h"
 
 namespace nimbrel {
 
@@ -27,9 +30,8 @@ class QuakeTableModel : public QAbstractTableModel {
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Replaces every row with the first MAX_ROWS of the events shown (indices into `all`), in
-    // their order.
-    void set_events(const std::vector<QuakeEvent>& all, const std::vector<std::size_t>& shown);
+    // Replaces every row with the first MAX_ROWS of the events shown, in their order.
+    void set_events(const ShownEvents& shown);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,7 +39,13 @@ class QuakeTableModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   private:
-    std::vector<std::array<QString, COLUMNS>> rows_;
+    using RowTexts = std::array<QString, COLUMNS>;
+    static RowTexts row_texts(const QuakeEvent& e);
+    std::vector<RowTexts> rows_;
+    // The texts made for the result at hand, by the event's index in it: a new order or filter
+    // of the same result reuses them.
+    std::shared_ptr<const std::vector<QuakeEvent>> texts_for_;
+    std::unordered_map<std::size_t, RowTexts> texts_;
 };
 
 }  // namespace nimbrel

@@ -217,7 +217,7 @@ bool QuakesTab::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void QuakesTab::show_events(const ArrangedQuakes& quakes) {
-    model_->set_events(quakes.all(), quakes.shown());
+    model_->set_events(quakes.shown_events());
     showing_->setText(showing_text(quakes.shown().size(), quakes.all().size()));
     // Qt measures every row of a table that is not on screen, and only the rows in view of one
     // that is: a table out of sight is fitted once it is shown.

@@ -134,13 +134,13 @@ class ArrangedQuakesTest : public QObject {
         ArrangedQuakes quakes;
         quakes.set_events(events);
         QuakeTableModel model;
-        model.set_events(quakes.all(), quakes.shown());
+        model.set_events(quakes.shown_events());
         QCOMPARE(model.rowCount(), 500);
         QCOMPARE(model.index(499, 1).data().toString(), QString("9.9"));  // the 500th newest
 
         quakes.set_order(QuakeOrder::Strongest);
         quakes.set_filter({"odd", std::nullopt});
-        model.set_events(quakes.all(), quakes.shown());
+        model.set_events(quakes.shown_events());
         QCOMPARE(quakes.shown().size(), std::size_t{600});
         QCOMPARE(model.rowCount(), 500);
         QCOMPARE(model.index(0, 1).data().toString(), QString("9.9"));
