@@ -21,6 +21,7 @@ inline constexpr double DEFAULT_NEARBY_RADIUS_KM = 0.0;  // 0: no nearby alert
 inline constexpr double DEFAULT_NEARBY_MIN_MAG = 2.5;
 inline constexpr bool DEFAULT_DESKTOP_NOTIFICATIONS = true;
 inline constexpr bool DEFAULT_WARN_WIND_AHEAD = true;
+inline constexpr bool DEFAULT_NOTIFICATION_SOUND = false;
 
 // What the user has chosen: the place watched, the refresh intervals, the alerts.
 struct Settings {
@@ -35,6 +36,8 @@ struct Settings {
     bool desktop_notifications = DEFAULT_DESKTOP_NOTIFICATIONS;
     // Whether the forecast's strong gusts in the next hours are shown and told.
     bool warn_wind_ahead = DEFAULT_WARN_WIND_AHEAD;
+    // Whether a notification asks the desktop to play its sound.
+    bool notification_sound = DEFAULT_NOTIFICATION_SOUND;
     // Which of the agency's earthquake feeds is fetched.
     QuakeFeed quake_feed = DEFAULT_QUAKE_FEED;
 };

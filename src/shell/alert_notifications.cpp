@@ -46,7 +46,7 @@ void AlertNotifications::update(const AlertState& state, const std::vector<Quake
     remember_told();
     if (!settings.desktop_notifications) return;
     for (AlertKind kind : news) {
-        DesktopNotification n{kind, {}, {}, false};
+        DesktopNotification n{kind, {}, {}, false, settings.notification_sound};
         if (kind == AlertKind::Wind) {
             n.summary = qtext("Wind Alert: " + fixed(*state.wind_kmh, 1) + " km/h");
             n.body = qtext("at " + weather->location_label);
@@ -96,7 +96,8 @@ void AlertNotifications::update_wind_ahead(const std::string& warning, const Set
     wind_spell_at_ = here;
     if (!settings.desktop_notifications) return;
     notifier_->notify({AlertKind::WindAhead, "Strong Wind Ahead",
-                       qtext(warning + " at " + settings.location_label), false});
+                       qtext(warning + " at " + settings.location_label), false,
+                       settings.notification_sound});
 }
 
 }  // namespace nimbrel

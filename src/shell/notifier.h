@@ -14,6 +14,8 @@ struct DesktopNotification {
     QString summary;
     QString body;
     bool critical = false;
+    // Asks the desktop for its sound (a warning for a critical one); without it, for quiet.
+    bool sound = false;
 };
 
 // Shows alerts outside the window. A newer notification of a kind replaces the older one of

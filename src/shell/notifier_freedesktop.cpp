@@ -65,10 +65,15 @@ class FreedesktopNotifier : public Notifier {
     void send(QDBusConnection& bus, const DesktopNotification& n) {
         const auto index = static_cast<std::size_t>(n.kind);
         QDBusMessage call = QDBusMessage::createMethodCall(SERVICE, PATH, INTERFACE, "Notify");
-        const QVariantMap hints{
+        QVariantMap hints{
             {"desktop-entry", QString(APP_ID)},
             {"urgency", QVariant::fromValue(static_cast<uchar>(n.critical ? 2 : 1))},
         };
+        // The sound is the desktop's own, named from its sound theme.
+        if (n.sound)
+            hints.insert("sound-name", n.critical ? "dialog-warning" : "dialog-information");
+        else
+            hints.insert("suppress-sound", true);
         call << QString("Nimbrel") << kinds_[index].last_id << QString(APP_ID) << n.summary
              << n.body << QStringList{"default", "Show"} << hints << -1;
         kinds_[index].in_flight = true;

@@ -17,7 +17,7 @@ namespace nimbrel {
 
 int run_app(int argc, char** argv, AppEnvironment env) {
     http_global_init();
-    // The program takes no command line options: only the program name reaches Qt.
+    // The options are read before (command_line.h); only the program name reaches Qt.
     int qt_argc = argc > 0 ? 1 : 0;
     int rc = 0;
     {

@@ -24,6 +24,7 @@ QWidget* NimbrelApp::_build_settings_tab() {
         .nearby_min_mag = qtext(plain_text(settings_.nearby_min_mag)),
         .desktop_notifications = settings_.desktop_notifications,
         .warn_wind_ahead = settings_.warn_wind_ahead,
+        .notification_sound = settings_.notification_sound,
         .config_path = qtext(env_.config_path().string()),
         .log_path = qtext(env_.log_path().string()),
     };
@@ -42,6 +43,10 @@ QWidget* NimbrelApp::_build_settings_tab() {
             &NimbrelApp::_on_notifications_toggled);
     connect(tab_settings_, &SettingsTab::wind_ahead_toggled, this,
             &NimbrelApp::_on_wind_ahead_toggled);
+    connect(tab_settings_, &SettingsTab::sound_toggled, this, [this](bool on) {
+        settings_.notification_sound = on;
+        _persist_config();
+    });
     return tab_settings_;
 }
 

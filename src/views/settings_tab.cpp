@@ -115,6 +115,8 @@ QFrame* SettingsTab::refresh_card(const SettingsFields& fields) {
     const BoxRow boxes[] = {
         {"Desktop notifications", "notify_var", fields.desktop_notifications,
          &SettingsTab::notifications_toggled},
+        {"Play a sound with notifications", "sound_var", fields.notification_sound,
+         &SettingsTab::sound_toggled},
         {"Warn of strong wind ahead", "wind_ahead_var", fields.warn_wind_ahead,
          &SettingsTab::wind_ahead_toggled},
     };

@@ -22,6 +22,7 @@ struct SettingsFields {
     QString nearby_min_mag;
     bool desktop_notifications = true;
     bool warn_wind_ahead = true;
+    bool notification_sound = false;
     QString config_path;
     QString log_path;
 };
@@ -57,6 +58,7 @@ class SettingsTab : public QFrame {
     void find_place_requested();
     void notifications_toggled(bool on);
     void wind_ahead_toggled(bool on);
+    void sound_toggled(bool on);
 
   private:
     // The three cards: Location / Target, Refresh / Behavior, Files / Maintenance.

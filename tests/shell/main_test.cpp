@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <QSignalSpy>
+#include <filesystem>
 
 #include "foundation/config_store.h"
 #include "shell/single_instance.h"
@@ -38,6 +39,48 @@ class MainTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // The options that answer at once print, end with their status and open no window; the
+    // data folder is not made.
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "Nimbrel 1.0.0\n"
+                                 << "";
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: nimbrel"
+                              << "";
+        QTest::newRow("h") << QStringList{"-h"} << 0 << "Usage: nimbrel"
+                           << "";
+        QTest::newRow("hidden, then version")
+            << QStringList{"--hidden", "--version"} << 0 << "Nimbrel 1.0.0\n"
+            << "";
+        QTest::newRow("unknown") << QStringList{"--bogus"} << 2 << ""
+                                 << "nimbrel: unknown option '--bogus'\nUsage: nimbrel";
+        QTest::newRow("a file name") << QStringList{"notes.txt"} << 2 << ""
+                                     << "nimbrel: unknown option 'notes.txt'\n";
+    }
+
+    void commandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        testing::TempDir home;
+        QProcess program;
+        program.setProcessEnvironment(program_environment(home));
+        program.start(QString(NIMBREL_EXECUTABLE), arguments);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), status);
+        const QString printed = QString::fromUtf8(program.readAllStandardOutput());
+        const QString complained = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(out.isEmpty() ? printed.isEmpty() : printed.startsWith(out), qPrintable(printed));
+        QVERIFY2(err.isEmpty() ? complained.isEmpty() : complained.startsWith(err),
+                 qPrintable(complained));
+        QVERIFY(!std::filesystem::exists(home / ".Nimbrel"));
+    }
+
     void makesTheDataFolderAndLogsItsStart() {
         testing::TempDir home;
         QProcess program;

@@ -136,6 +136,9 @@ class NotificationTest : public QObject {
         QCOMPARE(first.hints.value("desktop-entry").toString(), QString("org.nimbrel.Nimbrel"));
         QCOMPARE(urgency(first), 1);
         QCOMPARE(first.timeout, -1);
+        // Quiet unless the sound is turned on.
+        QCOMPARE(first.hints.value("suppress-sound").toBool(), true);
+        QVERIFY(!first.hints.contains("sound-name"));
 
         // The same alert again: a new ALERT line, no new notification. The wind that follows is
         // the next call, so nothing came between (one connection's calls arrive in order).
@@ -214,6 +217,29 @@ class NotificationTest : public QObject {
                  "Bay (Default)" +
                      flags);
         QCOMPARE(urgency(service.calls[0]), expected_urgency);
+    }
+
+    // With the sound on (kept in the configuration), a notification names the desktop's sound:
+    // a warning for a critical one.
+    void soundHintsFollowTheSetting() {
+        if (!QDBusConnection::sessionBus().isConnected()) QSKIP("needs the test run's own bus");
+        FakeNotifications service;
+        AppHarness h;
+        NimbrelApp* app = start(h);
+        QVERIFY(app);
+        QVERIFY(h.config_text().find("notification_sound") == std::string::npos);
+        child<QCheckBox>(app, "sound_var")->click();
+        QTRY_VERIFY(h.config_text().find(R"("notification_sound": true)") != std::string::npos);
+        std::vector<QuakeEvent> quakes = {quake(6.0, "Strong")};
+        QVERIFY(h.deliver({quakes}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{1});
+        QCOMPARE(service.calls[0].hints.value("sound-name").toString(),
+                 QString("dialog-information"));
+        QVERIFY(!service.calls[0].hints.contains("suppress-sound"));
+        quakes.push_back(quake(7.2, "Stronger"));
+        QVERIFY(h.deliver({quakes}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{2});
+        QCOMPARE(service.calls[1].hints.value("sound-name").toString(), QString("dialog-warning"));
     }
 
     void showRaisesTheWindowWithTheEvent() {
