@@ -64,12 +64,4 @@ std::string nearby_headline(const QuakeEvent& e, double km, const std::string& l
     return "Nearby Quake: M" + one_decimal_or_dashes(e.mag) + " " + distance_from(km, label);
 }
 
-std::optional<std::size_t> strongest_event(const std::vector<QuakeEvent>& events) {
-    std::optional<std::size_t> strongest;
-    for (std::size_t i = 0; i < events.size(); ++i)
-        if (events[i].mag && (!strongest || *events[i].mag > *events[*strongest].mag))
-            strongest = i;
-    return strongest;
-}
-
 }  // namespace nimbrel

@@ -40,7 +40,15 @@ std::string distance_from(double km, const std::string& label);
 // and in its notification. The event has a magnitude (the nearby rule takes no other).
 std::string nearby_headline(const QuakeEvent& event, double km, const std::string& label);
 
-// The first of the events with the largest magnitude; none when no event has one.
-std::optional<std::size_t> strongest_event(const std::vector<QuakeEvent>& events);
+// The first of the events with the largest magnitude; none when no event has one. Any list of
+// events that has size() and [] will do (the whole result, or the events shown).
+template <typename Events>
+std::optional<std::size_t> strongest_event(const Events& events) {
+    std::optional<std::size_t> strongest;
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (events[i].mag && (!strongest || *events[i].mag > *events[*strongest].mag))
+            strongest = i;
+    return strongest;
+}
 
 }  // namespace nimbrel

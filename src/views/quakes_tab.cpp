@@ -300,8 +300,7 @@ QuakeFilter QuakesTab::filter() const {
 }
 
 void QuakesTab::clear_filter() {
-    if (filter().keeps_all() && place_filter_->text().isEmpty() && mag_filter_->text().isEmpty())
-        return;
+    if (place_filter_->text().isEmpty() && mag_filter_->text().isEmpty()) return;
     {
         const QSignalBlocker quiet(place_filter_);
         place_filter_->clear();

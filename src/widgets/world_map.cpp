@@ -158,11 +158,7 @@ void WorldMap::rebuild_dots() {
 void WorldMap::update_description() {
     std::string text = std::to_string(events_.size()) +
                        (events_.size() == 1 ? " earthquake drawn." : " earthquakes drawn.");
-    std::optional<std::size_t> strongest;
-    for (std::size_t i = 0; i < events_.size(); ++i)
-        if (events_[i].mag && (!strongest || *events_[i].mag > *events_[*strongest].mag))
-            strongest = i;
-    if (strongest)
+    if (const auto strongest = strongest_event(events_))
         text += " Strongest: M" + fixed(*events_[*strongest].mag, 1) + ", " +
                 events_[*strongest].place + ".";
     setAccessibleDescription(QString::fromStdString(text));
