@@ -65,6 +65,7 @@ Settings load_settings(const JsonObject& cfg) {
         flag_setting(cfg, "desktop_notifications", DEFAULT_DESKTOP_NOTIFICATIONS);
     s.warn_wind_ahead = flag_setting(cfg, "warn_wind_ahead", DEFAULT_WARN_WIND_AHEAD);
     s.notification_sound = flag_setting(cfg, "notification_sound", DEFAULT_NOTIFICATION_SOUND);
+    s.keep_in_tray = flag_setting(cfg, "keep_in_tray", DEFAULT_KEEP_IN_TRAY);
     // Stored as the feed's name; a name of no feed, or no text at all, gives the default.
     if (const Json* feed = cfg.find("quake_feed"); feed != nullptr && feed->is_string())
         s.quake_feed = parse_quake_feed(feed->as_string()).value_or(DEFAULT_QUAKE_FEED);
@@ -95,6 +96,7 @@ void store_settings(const Settings& s, JsonObject& cfg) {
                s.warn_wind_ahead == DEFAULT_WARN_WIND_AHEAD);
     set_beyond("notification_sound", Json(s.notification_sound),
                s.notification_sound == DEFAULT_NOTIFICATION_SOUND);
+    set_beyond("keep_in_tray", Json(s.keep_in_tray), s.keep_in_tray == DEFAULT_KEEP_IN_TRAY);
     set_beyond("quake_feed", Json(quake_feed_name(s.quake_feed)),
                s.quake_feed == DEFAULT_QUAKE_FEED);
 }

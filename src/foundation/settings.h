@@ -22,6 +22,7 @@ inline constexpr double DEFAULT_NEARBY_MIN_MAG = 2.5;
 inline constexpr bool DEFAULT_DESKTOP_NOTIFICATIONS = true;
 inline constexpr bool DEFAULT_WARN_WIND_AHEAD = true;
 inline constexpr bool DEFAULT_NOTIFICATION_SOUND = false;
+inline constexpr bool DEFAULT_KEEP_IN_TRAY = false;
 
 // What the user has chosen: the place watched, the refresh intervals, the alerts.
 struct Settings {
@@ -38,6 +39,8 @@ struct Settings {
     bool warn_wind_ahead = DEFAULT_WARN_WIND_AHEAD;
     // Whether a notification asks the desktop to play its sound.
     bool notification_sound = DEFAULT_NOTIFICATION_SOUND;
+    // Whether closing the window leaves the program running in the tray (while there is one).
+    bool keep_in_tray = DEFAULT_KEEP_IN_TRAY;
     // Which of the agency's earthquake feeds is fetched.
     QuakeFeed quake_feed = DEFAULT_QUAKE_FEED;
 };

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <QString>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "desktop_opener.h"
 #include "feeds/fetcher.h"
+#include "foundation/autostart.h"
 #include "foundation/config_store.h"
 #include "foundation/log_store.h"
 #include "foundation/values.h"
@@ -34,6 +36,13 @@ struct AppEnvironment {
     // Holds back the reading of a large log file's earlier part until opened; none: no wait.
     // Tests act while that reading is under way.
     std::shared_ptr<ReadGate> log_read_gate;
+    // Milliseconds between looks for the desktop's tray, which may come and go.
+    int tray_check_ms = 2000;
+    // Where the desktop session finds the programs it starts; empty where there is none.
+    std::filesystem::path autostart_dir =
+        autostart_folder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    // What the autostart entry starts; empty: this program's own file.
+    std::string program_path;
 
     std::filesystem::path config_path() const { return data_file(data_dir, CONFIG_FILE_NAME); }
     std::filesystem::path log_path() const { return data_file(data_dir, LOG_FILE_NAME); }

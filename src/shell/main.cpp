@@ -20,5 +20,5 @@ int main(int argc, char** argv) {
         return *line.exit_status;
     }
     nimbrel::ensure_data_dir();
-    return nimbrel::run_app(argc, argv);
+    return nimbrel::run_app(argc, argv, {}, line.hidden);
 }

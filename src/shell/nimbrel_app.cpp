@@ -8,6 +8,7 @@
 #include "foundation/number_text.h"
 #include "foundation/values.h"
 #include "notifier.h"
+#include "tray.h"
 #include "views/log_pager.h"
 #include "views/logs_tab.h"
 #include "widgets/log_sink.h"
@@ -49,6 +50,7 @@ NimbrelApp::NimbrelApp(AppEnvironment env) : env_(std::move(env)) {
 
     _apply_style();
     _build_layout();
+    _build_tray();
 
     feeds_->start();
 
@@ -117,6 +119,18 @@ void NimbrelApp::_on_close() {
 }
 
 void NimbrelApp::closeEvent(QCloseEvent* event) {
+    // Kept in the tray: the window goes out of the way and the watch goes on.
+    if (!closing_ && settings_.keep_in_tray && tray_present()) {
+        event->ignore();
+        hide();
+        if (!told_still_running_) {
+            told_still_running_ = true;
+            tray_->tell("Nimbrel is still running",
+                        "It keeps watch in the tray. To end it, choose Quit in the tray icon's "
+                        "menu or press Ctrl+Q in the window.");
+        }
+        return;
+    }
     _on_close();
     event->accept();
 }

@@ -34,6 +34,7 @@ class MapTab;
 class OverviewTab;
 class QuakesTab;
 class SettingsTab;
+class Tray;
 class WeatherTab;
 
 inline constexpr const char* APP_TITLE = "Nimbrel";
@@ -136,6 +137,20 @@ class NimbrelApp : public QMainWindow {
     // Shows the window (hidden or minimised, as it was before) on top, with the focus.
     void _bring_forward();
 
+    // --- the tray ---
+    Tray* tray() const { return tray_; }
+    bool tray_present() const;
+    void _build_tray();
+    // The tray's tooltip, alert line and icon, from the state as it now is.
+    void _update_tray();
+    // A click on the tray icon: hides a window on view, else brings it forward.
+    void _toggle_window();
+    // Ends the program as closing the window does when nothing keeps it in the tray.
+    void _quit();
+    void _on_tray_presence(bool present);
+    void _on_keep_in_tray_toggled(bool on);
+    void _on_autostart_toggled(bool on);
+
     // --- desktop notifications ---
     // Tells the desktop of the alerts that are news since the last evaluation.
     void _notify_alerts(const AlertState& state);
@@ -195,6 +210,9 @@ class NimbrelApp : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void deliver_log_line(const std::string& line, const std::string& message);
@@ -220,6 +238,12 @@ class NimbrelApp : public QMainWindow {
     std::shared_ptr<LogSink> log_sink_;
     FeedScheduler* feeds_ = nullptr;
     AlertNotifications* alerts_ = nullptr;
+    Tray* tray_ = nullptr;
+    // The alerts as the ALERTS line last joined them; empty: none holds.
+    std::string alerts_text_;
+    bool quakes_heard_ = false;
+    // Whether this run has told that closing the window left the program in the tray.
+    bool told_still_running_ = false;
     std::uint64_t place_search_ = 0;
     QString place_search_name_;
     bool closing_ = false;

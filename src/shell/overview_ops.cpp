@@ -46,6 +46,8 @@ void NimbrelApp::_update_overview_alerts() {
         alert_text(state, quakes_.all(), settings_.mag_alert_threshold, settings_.location_label);
     tab_overview_->show_alerts(QString::fromStdString(alerts));
     if (!alerts.empty()) _append_preview("ALERT", alerts);
+    alerts_text_ = alerts;
+    _update_tray();
     _notify_alerts(state);
 }
 

@@ -12,10 +12,11 @@
 #include "foundation/platform.h"
 #include "nimbrel_app.h"
 #include "single_instance.h"
+#include "widgets/program_icon.h"
 
 namespace nimbrel {
 
-int run_app(int argc, char** argv, AppEnvironment env) {
+int run_app(int argc, char** argv, AppEnvironment env, bool start_hidden) {
     http_global_init();
     // The options are read before (command_line.h); only the program name reaches Qt.
     int qt_argc = argc > 0 ? 1 : 0;
@@ -24,14 +25,17 @@ int run_app(int argc, char** argv, AppEnvironment env) {
         QApplication app(qt_argc, argv);
         // Ties the window to its menu entry and the icon installed with it.
         QGuiApplication::setDesktopFileName("org.nimbrel.Nimbrel");
-        QApplication::setWindowIcon(QIcon::fromTheme("org.nimbrel.Nimbrel"));
+        QApplication::setWindowIcon(QIcon::fromTheme("org.nimbrel.Nimbrel", program_icon()));
+        // The window's destruction ends the run: a window kept in the tray, or a box closed
+        // while it is hidden, must not.
+        QApplication::setQuitOnLastWindowClosed(false);
         SingleInstance instance(env.data_dir);
         if (instance.another_runs()) return 0;  // the running program has been asked forward
         QPointer<NimbrelApp> window = new NimbrelApp(std::move(env));
         QObject::connect(window, &QObject::destroyed, &app, &QCoreApplication::quit);
         QObject::connect(&instance, &SingleInstance::show_requested, window,
                          &NimbrelApp::_bring_forward);
-        window->show();
+        if (!start_hidden || !window->tray_present()) window->show();
         rc = QApplication::exec();
         delete window.data();  // closing hides it; its deletion may still be pending
     }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "foundation/autostart.h"
 #include "foundation/config_store.h"
 #include "foundation/number_text.h"
 #include "foundation/settings.h"
@@ -11,6 +12,18 @@
 #include "widgets/step_field.h"
 
 namespace nimbrel {
+
+namespace {
+
+// The desktop session starts programs from freedesktop autostart entries on Linux and the BSDs;
+// other systems have ways of their own.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+constexpr bool AUTOSTART_OFFERED = true;
+#else
+constexpr bool AUTOSTART_OFFERED = false;
+#endif
+
+}  // namespace
 
 QWidget* NimbrelApp::_build_settings_tab() {
     SettingsFields fields{
@@ -25,6 +38,9 @@ QWidget* NimbrelApp::_build_settings_tab() {
         .desktop_notifications = settings_.desktop_notifications,
         .warn_wind_ahead = settings_.warn_wind_ahead,
         .notification_sound = settings_.notification_sound,
+        .keep_in_tray = settings_.keep_in_tray,
+        .autostart = autostart_enabled(env_.autostart_dir),
+        .autostart_offered = AUTOSTART_OFFERED && !env_.autostart_dir.empty(),
         .config_path = qtext(env_.config_path().string()),
         .log_path = qtext(env_.log_path().string()),
     };
@@ -43,6 +59,10 @@ QWidget* NimbrelApp::_build_settings_tab() {
             &NimbrelApp::_on_notifications_toggled);
     connect(tab_settings_, &SettingsTab::wind_ahead_toggled, this,
             &NimbrelApp::_on_wind_ahead_toggled);
+    connect(tab_settings_, &SettingsTab::keep_in_tray_toggled, this,
+            &NimbrelApp::_on_keep_in_tray_toggled);
+    connect(tab_settings_, &SettingsTab::autostart_toggled, this,
+            &NimbrelApp::_on_autostart_toggled);
     connect(tab_settings_, &SettingsTab::sound_toggled, this, [this](bool on) {
         settings_.notification_sound = on;
         _persist_config();
@@ -75,6 +95,7 @@ void NimbrelApp::_apply_location() {
     feeds_->set_last_fetch(Feed::Weather, 0);
     feeds_->set_last_fetch(Feed::Quakes, 0);
     _show_map_context();
+    _update_tray();
     // Nearest first measures from the place.
     if (quakes_.set_here({settings_.lat, settings_.lon}) && quakes_.order() == QuakeOrder::Nearest)
         _show_quakes();

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "widgets/button_row.h"
 #include "widgets/card.h"
@@ -111,14 +112,19 @@ QFrame* SettingsTab::refresh_card(const SettingsFields& fields) {
         const char* name;
         bool checked;
         void (SettingsTab::*toggled)(bool);
+        QCheckBox** member;
     };
     const BoxRow boxes[] = {
         {"Desktop notifications", "notify_var", fields.desktop_notifications,
-         &SettingsTab::notifications_toggled},
+         &SettingsTab::notifications_toggled, nullptr},
         {"Play a sound with notifications", "sound_var", fields.notification_sound,
-         &SettingsTab::sound_toggled},
+         &SettingsTab::sound_toggled, nullptr},
         {"Warn of strong wind ahead", "wind_ahead_var", fields.warn_wind_ahead,
-         &SettingsTab::wind_ahead_toggled},
+         &SettingsTab::wind_ahead_toggled, nullptr},
+        {"Keep running in the tray when the window is closed", "tray_var", fields.keep_in_tray,
+         &SettingsTab::keep_in_tray_toggled, &tray_var_},
+        {"Start with the desktop session", "autostart_var", fields.autostart,
+         &SettingsTab::autostart_toggled, &autostart_var_},
     };
     for (const BoxRow& entry : boxes) {
         auto* box = new QCheckBox(entry.caption, refresh_body);
@@ -127,7 +133,10 @@ QFrame* SettingsTab::refresh_card(const SettingsFields& fields) {
         connect(box, &QCheckBox::toggled, this, entry.toggled);
         refresh_column->addWidget(box, 0, Qt::AlignLeft);
         refresh_column->addSpacing(4);
+        if (entry.member != nullptr) *entry.member = box;
     }
+    tray_var_->setVisible(false);
+    autostart_var_->setVisible(fields.autostart_offered);
     refresh_column->addSpacing(6);
     auto* apply_settings =
         make_button("Apply Settings", refresh_body, "Accent.TButton", "btn_apply_settings");
@@ -224,6 +233,15 @@ void SettingsTab::set_location_fields(const QString& label, const QString& lat,
     loc_label_var_->setText(label);
     lat_var_->setText(lat);
     lon_var_->setText(lon);
+}
+
+void SettingsTab::set_tray_offered(bool offered) {
+    tray_var_->setVisible(offered);
+}
+
+void SettingsTab::set_autostart_checked(bool checked) {
+    const QSignalBlocker quiet(autostart_var_);
+    autostart_var_->setChecked(checked);
 }
 
 }  // namespace nimbrel

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <string>
 
+class QCheckBox;
 class QLineEdit;
 
 namespace nimbrel {
@@ -23,6 +24,10 @@ struct SettingsFields {
     bool desktop_notifications = true;
     bool warn_wind_ahead = true;
     bool notification_sound = false;
+    bool keep_in_tray = false;
+    // Whether the desktop session's autostart entry is there, and whether this system has one.
+    bool autostart = false;
+    bool autostart_offered = false;
     QString config_path;
     QString log_path;
 };
@@ -47,6 +52,10 @@ class SettingsTab : public QFrame {
     QString nearby_min_mag_text() const;
     // Fills the location's three fields, as a place chosen by name does; nothing is applied.
     void set_location_fields(const QString& label, const QString& lat, const QString& lon);
+    // The tray box is offered only while there is a tray to keep the program in.
+    void set_tray_offered(bool offered);
+    // Sets the autostart box without telling of it.
+    void set_autostart_checked(bool checked);
 
   signals:
     void apply_location_requested();
@@ -59,6 +68,8 @@ class SettingsTab : public QFrame {
     void notifications_toggled(bool on);
     void wind_ahead_toggled(bool on);
     void sound_toggled(bool on);
+    void keep_in_tray_toggled(bool on);
+    void autostart_toggled(bool on);
 
   private:
     // The three cards: Location / Target, Refresh / Behavior, Files / Maintenance.
@@ -75,6 +86,8 @@ class SettingsTab : public QFrame {
     StepField* mag_cfg_var_;
     StepField* nearby_km_var_;
     StepField* nearby_mag_var_;
+    QCheckBox* tray_var_ = nullptr;
+    QCheckBox* autostart_var_ = nullptr;
 };
 
 }  // namespace nimbrel

@@ -93,10 +93,13 @@ TEST(StoreSettings, WritesTheFirstSixAndTheOthersOnlyOnceTheyDiffer) {
 
     s.location_label = "Oslo";
     s.desktop_notifications = false;
+    s.keep_in_tray = true;
     store_settings(s, cfg);
     const Settings back = load_settings(cfg);
     EXPECT_EQ(back.location_label, "Oslo");
     EXPECT_FALSE(back.desktop_notifications);
+    EXPECT_TRUE(back.keep_in_tray);
+    EXPECT_EQ(cfg.find("notification_sound"), nullptr);
 }
 
 // The feed is kept by its name; what names no feed gives the day's.

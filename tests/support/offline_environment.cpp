@@ -19,6 +19,8 @@ AppEnvironment offline_environment(const std::filesystem::path& data_dir) {
     };
     // Nothing speaks to the desktop unless it brings a bus and a notification service of its own.
     env.make_notifier = make_silent_notifier;
+    env.autostart_dir = data_dir.parent_path() / "autostart";
+    env.tray_check_ms = 100;
     return env;
 }
 

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tray.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include "widgets/program_icon.h"
+
+namespace nimbrel {
+
+namespace {
+
+constexpr const char* SHOW_TEXT = "Show Nimbrel";
+constexpr const char* HIDE_TEXT = "Hide Nimbrel";
+
+}  // namespace
+
+Tray::Tray(int check_ms, QObject* parent)
+    : QObject(parent),
+      menu_(std::make_unique<QMenu>()),
+      plain_icon_(program_icon(false)),
+      alert_icon_(program_icon(true)) {
+    menu_->setObjectName("tray_menu");
+    menu_->setAccessibleName("Nimbrel");
+    toggle_ = menu_->addAction(HIDE_TEXT);
+    toggle_->setObjectName("tray_toggle");
+    connect(toggle_, &QAction::triggered, this,
+            [this] { emit window_shown_ ? hide_requested() : show_requested(); });
+    QAction* refresh = menu_->addAction("Refresh All");
+    refresh->setObjectName("tray_refresh");
+    connect(refresh, &QAction::triggered, this, &Tray::refresh_requested);
+    menu_->addSeparator();
+    // Information only: it names the alert and does nothing when chosen.
+    alert_ = menu_->addAction("No alerts");
+    alert_->setObjectName("tray_alert");
+    alert_->setEnabled(false);
+    menu_->addSeparator();
+    QAction* quit = menu_->addAction("Quit");
+    quit->setObjectName("tray_quit");
+    connect(quit, &QAction::triggered, this, &Tray::quit_requested);
+
+    check();
+    check_timer_.setInterval(check_ms);
+    connect(&check_timer_, &QTimer::timeout, this, &Tray::check);
+    check_timer_.start();
+}
+
+Tray::~Tray() {
+    // The icon goes before the menu it shows.
+    delete icon_;
+}
+
+void Tray::check() {
+    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+    if (available == present()) return;
+    if (available) {
+        make_icon();
+    } else {
+        delete icon_;
+        icon_ = nullptr;
+    }
+    emit presence_changed(available);
+}
+
+void Tray::make_icon() {
+    icon_ = new QSystemTrayIcon(alert_holds_ ? alert_icon_ : plain_icon_, this);
+    icon_->setObjectName("tray_icon");
+    icon_->setToolTip(tooltip_);
+    icon_->setContextMenu(menu_.get());
+    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::Trigger) emit toggle_requested();
+    });
+    icon_->show();
+}
+
+void Tray::show_state(const QString& tooltip, const QString& alert_line, bool alert_holds) {
+    // Each change goes out to the tray's host: only what changed is sent.
+    if (tooltip != tooltip_) {
+        tooltip_ = tooltip;
+        if (icon_ != nullptr) icon_->setToolTip(tooltip_);
+    }
+    if (alert_line != alert_->text()) alert_->setText(alert_line);
+    if (alert_holds != alert_holds_) {
+        alert_holds_ = alert_holds;
+        if (icon_ != nullptr) icon_->setIcon(alert_holds_ ? alert_icon_ : plain_icon_);
+    }
+}
+
+void Tray::show_window_state(bool window_shown) {
+    window_shown_ = window_shown;
+    const QString text = window_shown ? HIDE_TEXT : SHOW_TEXT;
+    if (toggle_->text() != text) toggle_->setText(text);
+}
+
+void Tray::tell(const QString& title, const QString& body) {
+    if (icon_ != nullptr) icon_->showMessage(title, body, plain_icon_);
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QSignalBlocker>
+
+#include "foundation/autostart.h"
+#include "foundation/tray_status.h"
+#include "nimbrel_app.h"
+#include "tray.h"
+#include "views/settings_tab.h"
+#include "widgets/qt_text.h"
+
+namespace nimbrel {
+
+void NimbrelApp::_build_tray() {
+    tray_ = new Tray(env_.tray_check_ms, this);
+    connect(tray_, &Tray::toggle_requested, this, &NimbrelApp::_toggle_window);
+    connect(tray_, &Tray::show_requested, this, &NimbrelApp::_bring_forward);
+    connect(tray_, &Tray::hide_requested, this, &QWidget::hide);
+    connect(tray_, &Tray::refresh_requested, this, &NimbrelApp::_trigger_fetch_all);
+    connect(tray_, &Tray::quit_requested, this, &NimbrelApp::_quit);
+    connect(tray_, &Tray::presence_changed, this, &NimbrelApp::_on_tray_presence);
+    tray_->show_window_state(isVisible());
+    tab_settings_->set_tray_offered(tray_->present());
+    _update_tray();
+
+    // Ends the program from the window whatever keeps it in the tray.
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, this, &NimbrelApp::_quit);
+}
+
+bool NimbrelApp::tray_present() const {
+    return tray_ != nullptr && tray_->present();
+}
+
+void NimbrelApp::_update_tray() {
+    if (tray_ == nullptr) return;
+    tray_->show_state(
+        qtext(tray_status_text(settings_.location_label, last_weather_,
+                               quakes_heard_ ? &quakes_.all() : nullptr, alerts_text_)),
+        qtext(tray_alert_line(alerts_text_)), !alerts_text_.empty());
+}
+
+void NimbrelApp::_toggle_window() {
+    if (isVisible() && !isMinimized())
+        hide();
+    else
+        _bring_forward();
+}
+
+void NimbrelApp::_quit() {
+    if (closing_) return;
+    _on_close();
+    hide();
+}
+
+void NimbrelApp::_on_tray_presence(bool present) {
+    tab_settings_->set_tray_offered(present);
+    // Without a tray, a hidden window could not be reached again.
+    if (!present && !closing_ && !isVisible()) _bring_forward();
+}
+
+void NimbrelApp::_on_keep_in_tray_toggled(bool on) {
+    settings_.keep_in_tray = on;
+    _persist_config();
+}
+
+void NimbrelApp::_on_autostart_toggled(bool on) {
+    const std::string program = env_.program_path.empty()
+                                    ? QCoreApplication::applicationFilePath().toStdString()
+                                    : env_.program_path;
+    const std::string failure = set_autostart(env_.autostart_dir, on, program);
+    if (failure.empty()) return;
+    const std::string entry = (env_.autostart_dir / DESKTOP_FILE_NAME).string();
+    env_.dialogs->error(this, "Start with the Desktop Session",
+                        qtext((on ? "The autostart entry could not be written:\n"
+                                  : "The autostart entry could not be removed:\n") +
+                              entry + "\n\n" + failure));
+    // The box shows what the file now says, not what was asked.
+    tab_settings_->set_autostart_checked(autostart_enabled(env_.autostart_dir));
+}
+
+void NimbrelApp::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (tray_ != nullptr) tray_->show_window_state(!isMinimized());
+}
+
+void NimbrelApp::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    if (tray_ != nullptr) tray_->show_window_state(false);
+}
+
+void NimbrelApp::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && tray_ != nullptr)
+        tray_->show_window_state(isVisible() && !isMinimized());
+}
+
+}  // namespace nimbrel
