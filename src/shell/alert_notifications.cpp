@@ -100,4 +100,8 @@ void AlertNotifications::update_wind_ahead(const std::string& warning, const Set
                        settings.notification_sound});
 }
 
+void AlertNotifications::tell(const QString& summary, const QString& body) {
+    notifier_->tell(summary, body);
+}
+
 }  // namespace nimbrel

@@ -42,6 +42,9 @@ class AlertNotifications : public QObject {
     // once it has ended and a new one comes, or the place changes), when the settings allow it.
     void update_wind_ahead(const std::string& warning, const Settings& settings);
 
+    // A notice that is no alert, told whatever the settings say: the user's own act asked for it.
+    void tell(const QString& summary, const QString& body);
+
     // The event the last notification of the kind told of; none for wind.
     const std::optional<QuakeEvent>& told_event(AlertKind kind) const {
         return told_events_[static_cast<std::size_t>(kind)];

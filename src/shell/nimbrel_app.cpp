@@ -125,9 +125,9 @@ void NimbrelApp::closeEvent(QCloseEvent* event) {
         hide();
         if (!told_still_running_) {
             told_still_running_ = true;
-            tray_->tell("Nimbrel is still running",
-                        "It keeps watch in the tray. To end it, choose Quit in the tray icon's "
-                        "menu or press Ctrl+Q in the window.");
+            alerts_->tell("Nimbrel is still running",
+                          "It keeps watch in the tray. To end it, choose Quit in the tray icon's "
+                          "menu or press Ctrl+Q in the window.");
         }
         return;
     }

@@ -27,6 +27,11 @@ class Notifier : public QObject {
   public:
     using QObject::QObject;
     virtual void notify(const DesktopNotification& notification) = 0;
+    // A notice that is no alert: it replaces nothing, offers no action and plays no sound.
+    virtual void tell(const QString& summary, const QString& body) {
+        Q_UNUSED(summary);
+        Q_UNUSED(body);
+    }
 
   signals:
     // The user chose a notification's default action ("Show").

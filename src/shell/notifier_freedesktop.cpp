@@ -41,6 +41,20 @@ class FreedesktopNotifier : public Notifier {
         send(bus, n);
     }
 
+    void tell(const QString& summary, const QString& body) override {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected()) return;
+        QDBusMessage call = QDBusMessage::createMethodCall(SERVICE, PATH, INTERFACE, "Notify");
+        const QVariantMap hints{
+            {"desktop-entry", QString(APP_ID)},
+            {"urgency", QVariant::fromValue(static_cast<uchar>(1))},
+            {"suppress-sound", true},
+        };
+        call << QString("Nimbrel") << 0u << QString(APP_ID) << summary << body << QStringList{}
+             << hints << -1;
+        bus.asyncCall(call);
+    }
+
   private slots:
     void on_action(uint id, const QString& action) {
         // Only the newest notification of each kind is still on screen; the others it replaced.

@@ -93,8 +93,4 @@ void Tray::show_window_state(bool window_shown) {
     if (toggle_->text() != text) toggle_->setText(text);
 }
 
-void Tray::tell(const QString& title, const QString& body) {
-    if (icon_ != nullptr) icon_->showMessage(title, body, plain_icon_);
-}
-
 }  // namespace nimbrel

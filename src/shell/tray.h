@@ -32,8 +32,6 @@ class Tray : public QObject {
     void show_state(const QString& tooltip, const QString& alert_line, bool alert_holds);
     // Whether the menu offers to hide the window or to show it.
     void show_window_state(bool window_shown);
-    // A message from the tray: a notification where the tray speaks D-Bus, a balloon elsewhere.
-    void tell(const QString& title, const QString& body);
 
   signals:
     // A click on the icon.

@@ -40,10 +40,11 @@ class ProgramIconEngine : public QIconEngine {
         return pixmap;
     }
 
-    // The sizes a tray or a menu asks for most; any other is drawn as well.
+    // The sizes a tray or a menu asks for most (the ones a tray is sent); any other is drawn
+    // as well.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
         QList<QSize> sizes;
-        for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) sizes.append(QSize(side, side));
+        for (const int side : {16, 22, 24, 32, 48, 64}) sizes.append(QSize(side, side));
         return sizes;
     }
 
