@@ -6,6 +6,7 @@
 #include <QSystemTrayIcon>
 
 #include "widgets/program_icon.h"
+#include "widgets/style_sheet.h"
 
 namespace nimbrel {
 
@@ -23,6 +24,8 @@ Tray::Tray(int check_ms, QObject* parent)
       alert_icon_(program_icon(true)) {
     menu_->setObjectName("tray_menu");
     menu_->setAccessibleName("Nimbrel");
+    // Where Qt draws the menu itself (the X tray), it wears the window's colours.
+    menu_->setStyleSheet(build_style_sheet());
     toggle_ = menu_->addAction(HIDE_TEXT);
     toggle_->setObjectName("tray_toggle");
     connect(toggle_, &QAction::triggered, this,

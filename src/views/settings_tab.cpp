@@ -126,15 +126,20 @@ QFrame* SettingsTab::refresh_card(const SettingsFields& fields) {
         {"Start with the desktop session", "autostart_var", fields.autostart,
          &SettingsTab::autostart_toggled, &autostart_var_},
     };
+    // In a column of their own, so that a box not offered leaves no gap.
+    auto* box_column = new QVBoxLayout;
+    box_column->setContentsMargins(0, 0, 0, 0);
+    box_column->setSpacing(4);
     for (const BoxRow& entry : boxes) {
         auto* box = new QCheckBox(entry.caption, refresh_body);
         box->setObjectName(entry.name);
         box->setChecked(entry.checked);
         connect(box, &QCheckBox::toggled, this, entry.toggled);
-        refresh_column->addWidget(box, 0, Qt::AlignLeft);
-        refresh_column->addSpacing(4);
+        box_column->addWidget(box, 0, Qt::AlignLeft);
         if (entry.member != nullptr) *entry.member = box;
     }
+    refresh_column->addLayout(box_column);
+    refresh_column->addSpacing(4);
     tray_var_->setVisible(false);
     autostart_var_->setVisible(fields.autostart_offered);
     refresh_column->addSpacing(6);

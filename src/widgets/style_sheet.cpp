@@ -197,6 +197,18 @@ QString build_style_sheet() {
     sheet += rule("QCheckBox::indicator:checked", {QString("background-color: %1").arg(C_ACCENT),
                                                    QString("border: 1px solid %1").arg(C_ACCENT)});
     sheet += rule("QCheckBox:focus", {QString("color: %1").arg(C_ACCENT)});
+    // Menus (the tray's, the fields' own) in the panel's colours, the entry under the pointer in
+    // the accent.
+    sheet +=
+        rule("QMenu", {QString("background-color: %1").arg(C_PANEL), QString("color: %1").arg(C_FG),
+                       QString("border: 1px solid %1").arg(C_PANEL_LIGHT), "padding: 4px 0px"});
+    sheet += rule("QMenu::item", {"padding: 6px 24px 6px 16px", "background-color: transparent"});
+    sheet += rule("QMenu::item:selected", {QString("background-color: %1").arg(C_ROW_SELECTED),
+                                           QString("color: %1").arg(C_ACCENT)});
+    sheet += rule("QMenu::item:disabled", {QString("color: %1").arg(C_MUTED)});
+    sheet += rule(
+        "QMenu::separator",
+        {"height: 1px", QString("background-color: %1").arg(C_PANEL_LIGHT), "margin: 4px 8px"});
     sheet += rule("QTabWidget::pane", {"border: none"});
     sheet += rule("QTabBar::tab", {"border: none", "margin-right: 2px"});
     sheet += rule("QHeaderView::section",

@@ -7,8 +7,11 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QDir>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMutex>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
@@ -19,10 +22,13 @@
 #include "foundation/autostart.h"
 #include "foundation/file_io.h"
 #include "shell/notifier.h"
+#include "shell/tray.h"
 #include "support/app_harness.h"
 #include "support/sample_records.h"
 #include "support/temp_dir.h"
 #include "support/widget_lookup.h"
+#include "widgets/program_icon.h"
+#include "widgets/theme.h"
 
 using namespace nimbrel;
 using nimbrel::testing::AppHarness;
@@ -452,6 +458,36 @@ class TrayTest : public QObject {
         QTRY_VERIFY(h.app() == nullptr);
         QCOMPARE(h.count_logged("SHUTDOWN requested"), 1);
         desktop_->restore();
+    }
+
+    // The menu as Qt draws it for an X tray, under its icon with an alert holding: the picture in
+    // the README.
+    void menuPicture() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        QVERIFY(h.settle());
+        QVERIFY(h.deliver({sample_weather(12.0, 63.0)}));
+        QMenu* menu = app->tray()->menu();
+        QCOMPARE(child<QAction>(menu, "tray_alert")->text(),
+                 QString("ALERTS: Wind Alert: 63.0 km/h"));
+        QVERIFY(!child<QAction>(menu, "tray_alert")->isEnabled());
+        menu->adjustSize();
+        const QPixmap menu_picture = menu->grab();
+        const qreal ratio = menu_picture.devicePixelRatio();
+        // A strip of panel above, the icon at its right end, the menu beneath it.
+        const QSize logical(menu->width() + 24, menu->height() + 44);
+        QImage picture(logical * ratio, QImage::Format_ARGB32);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(QColor(C_BG));
+        QPainter p(&picture);
+        p.fillRect(QRect(0, 0, logical.width(), 32), QColor(C_BG_2));
+        const int icon_x = logical.width() - 12 - 24;
+        p.drawPixmap(icon_x, 5, program_icon(true).pixmap(QSize(22, 22), ratio));
+        p.drawPixmap(logical.width() - 12 - menu->width(), 36, menu_picture);
+        p.end();
+        const QDir dir(QString(NIMBREL_PICTURES_DIR));
+        QVERIFY(dir.mkpath("."));
+        QVERIFY(picture.save(dir.filePath("tray-menu.png")));
     }
 
     // "--hidden" keeps the window out of view only where a tray can bring it back.
