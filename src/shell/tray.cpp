@@ -2,6 +2,11 @@
 #include "tray.h"
 
 #include <QAction>
+#ifdef Q_OS_LINUX
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
+#endif
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -14,6 +19,9 @@ namespace {
 
 constexpr const char* SHOW_TEXT = "Show Nimbrel";
 constexpr const char* HIDE_TEXT = "Hide Nimbrel";
+#ifdef Q_OS_LINUX
+constexpr const char* WATCHER_SERVICE = "org.kde.StatusNotifierWatcher";
+#endif
 
 }  // namespace
 
@@ -43,10 +51,30 @@ Tray::Tray(int check_ms, QObject* parent)
     quit->setObjectName("tray_quit");
     connect(quit, &QAction::triggered, this, &Tray::quit_requested);
 
+    follow_watcher();
     check();
     check_timer_.setInterval(check_ms);
-    connect(&check_timer_, &QTimer::timeout, this, &Tray::check);
+    connect(&check_timer_, &QTimer::timeout, this, [this] {
+        // Asking Qt whether a StatusNotifierItem tray is there takes blocking calls to the
+        // panel: not on a timer.
+        if (!watcher_on_bus_) check();
+    });
     check_timer_.start();
+}
+
+void Tray::follow_watcher() {
+#ifdef Q_OS_LINUX
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || bus.interface() == nullptr) return;
+    watcher_on_bus_ = bus.interface()->isServiceRegistered(WATCHER_SERVICE);
+    auto* watcher = new QDBusServiceWatcher(WATCHER_SERVICE, bus,
+                                            QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& new_owner) {
+                watcher_on_bus_ = !new_owner.isEmpty();
+                check();
+            });
+#endif
 }
 
 Tray::~Tray() {

@@ -20,7 +20,8 @@ class Tray : public QObject {
     Q_OBJECT
 
   public:
-    // Looks for a tray now and every `check_ms` after: a panel may come or go at any time.
+    // Looks for a tray now and again whenever one may have come or gone: a panel may start late
+    // or restart. An X tray is looked for every `check_ms`.
     Tray(int check_ms, QObject* parent);
     ~Tray() override;
 
@@ -45,8 +46,13 @@ class Tray : public QObject {
   private:
     void check();
     void make_icon();
+    // Follows the StatusNotifierItem watcher on the session bus, where there is one.
+    void follow_watcher();
 
     QTimer check_timer_;
+    // While a StatusNotifierItem watcher is on the bus, its coming and going says when to look
+    // again; only an X tray, which says nothing when it goes, is looked for on the timer.
+    bool watcher_on_bus_ = false;
     std::unique_ptr<QMenu> menu_;
     QAction* toggle_ = nullptr;
     QAction* alert_ = nullptr;
