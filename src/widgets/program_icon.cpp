@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program_icon.h"
 
+#include <algorithm>
+
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
