@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "alert_notifications.h"
 
+#include "foundation/alert_text.h"
 #include "foundation/config_store.h"
 #include "foundation/geo.h"
 #include "foundation/number_text.h"
@@ -48,7 +49,7 @@ void AlertNotifications::update(const AlertState& state, const std::vector<Quake
     for (AlertKind kind : news) {
         DesktopNotification n{kind, {}, {}, false, settings.notification_sound};
         if (kind == AlertKind::Wind) {
-            n.summary = qtext("Wind Alert: " + fixed(*state.wind_kmh, 1) + " km/h");
+            n.summary = qtext(wind_headline(*state.wind_kmh));
             n.body = qtext("at " + weather->location_label);
         } else if (kind == AlertKind::Quake && !state.strongest) {
             // Only when no event of the feed has a magnitude and the threshold is 0.

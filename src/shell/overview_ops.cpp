@@ -2,10 +2,10 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "foundation/alert_text.h"
 #include "foundation/number_text.h"
 #include "foundation/values.h"
 #include "nimbrel_app.h"
-#include "views/alerts.h"
 #include "views/overview_tab.h"
 
 namespace nimbrel {

@@ -5,11 +5,11 @@
 #include <QTest>
 
 #include "feeds/http_client.h"
+#include "foundation/alert_text.h"
 #include "foundation/values.h"
 #include "support/app_harness.h"
 #include "support/sample_records.h"
 #include "support/widget_lookup.h"
-#include "views/alerts.h"
 #include "widgets/theme.h"
 
 using namespace nimbrel;

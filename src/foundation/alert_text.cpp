@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "alerts.h"
+#include "alert_text.h"
 
-#include "foundation/number_text.h"
-#include "foundation/quake_text.h"
+#include "number_text.h"
+#include "quake_text.h"
 
 namespace nimbrel {
+
+std::string wind_headline(double kmh) {
+    return "Wind Alert: " + fixed(kmh, 1) + " km/h";
+}
 
 std::string alert_text(const AlertState& state, const std::vector<QuakeEvent>& quakes,
                        double mag_threshold, const std::string& label) {
@@ -16,7 +20,7 @@ std::string alert_text(const AlertState& state, const std::vector<QuakeEvent>& q
     if (state.quake_max)
         add("Quake Alert: magnitude \u2265 " + fixed(mag_threshold, 1) + " detected (max " +
             fixed(*state.quake_max, 1) + ")");
-    if (state.wind_kmh) add("Wind Alert: " + fixed(*state.wind_kmh, 1) + " km/h");
+    if (state.wind_kmh) add(wind_headline(*state.wind_kmh));
     if (state.nearby) {
         const QuakeEvent& e = quakes[state.nearby->index];
         add(nearby_headline(e, state.nearby->distance_km, label) + " (" + e.place + ")");

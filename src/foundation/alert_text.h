@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/alert_rules.h"
-#include "foundation/records.h"
+#include "alert_rules.h"
+#include "records.h"
 
 namespace nimbrel {
+
+// "Wind Alert: {km/h} km/h": the wind alert in the ALERTS line and in its notification.
+std::string wind_headline(double kmh);
 
 // The alerts that hold, joined with "  |  " (quake, wind, then nearby); empty when none holds.
 // `label` names the watched place in the nearby alert.
