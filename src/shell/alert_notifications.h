@@ -32,6 +32,7 @@ class AlertNotifications : public QObject {
     // A quake result has arrived in this run: from now on the quake alerts told before the
     // start no longer stand on their own.
     void note_quakes_heard() { quakes_heard_ = true; }
+    bool quakes_heard() const { return quakes_heard_; }
 
     // Tells the desktop of the alerts that are news since the last evaluation, if the settings
     // allow it; what counts as told is kept either way.

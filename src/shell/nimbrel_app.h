@@ -241,7 +241,6 @@ class NimbrelApp : public QMainWindow {
     Tray* tray_ = nullptr;
     // The alerts as the ALERTS line last joined them; empty: none holds.
     std::string alerts_text_;
-    bool quakes_heard_ = false;
     // Whether this run has told that closing the window left the program in the tray.
     bool told_still_running_ = false;
     std::uint64_t place_search_ = 0;

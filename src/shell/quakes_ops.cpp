@@ -40,7 +40,6 @@ void NimbrelApp::_on_quakes_arrived(const std::vector<QuakeEvent>& events,
 
 void NimbrelApp::_apply_quakes(std::vector<QuakeEvent> events) {
     quakes_.set_events(std::move(events));
-    quakes_heard_ = true;
     alerts_->note_quakes_heard();
     log("OK quakes count=" + std::to_string(quakes_.all().size()));
     tab_quakes_->show_fetched(QString::fromStdString(fmt_ts(utc_now())));

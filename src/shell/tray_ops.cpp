@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QKeySequence>
 #include <QShortcut>
-#include <QSignalBlocker>
 
+#include "alert_notifications.h"
 #include "foundation/autostart.h"
 #include "foundation/tray_status.h"
 #include "nimbrel_app.h"
@@ -39,7 +39,7 @@ void NimbrelApp::_update_tray() {
     if (tray_ == nullptr) return;
     tray_->show_state(
         qtext(tray_status_text(settings_.location_label, last_weather_,
-                               quakes_heard_ ? &quakes_.all() : nullptr, alerts_text_)),
+                               alerts_->quakes_heard() ? &quakes_.all() : nullptr, alerts_text_)),
         qtext(tray_alert_line(alerts_text_)), !alerts_text_.empty());
 }
 
