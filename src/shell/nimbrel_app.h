@@ -215,6 +215,8 @@ class NimbrelApp : public QMainWindow {
     void changeEvent(QEvent* event) override;
 
   private:
+    // Shown and not minimised: what the tray's first entry and a click on its icon go by.
+    bool on_view() const { return isVisible() && !isMinimized(); }
     void deliver_log_line(const std::string& line, const std::string& message);
     double clock_seconds() const;
     // Replaces the file at `path` (chosen in a save dialog) with the text in the system's line

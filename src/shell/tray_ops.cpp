@@ -22,7 +22,7 @@ void NimbrelApp::_build_tray() {
     connect(tray_, &Tray::refresh_requested, this, &NimbrelApp::_trigger_fetch_all);
     connect(tray_, &Tray::quit_requested, this, &NimbrelApp::_quit);
     connect(tray_, &Tray::presence_changed, this, &NimbrelApp::_on_tray_presence);
-    tray_->show_window_state(isVisible());
+    tray_->show_window_state(on_view());
     tab_settings_->set_tray_offered(tray_->present());
     _update_tray();
 
@@ -44,7 +44,7 @@ void NimbrelApp::_update_tray() {
 }
 
 void NimbrelApp::_toggle_window() {
-    if (isVisible() && !isMinimized())
+    if (on_view())
         hide();
     else
         _bring_forward();
@@ -84,7 +84,7 @@ void NimbrelApp::_on_autostart_toggled(bool on) {
 
 void NimbrelApp::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (tray_ != nullptr) tray_->show_window_state(!isMinimized());
+    if (tray_ != nullptr) tray_->show_window_state(on_view());
 }
 
 void NimbrelApp::hideEvent(QHideEvent* event) {
@@ -95,7 +95,7 @@ void NimbrelApp::hideEvent(QHideEvent* event) {
 void NimbrelApp::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && tray_ != nullptr)
-        tray_->show_window_state(isVisible() && !isMinimized());
+        tray_->show_window_state(on_view());
 }
 
 }  // namespace nimbrel
