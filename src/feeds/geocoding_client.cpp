@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "geocoding_client.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "foundation/utf8.h"
 #include "foundation/values.h"
 
 namespace nimbrel {
@@ -54,9 +56,42 @@ std::vector<Place> places_from_answer(const Json& answer) {
     return places;
 }
 
-std::string place_label(const Place& place) {
+namespace {
+
+bool is_word_character(char32_t c) {
+    return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || c >= 0x80;
+}
+
+// Whether `part` stands in `whole` as whole words (folded texts).
+bool holds_words(const std::u32string& whole, const std::u32string& part) {
+    if (part.empty()) return false;
+    for (std::size_t at = whole.find(part); at != std::u32string::npos;
+         at = whole.find(part, at + 1)) {
+        const std::size_t end = at + part.size();
+        if ((at == 0 || !is_word_character(whole[at - 1])) &&
+            (end == whole.size() || !is_word_character(whole[end])))
+            return true;
+    }
+    return false;
+}
+
+bool region_repeats_name(const Place& place) {
+    const std::u32string name = folded_for_comparison(place.name);
+    const std::u32string region = folded_for_comparison(place.region);
+    return holds_words(name, region) || holds_words(region, name);
+}
+
+}  // namespace
+
+std::string place_label(const Place& place, const std::vector<Place>& matches) {
+    const auto same_name_elsewhere = [&place](const Place& other) {
+        return other.name == place.name && other.country == place.country &&
+               other.region != place.region;
+    };
     std::string label = place.name;
-    if (!place.region.empty() && place.region != place.name) label += ", " + place.region;
+    if (!place.region.empty() && (!region_repeats_name(place) ||
+                                  std::any_of(matches.begin(), matches.end(), same_name_elsewhere)))
+        label += ", " + place.region;
     if (!place.country.empty()) label += ", " + place.country;
     return label;
 }

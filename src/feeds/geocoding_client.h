@@ -30,9 +30,11 @@ QueryParams geocoding_query(const std::string& name);
 // without coordinates on the globe.
 std::vector<Place> places_from_answer(const Json& answer);
 
-// The label a chosen place is watched under: "{name}, {region}, {country}", the region left out
-// when the service gives none or it is the name itself (a city state), the country when it
-// gives none. The region keeps two towns of one name in one country apart.
-std::string place_label(const Place& place);
+// The label a chosen place is watched under: "{name}, {region}, {country}", the country left
+// out when the service gives none, and the region when it gives none or when it only repeats
+// the name: compared without case and accents, one holds the other as whole words ("Berlin" in
+// "Land Berlin", a city state). The region stays where it tells this place apart from another
+// of the `matches` with the same name and country (Kansas City in Kansas and in Missouri).
+std::string place_label(const Place& place, const std::vector<Place>& matches = {});
 
 }  // namespace nimbrel

@@ -28,4 +28,9 @@ char32_t decode_utf8_lenient(std::string_view bytes, std::size_t& length);
 // Appends a code point (up to U+10FFFF, surrogates included) in UTF-8.
 void append_utf8(std::string& out, char32_t cp);
 
+// The text in a form for comparing names without case and accents: Latin letters with
+// diacritics become their base letters ("Zürich" and "Zurich" alike; "ß" as "ss", "Æ" as
+// "ae"), and Latin, Greek and Cyrillic capitals their small letters. Other characters stay.
+std::u32string folded_for_comparison(std::string_view utf8);
+
 }  // namespace nimbrel

@@ -51,6 +51,7 @@ NimbrelApp::NimbrelApp(AppEnvironment env) : env_(std::move(env)) {
     _apply_style();
     _build_layout();
     _build_tray();
+    _build_shortcuts();
 
     feeds_->start();
 

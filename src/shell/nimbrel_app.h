@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "foundation/alert_rules.h"
 #include "foundation/forecast.h"
 #include "foundation/json.h"
+#include "foundation/program_version.h"
 #include "foundation/records.h"
 #include "foundation/save_queue.h"
 #include "foundation/settings.h"
@@ -27,6 +29,7 @@ class QWidget;
 
 namespace nimbrel {
 
+class AboutBox;
 class AlertNotifications;
 class LogSink;
 class LogsTab;
@@ -38,7 +41,6 @@ class Tray;
 class WeatherTab;
 
 inline constexpr const char* APP_TITLE = "Nimbrel";
-inline constexpr const char* APP_VERSION = "1.0.0";
 
 // Milliseconds between ticks of the operations clock.
 inline constexpr int CLOCK_TICK_MS = 250;
@@ -136,6 +138,12 @@ class NimbrelApp : public QMainWindow {
 
     // Shows the window (hidden or minimised, as it was before) on top, with the focus.
     void _bring_forward();
+
+    // --- keys and the About box ---
+    // F5, Ctrl+F, Alt+1 to Alt+6 and Ctrl+Q, each named in the tooltip of what it does.
+    void _build_shortcuts();
+    // "About Nimbrel", one box at a time; its links go to the desktop's browser.
+    void _show_about();
 
     // --- the tray ---
     Tray* tray() const { return tray_; }
@@ -248,6 +256,7 @@ class NimbrelApp : public QMainWindow {
     std::uint64_t place_search_ = 0;
     QString place_search_name_;
     bool closing_ = false;
+    QPointer<AboutBox> about_;
 
     QLabel* status_line_ = nullptr;
     QPushButton* btn_fetch_all_ = nullptr;

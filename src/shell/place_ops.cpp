@@ -56,8 +56,8 @@ void NimbrelApp::_on_places_found(PlaceSearchResult result) {
             {"Name", "Region", "Country", "Latitude", "Longitude", "Population"}, rows);
         if (!chosen || *chosen < 0 || static_cast<std::size_t>(*chosen) >= rows.size()) return;
         const Place& p = result.places[static_cast<std::size_t>(*chosen)];
-        tab_settings_->set_location_fields(qtext(place_label(p)), qtext(plain_text(p.lat)),
-                                           qtext(plain_text(p.lon)));
+        tab_settings_->set_location_fields(qtext(place_label(p, result.places)),
+                                           qtext(plain_text(p.lat)), qtext(plain_text(p.lon)));
     });
 }
 

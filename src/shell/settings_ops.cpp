@@ -54,6 +54,7 @@ QWidget* NimbrelApp::_build_settings_tab() {
             &NimbrelApp::_open_data_folder);
     connect(tab_settings_, &SettingsTab::save_snapshot_requested, this,
             &NimbrelApp::_save_snapshot);
+    connect(tab_settings_, &SettingsTab::about_requested, this, &NimbrelApp::_show_about);
     connect(tab_settings_, &SettingsTab::find_place_requested, this, &NimbrelApp::_find_place);
     connect(tab_settings_, &SettingsTab::notifications_toggled, this,
             &NimbrelApp::_on_notifications_toggled);

@@ -47,6 +47,9 @@ Tray::Tray(int check_ms, QObject* parent)
     alert_->setObjectName("tray_alert");
     alert_->setEnabled(false);
     menu_->addSeparator();
+    QAction* about = menu_->addAction("About Nimbrel");
+    about->setObjectName("tray_about");
+    connect(about, &QAction::triggered, this, &Tray::about_requested);
     QAction* quit = menu_->addAction("Quit");
     quit->setObjectName("tray_quit");
     connect(quit, &QAction::triggered, this, &Tray::quit_requested);

@@ -15,7 +15,8 @@ namespace nimbrel {
 
 // The program's icon in the desktop's tray, while the desktop has one (a StatusNotifierItem
 // host or an X tray); nothing at all where it has none. Its tooltip and icon tell the state at
-// a glance; its menu shows or hides the window, refreshes, names the alert and quits.
+// a glance; its menu shows or hides the window, refreshes, names the alert, shows the About box
+// and quits.
 class Tray : public QObject {
     Q_OBJECT
 
@@ -40,6 +41,7 @@ class Tray : public QObject {
     void show_requested();
     void hide_requested();
     void refresh_requested();
+    void about_requested();
     void quit_requested();
     void presence_changed(bool present);
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QCoreApplication>
 #include <QEvent>
-#include <QKeySequence>
-#include <QShortcut>
 
 #include "alert_notifications.h"
 #include "foundation/autostart.h"
@@ -20,15 +18,12 @@ void NimbrelApp::_build_tray() {
     connect(tray_, &Tray::show_requested, this, &NimbrelApp::_bring_forward);
     connect(tray_, &Tray::hide_requested, this, &QWidget::hide);
     connect(tray_, &Tray::refresh_requested, this, &NimbrelApp::_trigger_fetch_all);
+    connect(tray_, &Tray::about_requested, this, &NimbrelApp::_show_about);
     connect(tray_, &Tray::quit_requested, this, &NimbrelApp::_quit);
     connect(tray_, &Tray::presence_changed, this, &NimbrelApp::_on_tray_presence);
     tray_->show_window_state(on_view());
     tab_settings_->set_tray_offered(tray_->present());
     _update_tray();
-
-    // Ends the program from the window whatever keeps it in the tray.
-    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
-    connect(quit, &QShortcut::activated, this, &NimbrelApp::_quit);
 }
 
 bool NimbrelApp::tray_present() const {

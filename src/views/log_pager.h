@@ -63,6 +63,10 @@ class LogPager : public QObject {
     std::size_t packed_bytes() const { return store_.packed_bytes(); }
     std::size_t blocks_in_view() const { return hi_ - lo_; }
 
+    // The clean text of a stretch of the view (positions in the view's document), with the
+    // log's characters that the view shows as others put back: what a copy gives.
+    std::string clean_range(int from, int to) const;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Called whenever the view moves or the whole text changes length.
@@ -84,9 +88,6 @@ class LogPager : public QObject {
     int top_position() const;
     int bottom_position() const;
     QString range_text(int from, int to) const;
-    // The clean text of a stretch of the view, with the log's characters that the view shows as
-    // others put back.
-    std::string clean_range(int from, int to) const;
     // Puts clean log text into the view at the cursor, as the view shows it.
     void insert_view_text(QTextCursor& at, std::string_view clean) const;
     void insert_view_text(QTextCursor& at, const LogViewText& view) const;

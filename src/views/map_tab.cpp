@@ -12,6 +12,7 @@
 #include "widgets/controls.h"
 #include "widgets/theme.h"
 #include "widgets/world_map.h"
+#include "widgets/wrapping_label.h"
 
 namespace nimbrel {
 
@@ -61,13 +62,13 @@ void MapTab::select_event(std::optional<std::size_t> index) {
     map_->set_selected(index);
     index = map_->selected();
     if (!index) {
-        details_->setText(SELECTION_NONE);
+        details_->set_text(SELECTION_NONE);
         return;
     }
     const QuakeEvent& e = map_->events()[*index];
     const double km = great_circle_km(map_->location(), {e.lat, e.lon});
-    details_->setText(QString::fromStdString(quake_selection_text(e) + " | " +
-                                             distance_from(km, map_->label().toStdString())));
+    details_->set_text(QString::fromStdString(quake_selection_text(e) + " | " +
+                                              distance_from(km, map_->label().toStdString())));
 }
 
 }  // namespace nimbrel

@@ -9,11 +9,10 @@
 #include "foundation/geo.h"
 #include "foundation/records.h"
 
-class QLabel;
-
 namespace nimbrel {
 
 class WorldMap;
+class WrappingLabel;
 
 // The Map tab: the earthquakes shown on a world map around the watched place, with the
 // selected event's details line under it.
@@ -39,7 +38,7 @@ class MapTab : public QFrame {
 
   private:
     WorldMap* map_;
-    QLabel* details_;
+    WrappingLabel* details_;
 };
 
 }  // namespace nimbrel

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <cmath>
 
@@ -20,6 +21,7 @@
 #include "widgets/step_field.h"
 #include "widgets/style_sheet.h"
 #include "widgets/theme.h"
+#include "widgets/wrapping_label.h"
 
 namespace nimbrel {
 
@@ -184,6 +186,21 @@ QFrame* QuakesTab::filter_row(QWidget* parent) {
                                   "Minimum magnitude shown", "");
     connect(mag_filter_, &StepField::stepped, this, &QuakesTab::filter_changed);
     connect(mag_filter_, &StepField::editingFinished, this, &QuakesTab::filter_changed);
+    // Escape empties the field it is pressed in.
+    place_filter_->setToolTip(
+        QString("Events whose place contains this text (%1; Escape clears)")
+            .arg(QKeySequence(QKeySequence::Find).toString(QKeySequence::NativeText)));
+    auto* clear_place = new QShortcut(QKeySequence(Qt::Key_Escape), place_filter_);
+    clear_place->setContext(Qt::WidgetShortcut);
+    connect(clear_place, &QShortcut::activated, place_filter_, &QLineEdit::clear);
+    mag_filter_->setToolTip("Events of at least this magnitude (Escape clears)");
+    auto* clear_mag = new QShortcut(QKeySequence(Qt::Key_Escape), mag_filter_);
+    clear_mag->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(clear_mag, &QShortcut::activated, this, [this] {
+        if (mag_filter_->text().isEmpty()) return;
+        mag_filter_->set_text("");
+        emit filter_changed();
+    });
     showing_ = make_label("Showing 0 of 0", frame, "Card.TLabel", "quake_showing");
     set_own_color(showing_, C_MUTED);
 
@@ -270,10 +287,10 @@ bool QuakesTab::select_row(std::size_t row) {
 
 void QuakesTab::show_selection(const QuakeEvent* event) {
     if (event == nullptr) {
-        quake_details_->setText(SELECTION_NONE);
+        quake_details_->set_text(SELECTION_NONE);
         return;
     }
-    quake_details_->setText(QString::fromStdString(quake_selection_text(*event)));
+    quake_details_->set_text(QString::fromStdString(quake_selection_text(*event)));
 }
 
 QString QuakesTab::threshold_text() const {
@@ -297,6 +314,11 @@ QuakeFilter QuakesTab::filter() const {
     std::optional<double> min_mag = read_decimal_field(mag_filter_->text());
     if (min_mag && !std::isfinite(*min_mag)) min_mag.reset();
     return {place_filter_->text().trimmed(), min_mag};
+}
+
+void QuakesTab::focus_place_filter() {
+    place_filter_->setFocus(Qt::ShortcutFocusReason);
+    place_filter_->selectAll();
 }
 
 void QuakesTab::clear_filter() {

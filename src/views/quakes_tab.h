@@ -18,6 +18,7 @@ namespace nimbrel {
 
 class QuakeTableModel;
 class StepField;
+class WrappingLabel;
 
 // The Earthquakes tab: feed controls with the feed, the order and the threshold, the table of
 // the events shown (filtered by the row above it) and the details line of the selected one.
@@ -48,6 +49,8 @@ class QuakesTab : public QFrame {
     QuakeFilter filter() const;
     // Empties the filter row; filter_changed follows when it held something.
     void clear_filter();
+    // Puts the keyboard in the place filter with its text selected, to type over.
+    void focus_place_filter();
 
   signals:
     void refresh_requested();
@@ -84,7 +87,7 @@ class QuakesTab : public QFrame {
     QLabel* showing_;
     QTableView* quake_tree_;
     QuakeTableModel* model_;
-    QLabel* quake_details_;
+    WrappingLabel* quake_details_;
     bool columns_fitted_ = true;
 };
 

@@ -171,6 +171,7 @@ QFrame* SettingsTab::files_card(const SettingsFields& fields) {
          &SettingsTab::open_data_folder_requested},
         {"Save Snapshot (JSON)", "btn_save_snapshot", "Accent.TButton",
          &SettingsTab::save_snapshot_requested},
+        {"About Nimbrel", "btn_about", "TButton", &SettingsTab::about_requested},
     };
     add_buttons(buttons, buttons_frame, this, button_rows);
     buttons->addStretch(1);

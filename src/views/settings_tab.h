@@ -63,6 +63,7 @@ class SettingsTab : public QFrame {
     void open_config_requested();
     void open_data_folder_requested();
     void save_snapshot_requested();
+    void about_requested();
     // "Find Place", or Return in the location label field.
     void find_place_requested();
     void notifications_toggled(bool on);

@@ -2,6 +2,7 @@
 #include "console_text_view.h"
 
 #include <QApplication>
+#include <QMimeData>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -49,6 +50,18 @@ void ConsoleTextView::set_outer_scroll_bar(QScrollBar* bar) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     place_outer_scroll_bar();
     bar->show();
+}
+
+void ConsoleTextView::set_copied_text(std::function<QString(int, int)> copied_text) {
+    copied_text_ = std::move(copied_text);
+}
+
+QMimeData* ConsoleTextView::createMimeDataFromSelection() const {
+    if (!copied_text_) return QPlainTextEdit::createMimeDataFromSelection();
+    const QTextCursor selection = textCursor();
+    auto* data = new QMimeData;
+    data->setText(copied_text_(selection.selectionStart(), selection.selectionEnd()));
+    return data;
 }
 
 void ConsoleTextView::place_outer_scroll_bar() {

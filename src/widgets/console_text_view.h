@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTimer>
+#include <functional>
 
 namespace nimbrel {
 
@@ -22,8 +23,12 @@ class ConsoleTextView : public QPlainTextEdit {
     // Shows `bar` inside the frame in place of the view's own vertical scroll bar, which goes
     // on working unseen: for a view whose position someone else tells.
     void set_outer_scroll_bar(QScrollBar* bar);
+    // What a copy or a drag of the selection (its start and end position) gives, for a view that
+    // shows some characters in place of others; the selection's own text when unset.
+    void set_copied_text(std::function<QString(int from, int to)> copied_text);
 
   protected:
+    QMimeData* createMimeDataFromSelection() const override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -40,6 +45,7 @@ class ConsoleTextView : public QPlainTextEdit {
     QRect painted_cursor_;
     int requested_lines_ = 0;
     QScrollBar* outer_bar_ = nullptr;
+    std::function<QString(int, int)> copied_text_;
 };
 
 // A read-only view of a text that the card around it gives its whole height: no vertical bar of

@@ -13,6 +13,7 @@
 #include <QStyleOptionFrame>
 
 #include "theme.h"
+#include "wrapping_label.h"
 
 namespace nimbrel {
 
@@ -48,7 +49,10 @@ SelectionStrip make_selection_strip(QWidget* parent, const char* details_name) {
     auto* frame = new QFrame(parent);
     set_style_name(frame, "TFrame");
     auto* row = fill_with<QHBoxLayout>(frame, 8);
-    QLabel* details = make_label(SELECTION_NONE, frame, "Muted.TLabel", details_name);
+    auto* details = new WrappingLabel(SELECTION_NONE, frame);
+    set_style_name(details, "Muted.TLabel");
+    details->setObjectName(details_name);
+    details->setMinimumWidth(1);
     set_own_font(details, FONT_MONO);
     row->addWidget(details, 1);
     return {frame, row, details};

@@ -15,6 +15,8 @@ class QWidget;
 
 namespace nimbrel {
 
+class WrappingLabel;
+
 // A label in a named style that shows its text exactly as given: QLabel would otherwise guess
 // rich text, and a place or a location label with markup in it would be rendered. A text
 // longer than the room it gets is cut rather than widening the window.
@@ -37,13 +39,13 @@ QComboBox* make_choice(const QStringList& choices, QWidget* parent, const char* 
                        const QString& accessible_name);
 
 // The strip under a list that describes its selected item: a plain frame holding a row with
-// the muted details line, "Selection: none" at first, in the monospace font. Callers may add
-// more to the row.
+// the muted details line, "Selection: none" at first, in the monospace font. The line wraps
+// rather than lose its end (the flags) at the window's edge. Callers may add more to the row.
 inline constexpr const char* SELECTION_NONE = "Selection: none";
 struct SelectionStrip {
     QFrame* frame;
     QHBoxLayout* row;
-    QLabel* details;
+    WrappingLabel* details;
 };
 SelectionStrip make_selection_strip(QWidget* parent, const char* details_name);
 

@@ -34,21 +34,52 @@ TEST(Geocoding, ReadsTheMatchesBestFirst) {
     EXPECT_EQ(places[2].region, "");
 }
 
+// Names as the service's answers give them (GeoNames' English names in its documented layout).
 TEST(Geocoding, LabelsNameTheRegionWhereItTellsPlacesApart) {
     const struct {
         Place place;
         const char* label;
     } cases[] = {
+        {{"Berlin", "Land Berlin", "Germany", 52.5, 13.4}, "Berlin, Germany"},
+        {{"Hamburg", "Hamburg", "Germany", 53.6, 10.0}, "Hamburg, Germany"},
+        {{"Bremen", "Bremen", "Germany", 53.1, 8.8}, "Bremen, Germany"},
+        {{"Zürich", "Zurich", "Switzerland", 47.4, 8.5}, "Zürich, Switzerland"},
+        {{"Québec", "Quebec", "Canada", 46.8, -71.2}, "Québec, Canada"},
+        {{"São Paulo", "Sao Paulo", "Brazil", -23.5, -46.6}, "São Paulo, Brazil"},
+        {{"Brussels", "Brussels Capital", "Belgium", 50.8, 4.3}, "Brussels, Belgium"},
+        {{"Mexico City", "Mexico City", "Mexico", 19.4, -99.1}, "Mexico City, Mexico"},
+        {{"New York", "New York", "United States", 40.7, -74.0}, "New York, United States"},
+        {{"MOSCOW", "Moscow", "Russia", 55.8, 37.6}, "MOSCOW, Russia"},
+        {{"Москва", "МОСКВА", "Россия", 55.8, 37.6}, "Москва, Россия"},
+        {{"Singapore", "Singapore", "Singapore", 1.3, 103.8}, "Singapore, Singapore"},
+        // The region says something the name does not.
+        {{"London", "England", "United Kingdom", 51.5, -0.1}, "London, England, United Kingdom"},
+        {{"Paris", "Île-de-France", "France", 48.9, 2.4}, "Paris, Île-de-France, France"},
         {{"Springfield", "Illinois", "United States", 39.8, -89.6},
          "Springfield, Illinois, United States"},
         {{"Springfield", "Missouri", "United States", 37.2, -93.3},
          "Springfield, Missouri, United States"},
-        {{"Singapore", "Singapore", "Singapore", 1.3, 103.8}, "Singapore, Singapore"},
+        // A name within a word is not a repeat.
+        {{"Bern", "Berne", "Switzerland", 46.9, 7.4}, "Bern, Berne, Switzerland"},
         {{"東京", "", "Japan", 35.7, 139.7}, "東京, Japan"},
         {{"Nowhere", "Region", "", 0, 0}, "Nowhere, Region"},
         {{"Alone", "", "", 0, 0}, "Alone"},
     };
     for (const auto& c : cases) EXPECT_EQ(place_label(c.place), c.label) << c.label;
+
+    // Among the matches of one search, a region that repeats the name is kept where another
+    // match of that name and country would read the same without it.
+    const std::vector<Place> kansas_city = {
+        {"Kansas City", "Missouri", "United States", 39.1, -94.6},
+        {"Kansas City", "Kansas", "United States", 39.1, -94.6},
+        {"Kansas City", "Kansas", "Canada", 0, 0},
+    };
+    EXPECT_EQ(place_label(kansas_city[1], kansas_city), "Kansas City, Kansas, United States");
+    EXPECT_EQ(place_label(kansas_city[1]), "Kansas City, United States");
+    const std::vector<Place> berlin = {{"Berlin", "Land Berlin", "Germany", 52.5, 13.4},
+                                       {"Berlin", "New Hampshire", "United States", 44.5, -71.2}};
+    EXPECT_EQ(place_label(berlin[0], berlin), "Berlin, Germany");
+    EXPECT_EQ(place_label(berlin[1], berlin), "Berlin, New Hampshire, United States");
 }
 
 TEST(Geocoding, NoResultsMeansNoMatch) {

@@ -2,6 +2,7 @@
 // The Logs tab over a log of many small blocks, as a user meets it: the view holds only the
 // blocks near the screen, and every behaviour must look as if it held the whole log.
 #include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -426,6 +427,20 @@ class LogBlocksTest : public QObject {
         cursor.setPosition(cursor.block().position() + at);
         view->setTextCursor(cursor);
         QTest::keyClicks(view, "d ");
+
+        // Copied from the view, the line gives the log's own characters, and the typed text as
+        // the view holds it.
+        const QString next = QString("[2026-01-01 00:00:00 UTC] OK line 0004");
+        QTextCursor copied = view->textCursor();
+        copied.setPosition(view->document()->find("OK line 0003").selectionStart());
+        copied.setPosition(view->document()->find(next).selectionStart(), QTextCursor::KeepAnchor);
+        view->setTextCursor(copied);
+        QGuiApplication::clipboard()->clear();
+        press(view, Qt::Key_C, Qt::ControlModifier);
+        const QString clipboard = QGuiApplication::clipboard()->text();
+        QVERIFY2(clipboard == "OK line 0003 place" + character + "d name" + character + "\n",
+                 qPrintable(clipboard.toUtf8().toHex()));
+
         log_scroll(app)->triggerAction(QAbstractSlider::SliderToMaximum);
         QVERIFY(!view->toPlainText().contains("OK line 0003"));
         const QString edited = exported(*h, app);

@@ -64,14 +64,14 @@ class PlaceSearchTest : public QObject {
         QCOMPARE(rows[1],
                  (QStringList{"Zürich", "Zurich", "Switzerland", "47.3667", "8.5500", "341730"}));
         QCOMPARE(rows[3], (QStringList{"東京", "", "Japan", "35.6895", "139.6917", "8336599"}));
-        expect_fields(app, "Zürich, Zurich, Switzerland", "47.36667", "8.55");
+        expect_fields(app, "Zürich, Switzerland", "47.36667", "8.55");
         // Nothing is stored or logged until Apply Location.
         QCOMPARE(app->location_label(), std::string("SF Bay (Default)"));
         QVERIFY(!std::filesystem::exists(h.env.config_path()));
         QCOMPARE(h.log_lines(), log_before);
         click(app, "btn_apply_location");
         QCOMPARE(h.log_lines().at(log_before.size()).section("] ", 1),
-                 QString("LOCATION UPDATED -> Zürich, Zurich, Switzerland (47.3667, 8.5500)"));
+                 QString("LOCATION UPDATED -> Zürich, Switzerland (47.3667, 8.5500)"));
 
         // Return in the label field searches too; a cancelled chooser changes nothing.
         type_into(app, "loc_label_var", "Zurich");

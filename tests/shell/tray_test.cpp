@@ -361,8 +361,9 @@ class TrayTest : public QObject {
         const std::optional<Item> item = start(h);
         QVERIFY(item);
         NimbrelApp* app = h.app();
-        QCOMPARE(item->labels(), (QStringList{"Hide Nimbrel", "Refresh All", "--",
-                                              "No alerts (disabled)", "--", "Quit"}));
+        QCOMPARE(item->labels(),
+                 (QStringList{"Hide Nimbrel", "Refresh All", "--", "No alerts (disabled)", "--",
+                              "About Nimbrel", "Quit"}));
 
         const int fetches = h.count_logged("FETCH ");
         QVERIFY(item->choose("Refresh All"));
@@ -381,6 +382,10 @@ class TrayTest : public QObject {
         // The focus: the window is the one keys go to (with no window manager on the test's
         // display, Qt's own active window is not told again).
         QTRY_COMPARE(QGuiApplication::focusWindow(), app->windowHandle());
+
+        QVERIFY(item->choose("About Nimbrel"));
+        QTRY_VERIFY(app->findChild<QWidget*>("about_box") != nullptr &&
+                    app->findChild<QWidget*>("about_box")->isVisible());
         QCOMPARE(h.count_logged("SHUTDOWN"), 0);
     }
 

@@ -211,6 +211,38 @@ class QuakesViewTest : public QObject {
         QVERIFY(!app->_selected_quake_index().has_value());
     }
 
+    // A long place with its flags: the details line wraps within the window, at every size,
+    // so that the flags at its end are read; its accessible name is the whole text.
+    void detailsLineIsShownWhole_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("default") << QSize(1220, 760);
+        QTest::newRow("smallest") << QSize(1040, 680);
+        QTest::newRow("wide") << QSize(1900, 1000);
+    }
+
+    void detailsLineIsShownWhole() {
+        QFETCH(QSize, size);
+        AppHarness h;
+        NimbrelApp* app = open(h);
+        QVERIFY(app);
+        app->resize(size);
+        QuakeEvent flagged = sample_quake(
+            7.1, "263 km SSE of Kirakira, Solomon Islands region, near the Santa Cruz Islands",
+            35.0, "https://earthquake.usgs.test/earthquakes/eventpage/us7000abcd");
+        flagged.alert = PagerLevel::Orange;
+        flagged.tsunami = true;
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{flagged}}));
+        click_row(child<QTableView>(app, "quake_tree"), 0);
+        auto* details = child<QLabel>(app, "quake_details");
+        QVERIFY(details->text().endsWith(" | PAGER: orange | Tsunami flag"));
+        QCOMPARE(details->accessibleName(), details->text());
+        QTRY_VERIFY(details->height() >= details->heightForWidth(details->width()));
+        const QRect shown(details->mapTo(app, QPoint(0, 0)), details->size());
+        QVERIFY(app->rect().contains(shown));
+        if (size.width() < 1500)
+            QVERIFY(details->height() > details->fontMetrics().height() * 3 / 2);
+    }
+
     void typingNeverAppliesAStepDoes() {
         AppHarness h;
         NimbrelApp* app = open(h);
