@@ -13,9 +13,9 @@ namespace nimbrel {
 namespace {
 
 Json fetch_json(const std::string& url, const QueryParams& params, HttpOptions options,
-                std::size_t max_bytes) {
+                std::size_t max_bytes, std::size_t max_values = SMALL_ANSWER_MAX_VALUES) {
     options.max_body_bytes = max_bytes;
-    return parse_json(http_get(url, params, options));
+    return parse_json(http_get(url, params, options), {SERVICE_JSON_MAX_DEPTH, max_values});
 }
 
 }  // namespace
@@ -44,9 +44,9 @@ void Fetcher::fetch_quakes(QuakeFeed feed) const {
     ResultMessage message;
     message.feed = name;
     try {
-        message.payload =
-            quakes_from_feed(fetch_json(endpoints_.quake_feeds_url + name + ".geojson", {},
-                                        endpoints_.http, QUAKES_MAX_ANSWER_BYTES));
+        message.payload = quakes_from_feed(
+            fetch_json(endpoints_.quake_feeds_url + name + ".geojson", {}, endpoints_.http,
+                       QUAKES_MAX_ANSWER_BYTES, QUAKES_MAX_ANSWER_VALUES));
     } catch (const std::exception& e) {
         message.payload = std::string("Quakes fetch failed: ") + e.what();
     }

@@ -12,11 +12,22 @@
 
 namespace nimbrel {
 
-// The largest answers taken: a current-weather answer is under a kilobyte, and even a month of
-// earthquakes is a few megabytes. The weather answer is shown whole on the UI thread, so it is
-// kept small.
+// The largest answers taken: a current-weather answer is under a kilobyte, and the largest of
+// the agency's feeds (all events of the past 30 days) about 10 MB. The weather answer is shown
+// on the UI thread, so it is kept small.
 inline constexpr std::size_t WEATHER_MAX_ANSWER_BYTES = std::size_t{1} << 20;
-inline constexpr std::size_t QUAKES_MAX_ANSWER_BYTES = std::size_t{64} << 20;
+inline constexpr std::size_t QUAKES_MAX_ANSWER_BYTES = std::size_t{32} << 20;
+
+// How deep the services' answers may nest: their real answers go five levels down (a quake's
+// coordinates), so this is far beyond any of them. The configuration file keeps the reader's own
+// limit.
+inline constexpr int SERVICE_JSON_MAX_DEPTH = 64;
+// The values an answer may hold. The month feed has about 35 values an event, some 330,000 in
+// all; this leaves room for six times that, and bounds the memory a text of tiny values (a
+// list of zeros) would take once read to some 100 MB.
+inline constexpr std::size_t QUAKES_MAX_ANSWER_VALUES = 2'000'000;
+// Every other answer (the weather, a forecast, a place search) holds a few thousand.
+inline constexpr std::size_t SMALL_ANSWER_MAX_VALUES = 200'000;
 
 // Where the fetches go; tests point them at a local server.
 struct FeedEndpoints {

@@ -129,8 +129,9 @@ std::string http_get(const std::string& url, const QueryParams& params,
     curl_easy_setopt(h, CURLOPT_URL, full_url.c_str());
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -138,6 +139,7 @@ std::string http_get(const std::string& url, const QueryParams& params,
     if (!options.ca_bundle.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options.ca_bundle.c_str());
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.timeout.count()));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options.total_timeout.count()));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
@@ -153,6 +155,10 @@ std::string http_get(const std::string& url, const QueryParams& params,
     if (transfer.idle_expired) {
         throw HttpError("timed out: no data from the server for " +
                         std::to_string(options.timeout.count()) + " ms");
+    }
+    if (rc == CURLE_OPERATION_TIMEDOUT && !transfer.idle_expired) {
+        throw HttpError("timed out: the answer took longer than " +
+                        std::to_string(options.total_timeout.count()) + " ms");
     }
     if (transfer.too_large)
         throw HttpError("answer larger than " + std::to_string(options.max_body_bytes) + " bytes");

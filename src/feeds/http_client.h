@@ -16,6 +16,9 @@ struct HttpOptions {
     std::string ca_bundle;
     // A larger answer (after decompression) fails the request instead of filling the memory.
     std::size_t max_body_bytes = std::size_t{64} << 20;
+    // The whole request, however steadily the data comes: a server that drips a byte now and
+    // then would otherwise hold the transfer for ever.
+    std::chrono::milliseconds total_timeout{60000};
 };
 
 class HttpError : public std::runtime_error {
@@ -31,9 +34,9 @@ std::string encode_query(const QueryParams& params);
 // Must run once, before any thread starts a request.
 void http_global_init();
 
-// GET with redirects followed (http and https only), the certificate and host name verified and
-// compressed answers accepted. Returns the whole body. Throws HttpError on a transport failure,
-// a time-out or a status of 400 to 599.
+// GET over https only (redirects too), TLS 1.2 at the least, with redirects followed, the
+// certificate and host name verified and compressed answers accepted. Returns the whole body.
+// Throws HttpError on a transport failure, a time-out or a status of 400 to 599.
 std::string http_get(const std::string& url, const QueryParams& params, const HttpOptions& options);
 
 }  // namespace nimbrel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -122,13 +123,31 @@ class JsonParseError : public std::runtime_error {
 // Deeper nesting is refused with a parse error so hostile input cannot exhaust the stack.
 inline constexpr int JSON_MAX_DEPTH = 1000;
 
+// What one text may hold before it is refused with a parse error: how deep it nests and how
+// many values (every number, string, literal, array and object counts one) it has. A value
+// held in memory takes several times the bytes of its text, so the count bounds the memory a
+// text of many small values would take.
+struct JsonLimits {
+    int max_depth = JSON_MAX_DEPTH;
+    std::size_t max_values = std::numeric_limits<std::size_t>::max();
+};
+
 // Reads one JSON value. Accepts NaN, Infinity and -Infinity; numbers without fraction or exponent
 // are whole; a repeated key keeps its first place and its last value. Throws JsonParseError.
-Json parse_json(std::string_view text);
+Json parse_json(std::string_view text, const JsonLimits& limits = {});
 
 enum class KeyOrder { Held, Sorted };
 
 // The JSON text form: two-space indentation, ASCII only, no line end after the last character.
 std::string write_json(const Json& value, KeyOrder order);
+
+// The same text, written only as far as `max_bytes`: a deeply nested value's text grows with
+// its indentation far beyond the bytes it was read from. `cut` tells whether the text stops
+// short of the whole.
+struct BoundedJsonText {
+    std::string text;
+    bool cut = false;
+};
+BoundedJsonText write_json_within(const Json& value, KeyOrder order, std::size_t max_bytes);
 
 }  // namespace nimbrel

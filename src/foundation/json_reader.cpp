@@ -22,8 +22,11 @@ constexpr std::size_t LINEAR_KEY_SCAN = 64;
 
 class Reader {
   public:
-    explicit Reader(std::string_view text)
-        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+    Reader(std::string_view text, const JsonLimits& limits)
+        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), limits_(limits) {
+        // The stack bounds the depth whatever is asked.
+        limits_.max_depth = std::min(limits_.max_depth, JSON_MAX_DEPTH);
+    }
 
     Json parse_document() {
         skip_space();
@@ -53,6 +56,7 @@ class Reader {
 
     Json parse_value(int depth) {
         if (p_ == end_) fail("Expecting value");
+        if (++values_ > limits_.max_values) fail("Too many values");
         switch (*p_) {
             case '{':
                 return parse_object(depth + 1);
@@ -82,7 +86,7 @@ class Reader {
     }
 
     Json parse_object(int depth) {
-        if (depth > JSON_MAX_DEPTH) fail("Nesting too deep");
+        if (depth > limits_.max_depth) fail("Nesting too deep");
         ++p_;
         // Members gather on a stack shared by all levels, then move into a vector of the
         // exact size: one allocation per object instead of one per growth step.
@@ -173,7 +177,7 @@ class Reader {
     }
 
     Json parse_array(int depth) {
-        if (depth > JSON_MAX_DEPTH) fail("Nesting too deep");
+        if (depth > limits_.max_depth) fail("Nesting too deep");
         ++p_;
         const std::size_t base = item_stack_.size();
         skip_space();
@@ -391,6 +395,8 @@ class Reader {
     const char* begin_;
     const char* p_;
     const char* end_;
+    JsonLimits limits_;
+    std::size_t values_ = 0;
     std::vector<JsonObject::Member> member_stack_;
     std::vector<std::uint64_t> tag_stack_;
     std::vector<Json> item_stack_;
@@ -398,8 +404,8 @@ class Reader {
 
 }  // namespace
 
-Json parse_json(std::string_view text) {
-    return Reader(text).parse_document();
+Json parse_json(std::string_view text, const JsonLimits& limits) {
+    return Reader(text, limits).parse_document();
 }
 
 }  // namespace nimbrel

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "json.h"
 #include "number_text.h"
@@ -14,10 +15,12 @@ namespace {
 constexpr int WRITER_MAX_DEPTH = 4 * JSON_MAX_DEPTH;
 
 struct TooDeep {};
+struct BeyondBudget {};
 
 class Writer {
   public:
-    explicit Writer(KeyOrder order) : order_(order) {}
+    explicit Writer(KeyOrder order, std::size_t budget = std::numeric_limits<std::size_t>::max())
+        : order_(order), budget_(budget) {}
 
     std::string take(const Json& value) {
         write(value, 0);
@@ -26,12 +29,14 @@ class Writer {
 
   private:
     void newline(int depth) {
+        if (out_.size() > budget_) throw BeyondBudget{};
         out_.push_back('\n');
         out_.append(static_cast<std::size_t>(depth) * 2, ' ');
     }
 
     void write(const Json& value, int depth) {
         if (depth > WRITER_MAX_DEPTH) throw TooDeep{};
+        if (out_.size() > budget_) throw BeyondBudget{};
         std::visit([&](const auto& v) { write_kind(v, depth); }, value.value());
     }
 
@@ -161,7 +166,16 @@ class Writer {
         out_.push_back('"');
     }
 
+  public:
+    // What was written when the budget ran out, at most the budget.
+    std::string written() {
+        if (out_.size() > budget_) out_.resize(budget_);
+        return std::move(out_);
+    }
+
+  private:
     KeyOrder order_;
+    std::size_t budget_;
     std::string out_;
 };
 
@@ -173,6 +187,21 @@ std::string write_json(const Json& value, KeyOrder order) {
     } catch (const TooDeep&) {
         // Nothing the program reads or builds nests this deep; show a marker rather than fail.
         return "<value nested too deeply to show>";
+    }
+}
+
+BoundedJsonText write_json_within(const Json& value, KeyOrder order, std::size_t max_bytes) {
+    Writer writer(order, max_bytes);
+    try {
+        BoundedJsonText whole{writer.take(value), false};
+        if (whole.text.size() <= max_bytes) return whole;
+        whole.text.resize(max_bytes);  // a last string that went past it
+        whole.cut = true;
+        return whole;
+    } catch (const TooDeep&) {
+        return {"<value nested too deeply to show>", false};
+    } catch (const BeyondBudget&) {
+        return {writer.written(), true};
     }
 }
 

@@ -60,6 +60,14 @@ std::string pretty_json(const Json& value) {
     return write_json(value, KeyOrder::Sorted);
 }
 
+std::string pretty_json_within(const Json& value, std::size_t max_bytes) {
+    BoundedJsonText bounded = write_json_within(value, KeyOrder::Sorted, max_bytes);
+    if (bounded.cut)
+        bounded.text +=
+            "\n[cut here: the text goes on past its first " + std::to_string(max_bytes) + " bytes]";
+    return std::move(bounded.text);
+}
+
 namespace {
 
 void append_compact(std::string& out, const Json& value) {

@@ -30,6 +30,13 @@ double c_to_f(double c);
 // The JSON text form with every object's members sorted by key.
 std::string pretty_json(const Json& value);
 
+// The most of an answer's text that is shown or copied: a real weather answer is under a
+// kilobyte of it, while a hostile one could spell out a gigabyte.
+inline constexpr std::size_t SHOWN_JSON_MAX_BYTES = std::size_t{256} << 10;
+// pretty_json's text up to `max_bytes`; where it stops short, a plain note on a line of its own
+// says so.
+std::string pretty_json_within(const Json& value, std::size_t max_bytes = SHOWN_JSON_MAX_BYTES);
+
 // The plain text of any JSON value: text itself, numbers as their plain text, True / False /
 // None, and arrays and objects as one-line JSON in held order.
 std::string plain_text(const Json& value);

@@ -56,6 +56,7 @@ void FeedScheduler::stop() {
 
 void FeedScheduler::set_job(Feed feed, Job job) {
     entry(feed).job = std::move(job);
+    entry(feed).in_flight = std::make_shared<std::atomic<int>>(0);
 }
 
 void FeedScheduler::set_interval(Feed feed, std::int64_t seconds) {
@@ -64,8 +65,25 @@ void FeedScheduler::set_interval(Feed feed, std::int64_t seconds) {
 
 void FeedScheduler::fetch(Feed feed) {
     const Schedule& schedule = entry(feed);
-    if (!schedule.job || run(schedule.job)) return;
+    if (!schedule.job) return;
+    std::atomic<int>& count = *schedule.in_flight;
+    if (count.load() >= MAX_FETCHES_IN_FLIGHT) return;
+    ++count;
+    const auto job = [flights = schedule.in_flight, job = schedule.job](const Fetcher& f) {
+        // Counted down however the job ends.
+        struct Done {
+            std::atomic<int>& count;
+            ~Done() { --count; }
+        } done{*flights};
+        job(f);
+    };
+    if (run(job)) return;
+    --count;
     queue_->put(FEEDS[static_cast<std::size_t>(feed)].not_started());
+}
+
+int FeedScheduler::in_flight(Feed feed) const {
+    return entry(feed).in_flight->load();
 }
 
 bool FeedScheduler::run(Job job) const {

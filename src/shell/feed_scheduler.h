@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,12 @@
 #include "feeds/result_queue.h"
 
 namespace nimbrel {
+
+// Fetches of one feed's job that may be under way at once; one more asked for meanwhile is
+// skipped, so that a server that answers slowly cannot pile up workers. A new job (another place,
+// another feed) starts uncounted: what the earlier one brings is dropped, and the user's choice
+// is fetched at once.
+inline constexpr int MAX_FETCHES_IN_FLIGHT = 2;
 
 // Milliseconds between runs of the scheduler's self-re-arming timers.
 inline constexpr int QUEUE_PUMP_MS = 150;
@@ -47,8 +54,10 @@ class FeedScheduler : public QObject {
     void set_job(Feed feed, Job job);
     // Seconds between fetches; the feed's floor applies whatever is set.
     void set_interval(Feed feed, std::int64_t seconds);
-    // Fetches the feed now, outside its schedule.
+    // Fetches the feed now, outside its schedule, unless MAX_FETCHES_IN_FLIGHT of it are still
+    // under way: then nothing starts, and the time counts as fetched all the same.
     void fetch(Feed feed);
+    int in_flight(Feed feed) const;
     // Runs a job that belongs to no feed (a place search); false when no thread could start.
     bool run(Job job) const;
 
@@ -75,6 +84,8 @@ class FeedScheduler : public QObject {
   private:
     struct Schedule {
         Job job;
+        // The job's fetches under way, shared with their workers, which may outlive the scheduler.
+        std::shared_ptr<std::atomic<int>> in_flight = std::make_shared<std::atomic<int>>(0);
         std::int64_t interval_sec = 0;
         double last_fetch = 0.0;
     };

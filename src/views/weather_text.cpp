@@ -11,7 +11,7 @@ std::string location_text(const std::string& label, double lat, double lon) {
 }
 
 std::string raw_weather_json(const WeatherSnapshot& snapshot) {
-    return snapshot.raw ? pretty_json(Json(*snapshot.raw)) : "{}";
+    return snapshot.raw ? pretty_json_within(Json(*snapshot.raw)) : "{}";
 }
 
 bool has_weather_data(const std::optional<WeatherSnapshot>& snapshot) {

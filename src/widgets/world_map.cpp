@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShowEvent>
 #include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -85,17 +86,37 @@ double WorldMap::radius_for(const std::optional<double>& magnitude) {
 void WorldMap::set_events(ShownEvents events) {
     events_ = std::move(events);
     selected_.reset();
-    newest_.reset();
-    for (std::size_t i = 0; i < events_.size(); ++i)
-        if (!newest_ || events_[i].time_utc > events_[*newest_].time_utc) newest_ = i;
-    time_order_.resize(events_.size());
-    for (std::size_t i = 0; i < time_order_.size(); ++i) time_order_[i] = i;
-    std::stable_sort(time_order_.begin(), time_order_.end(), [this](std::size_t a, std::size_t b) {
-        return events_[a].time_utc < events_[b].time_utc;
-    });
-    rebuild_dots();
     update_description();
+    arrange_when_shown(Arrangement::Stale);
     events_changed();
+}
+
+void WorldMap::arrange_when_shown(Arrangement stale) {
+    // Out of sight, nothing needs the dots: a result applied while another tab is in front
+    // costs only the handing over, and the arranging waits until the map is shown.
+    arrangement_ = std::min(arrangement_, stale);
+    if (isVisible()) arrange();
+}
+
+void WorldMap::arrange() {
+    if (arrangement_ == Arrangement::Stale) {
+        newest_.reset();
+        for (std::size_t i = 0; i < events_.size(); ++i)
+            if (!newest_ || events_[i].time_utc > events_[*newest_].time_utc) newest_ = i;
+        time_order_.resize(events_.size());
+        for (std::size_t i = 0; i < time_order_.size(); ++i) time_order_[i] = i;
+        std::stable_sort(time_order_.begin(), time_order_.end(),
+                         [this](std::size_t a, std::size_t b) {
+                             return events_[a].time_utc < events_[b].time_utc;
+                         });
+    }
+    if (arrangement_ != Arrangement::Ready) rebuild_dots();
+    arrangement_ = Arrangement::Ready;
+}
+
+void WorldMap::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    arrange();
 }
 
 void WorldMap::events_changed() {
@@ -110,13 +131,13 @@ void WorldMap::set_location(GeoPoint where, const QString& label) {
     location_ = where;
     label_ = label;
     // The projection follows the place's longitude, so every event moves.
-    rebuild_dots();
+    arrange_when_shown(Arrangement::DotsStale);
     views_changed();
 }
 
 void WorldMap::set_threshold(double magnitude) {
     threshold_ = magnitude;
-    rebuild_dots();
+    arrange_when_shown(Arrangement::DotsStale);
     events_changed();
 }
 

@@ -70,6 +70,7 @@ class WorldMap : public QWidget {
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -92,6 +93,13 @@ class WorldMap : public QWidget {
     // Selects an event as a click on it does, bringing it into view when it is outside.
     void choose(std::size_t index);
     void step_in_time(int direction);
+    // How much of the events' arrangement (their dots, the order they are drawn and stepped
+    // through in time, the newest) is out of date.
+    enum class Arrangement { Stale, DotsStale, Ready };
+    // Marks the arrangement out of date as far as `stale`, and brings it up to date at once
+    // when the map is in sight; else showEvent does.
+    void arrange_when_shown(Arrangement stale);
+    void arrange();
     void rebuild_dots();
     void update_description();
     void views_changed();
@@ -113,6 +121,7 @@ class WorldMap : public QWidget {
     QString tooltip_for(const QuakeEvent& e) const;
 
     ShownEvents events_;
+    Arrangement arrangement_ = Arrangement::Ready;
     std::vector<Dot> dots_;
     // Indices of dots_ from smallest to largest, so large events stay visible on top.
     std::vector<std::size_t> draw_order_;

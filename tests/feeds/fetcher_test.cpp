@@ -183,17 +183,46 @@ TEST_F(FetcherTest, NoNetworkAtAllIsAnError) {
     EXPECT_TRUE(error_of(*queue->try_pop()).starts_with("Quakes fetch failed: "));
 }
 
-// A feed just over 64 MiB fails the fetch; the server sends it a mebibyte at a time.
+// A feed just over 32 MiB fails the fetch; the server sends it a mebibyte at a time.
 TEST_F(FetcherTest, FeedLargerThanItsLimitFails) {
     const std::string mebibyte_and_one((std::size_t{1} << 20) + 1, ' ');
     server.route("/huge/all_day.geojson",
-                 Route{.body = mebibyte_and_one, .mode = Route::Mode::Repeat, .repeat = 64});
+                 Route{.body = mebibyte_and_one, .mode = Route::Mode::Repeat, .repeat = 32});
     FeedEndpoints endpoints{server.url("/v1/forecast"), server.url("/huge/"),
                             HttpOptions{5000ms, bundle.string()}};
     Fetcher(
         queue, [](const std::string&) {}, endpoints)
         .fetch_quakes();
-    EXPECT_EQ(error_of(only_message()), "Quakes fetch failed: answer larger than 67108864 bytes");
+    EXPECT_EQ(error_of(only_message()), "Quakes fetch failed: answer larger than 33554432 bytes");
+}
+
+// Answers that are small on the wire but would grow once read or shown: nested far deeper than
+// any real answer, or a long list of tiny values. Each is refused while it is read.
+TEST_F(FetcherTest, AnswersNestedTooDeepOrOfTooManyValuesAreRefused) {
+    const auto nested = [](int depth) {
+        return R"({"current_weather": {"temperature": 1, "windspeed": 2, "winddirection": 3,
+                   "weathercode": 0, "time": "2026-12-17T12:00"}, "deep": )" +
+               std::string(static_cast<std::size_t>(depth - 1), '[') +
+               std::string(static_cast<std::size_t>(depth - 1), ']') + "}";
+    };
+    server.route("/deepest", Route{.body = nested(64)});
+    server.route("/too-deep", Route{.body = nested(65)});
+    server.route("/hostile", Route{.body = nested(998)});
+    make_fetcher("/deepest").fetch_weather(1, 2, "x");
+    EXPECT_EQ(only_message().kind(), "weather");
+    for (const char* path : {"/too-deep", "/hostile"}) {
+        make_fetcher(path).fetch_weather(1, 2, "x");
+        const std::string error = error_of(only_message());
+        EXPECT_TRUE(error.starts_with("Weather fetch failed: Nesting too deep")) << error;
+    }
+
+    std::string zeros = "[0";
+    for (std::size_t i = 1; i <= QUAKES_MAX_ANSWER_VALUES; ++i) zeros += ",0";
+    zeros += "]";
+    server.route("/zeros/all_day.geojson", Route{.body = zeros});
+    make_fetcher("/v1/forecast", "/zeros/").fetch_quakes();
+    const std::string error = error_of(only_message());
+    EXPECT_TRUE(error.starts_with("Quakes fetch failed: Too many values")) << error;
 }
 
 }  // namespace

@@ -153,6 +153,43 @@ TEST_F(HttpClient, TimesOutOnSilenceButNotOnASlowSteadyTransfer) {
     EXPECT_EQ(http_get(drip.url("/"), {}, options(200ms)), std::string(10, 'd'));
 }
 
+// A server that keeps sending, slowly enough never to trip the wait for data, is cut off once
+// the whole request has taken its limit.
+TEST_F(HttpClient, AWholeRequestHasALimitToo) {
+    HttpsServer drip(ca->issue("localhost"));
+    drip.route("/", Route{.body = std::string(400, 'd'),
+                          .mode = Route::Mode::Drip,
+                          .drip_bytes = 2,
+                          .drip_pause = 20ms});
+    HttpOptions limited = options(500ms);
+    limited.total_timeout = 300ms;
+    try {
+        http_get(drip.url("/"), {}, limited);
+        ADD_FAILURE() << "no time-out";
+    } catch (const HttpError& e) {
+        EXPECT_STREQ(e.what(), "timed out: the answer took longer than 300 ms");
+    }
+    EXPECT_EQ(HttpOptions{}.total_timeout, 60000ms);
+}
+
+// Plain http is refused, asked for or reached by a redirect.
+TEST_F(HttpClient, OnlyHttpsIsSpoken) {
+    HttpsServer server(ca->issue("localhost"));
+    const std::string plain = "http" + server.url("/new").substr(5);
+    server.route("/to-plain",
+                 Route{.status = 302, .reason = "Found", .headers = {"Location: " + plain}});
+    server.route("/new", Route{.body = "moved here"});
+    for (const std::string& url : {server.url("/to-plain"), plain}) {
+        try {
+            http_get(url, {}, options());
+            ADD_FAILURE() << url << " was fetched";
+        } catch (const HttpError& e) {
+            EXPECT_NE(std::string(e.what()).find("http"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(server.request_lines().size(), 1u);  // the redirect; nothing over plain http
+}
+
 TEST_F(HttpClient, ConnectionLostMidBodyFails) {
     HttpsServer server(ca->issue("localhost"));
     server.route("/", Route{.body = std::string(10000, 'x'), .mode = Route::Mode::StopMidBody});

@@ -96,6 +96,34 @@ TEST(JsonRead, RefusesDeepNestingWithAnOrdinaryError) {
     EXPECT_THROW(parse_json("[" + ok + "]"), JsonParseError);
 }
 
+// A reader's own limits: the depth and the count of values, each at its edge; the depth never
+// beyond the reader's own whatever is asked.
+TEST(JsonRead, LimitsOfDepthAndValues) {
+    const struct {
+        const char* text;
+        JsonLimits limits;
+        bool read;
+    } cases[] = {
+        {"[[1]]", {2, 10}, true},
+        {"[[[1]]]", {2, 10}, false},
+        {"{\"a\": {\"b\": 1}}", {2, 10}, true},
+        {"{\"a\": {\"b\": {}}}", {2, 10}, false},
+        {"[1, 2, 3]", {64, 4}, true},  // the list and its three numbers
+        {"[1, 2, 3]", {64, 3}, false},
+        {"{\"a\": \"x\", \"b\": null}", {64, 3}, true},  // keys are no values
+        {"7", {64, 1}, true},
+        {"7", {64, 0}, false},
+    };
+    for (const auto& c : cases) {
+        if (c.read)
+            EXPECT_NO_THROW(parse_json(c.text, c.limits)) << c.text;
+        else
+            EXPECT_THROW(parse_json(c.text, c.limits), JsonParseError) << c.text;
+    }
+    const std::string deep = std::string(1001, '[') + std::string(1001, ']');
+    EXPECT_THROW(parse_json(deep, {5000, 100000}), JsonParseError);
+}
+
 TEST(JsonWrite, ValuesNestedBeyondFourThousandLevelsShowAMarker) {
     const auto nested = [](int levels) {
         Json v(JsonArray{});

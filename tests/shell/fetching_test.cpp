@@ -90,6 +90,31 @@ class FetchingTest : public QObject {
         QCOMPARE(h.count_logged("OK quakes"), h.count_logged("FETCH quakes"));
     }
 
+    // Two fetches of a feed under way: a third asked for is skipped, and nothing piles up while
+    // the server keeps them waiting; once they end, fetches start again.
+    void atMostTwoFetchesOfAFeedAreUnderWay() {
+        HttpsServer server(local.localhost());
+        serve_fixtures(server);
+        AppHarness h;
+        point_at(h, server);
+        NimbrelApp* app = h.start();
+        QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(server.request_lines().size()), 4, 3000);
+        QCOMPARE(app->feeds().in_flight(Feed::Weather), 2);
+        QCOMPARE(app->feeds().in_flight(Feed::Quakes), 2);
+        QTest::mouseClick(app->btn_fetch_all(), Qt::LeftButton);
+        QTest::qWait(300);  // time enough for a worker to have asked
+        QCOMPARE(server.request_lines().size(), std::size_t{4});
+        QCOMPARE(h.count_logged("FETCH "), 4);
+
+        server.release_held();
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("OK "), 4, 5000);
+        QTRY_COMPARE(app->feeds().in_flight(Feed::Weather) + app->feeds().in_flight(Feed::Quakes),
+                     0);
+        QTest::mouseClick(app->btn_fetch_all(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("OK "), 6, 5000);
+        QCOMPARE(h.count_logged("FETCH "), 6);
+    }
+
     void windowStaysResponsiveWhileFetchesHang() {
         AppHarness h;  // outlives the server, whose end releases the hanging workers
         HttpsServer server(local.localhost());

@@ -1,16 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window against a local server that sends answers far beyond any real one.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include "feeds/http_client.h"
+#include "feeds/weather_client.h"
+#include "foundation/file_io.h"
+#include "foundation/values.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/https_server.h"
 #include "support/local_services.h"
+#include "support/widget_lookup.h"
+#include "views/settings_tab.h"
 
 using namespace nimbrel;
 using namespace std::chrono_literals;
 using nimbrel::testing::AppHarness;
+using nimbrel::testing::child;
+using nimbrel::testing::click;
 using nimbrel::testing::HttpsServer;
 using nimbrel::testing::Route;
 
@@ -22,13 +32,13 @@ class LargeAnswerTest : public QObject {
   private slots:
     void initTestCase() { http_global_init(); }
 
-    // Fifty megabytes of numbers in one array, valid JSON but no answer of either service: the
-    // weather answer is refused for its size, the feed is read on its worker and holds no
-    // events, and the window goes on meanwhile.
+    // Thirty megabytes of numbers in one array, valid JSON but no answer of either service: the
+    // weather answer is refused for its size and the feed for its count of values, each on its
+    // worker, and the window goes on meanwhile.
     void aHugeAnswerFailsCleanlyOffTheUiThread() {
         std::string numbers = "[";
-        numbers.reserve(50'000'100);
-        for (int i = 0; numbers.size() < 50'000'000; ++i) numbers += std::to_string(i % 1000) + ",";
+        numbers.reserve(30'000'100);
+        for (int i = 0; numbers.size() < 30'000'000; ++i) numbers += std::to_string(i % 1000) + ",";
         numbers += "0]";
         HttpsServer server(local.localhost());
         server.route("/v1/forecast", Route{.body = numbers});
@@ -41,9 +51,51 @@ class LargeAnswerTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(
             h.count_logged("ERROR Weather fetch failed: answer larger than 1048576 bytes"), 2,
             60000);
-        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("OK quakes count=0"), 2, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR Quakes fetch failed: Too many values"), 2,
+                                  60000);
         QVERIFY(!app->last_weather());
         QVERIFY(app->last_quakes().empty());
+    }
+
+    // A weather answer within every limit whose text, written out with its indentation, runs to
+    // megabytes: the raw view, the clipboard and the preview get a bounded part with a note,
+    // and the snapshot holds the whole answer, written off the UI thread.
+    void aDeeplyNestedWeatherAnswerIsShownInPartAndSavedWhole() {
+        std::string deep = std::string(60, '[') + "1" + std::string(60, ']');
+        std::string answer = R"({"current_weather": {"temperature": 1.5, "windspeed": 2.0,
+            "winddirection": 3, "weathercode": 0, "time": "2026-12-17T12:00"}, "deep": [)";
+        for (int i = 0; i < 800; ++i) answer += (i == 0 ? "" : ",") + deep;
+        answer += "]}";
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        QVERIFY(h.settle());
+        QVERIFY(h.deliver({weather_from_answer(parse_json(answer), "Deep", 1, 2, utc_now())}));
+
+        const QString note = "[cut here: the text goes on past its first 262144 bytes]";
+        const QString raw = child<QPlainTextEdit>(app, "weather_raw")->toPlainText();
+        QVERIFY(raw.endsWith(note));
+        QVERIFY(raw.size() <= 262144 + note.size() + 1);
+        QVERIFY(raw.startsWith("{\n  \"current_weather\": {"));
+
+        click(app, "btn_copy_weather_json");
+        QVERIFY(QGuiApplication::clipboard()->text().endsWith(note));
+        QCOMPARE(QGuiApplication::clipboard()->text().size(), raw.size());
+        click(app, "btn_dump_preview");
+        const QString preview = child<QPlainTextEdit>(app, "preview")->toPlainText();
+        QVERIFY(preview.endsWith(note + "\n"));
+        QVERIFY(preview.size() < 262144 + 200);
+
+        const QString target = QString::fromStdString((h.dir() / "snapshot.json").string());
+        h.dialogs->expect(testing::ExpectSave{"Save Snapshot", target});
+        app->nb()->setCurrentWidget(app->tab_settings());
+        click(app, "btn_save_snapshot");
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("SAVE snapshot -> " + target), 1, 30000);
+        const Json saved = parse_json(read_file(h.dir() / "snapshot.json").value());
+        const Json* weather = saved.as_object().find("weather");
+        QVERIFY(weather != nullptr);
+        const Json* deep_saved = weather->as_object().find("deep");
+        QVERIFY(deep_saved != nullptr);
+        QCOMPARE(deep_saved->as_array().size(), std::size_t{800});
     }
 };
 
