@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "file_io.h"
+#include "utf8.h"
 
 namespace nimbrel {
 
@@ -26,7 +27,7 @@ std::string desktop_exec_word(const std::string& program) {
     // The Exec key's own quoting: a word with a reserved character goes in double quotes, in
     // which ", `, $ and \ take a backslash. Its value is a string too, so every backslash is
     // then written twice, and a percent sign (a field code) is doubled.
-    constexpr std::string_view reserved = " \t\n\"'\\><~|&;$*?#()`";
+    constexpr std::string_view reserved = " \t\n\r\"'\\><~|&;$*?#()`";
     std::string word;
     const bool quote = program.find_first_of(reserved) != std::string::npos;
     if (quote) word += '"';
@@ -42,6 +43,8 @@ std::string desktop_exec_word(const std::string& program) {
             word += "\\n";
         else if (c == '\t')
             word += "\\t";
+        else if (c == '\r')
+            word += "\\r";
         else
             word += c;
     }
@@ -81,6 +84,9 @@ bool autostart_enabled(const std::filesystem::path& folder) {
 std::string set_autostart(const std::filesystem::path& folder, bool on,
                           const std::string& program) {
     if (folder.empty()) return "No folder for the desktop session's programs is known.";
+    // An entry is UTF-8 text; a desktop drops one that is not.
+    if (on && !is_valid_utf8(program))
+        return "The program's path is not UTF-8 text, which an autostart entry must be.";
     const std::filesystem::path entry = folder / DESKTOP_FILE_NAME;
     std::error_code error;
     if (!on) {
@@ -89,7 +95,8 @@ std::string set_autostart(const std::filesystem::path& folder, bool on,
     }
     std::filesystem::create_directories(folder, error);
     if (error) return error.message();
-    return replace_file(entry, autostart_entry_text(program));
+    // A link here (to the menu's entry, say) is replaced itself: the entry is ours alone.
+    return replace_file(entry, autostart_entry_text(program), {}, Links::Replace);
 }
 
 }  // namespace nimbrel

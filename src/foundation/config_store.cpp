@@ -78,7 +78,10 @@ void remove_stale_save_temps(const fs::path& dir, fs::file_time_type older_than)
 bool ensure_data_dir(const fs::path& dir) {
     if (dir.empty()) return false;
     std::error_code ec;
-    fs::create_directories(dir, ec);
+    // The place watched and the whole log are the user's own: a folder made here is private.
+    // One that is there already keeps the mode its user gave it.
+    if (fs::create_directories(dir, ec) && !ec)
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
     if (ec || !fs::is_directory(dir, ec)) return false;
     remove_stale_save_temps(dir, fs::file_time_type::clock::now() - SAVE_TEMP_STALE_AFTER);
     return true;

@@ -36,9 +36,10 @@ inline constexpr const char* NOTIFIED_FILE_NAME = "notified.json";
 // so that nothing lands in the working folder instead.
 std::filesystem::path data_file(const std::filesystem::path& dir, const char* name);
 
-// Creates the folder and its parents, and removes the temporary files of saves that were cut
-// short. Returns false when the folder cannot be made; the program then runs on and every file
-// operation in the folder fails quietly on its own.
+// Creates the folder and its parents, the folder itself private to the user (mode 0700; one
+// already there keeps its mode), and removes the temporary files of saves that were cut short.
+// Returns false when the folder cannot be made; the program then runs on and every file operation
+// in the folder fails quietly on its own.
 bool ensure_data_dir(const std::filesystem::path& dir = DATA_DIR);
 
 // A save takes milliseconds: a temporary file this old was left by a save that was cut short,

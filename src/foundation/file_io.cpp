@@ -33,11 +33,14 @@ std::string write_temp_beside(const fs::path& path, std::string_view bytes,
 }
 
 // Where a chain of symbolic links ends (the path itself when it is none), so that a file kept
-// elsewhere and linked into place is written where it lives and the link stays.
+// elsewhere and linked into place is written where it lives and the link stays. Read by hand
+// to find the folder the file is written in; each link is followed only where the kernel would.
 fs::path final_target(fs::path path) {
     std::error_code ec;
     // As many links as the system itself follows before it gives up on a loop.
-    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, ec)) &&
+                       platform::may_follow_link(path);
+         ++hops) {
         const fs::path next = fs::read_symlink(path, ec);
         if (ec) break;
         path = next.is_absolute() ? next : path.parent_path() / next;
@@ -47,14 +50,15 @@ fs::path final_target(fs::path path) {
 
 }  // namespace
 
-std::string replace_file(const fs::path& path, std::string_view bytes, const fs::path& temp) {
+std::string replace_file(const fs::path& path, std::string_view bytes, const fs::path& temp,
+                         Links links) {
     if (path.empty() || !path.has_filename()) return "No such file or directory";
     try {
-        const fs::path target = final_target(path);
+        const fs::path target = links == Links::Follow ? final_target(path) : path;
         // A file replaced keeps who may read it; a new one gets what new files get.
         std::error_code ec;
         std::optional<unsigned> mode;
-        const fs::file_status status = fs::status(target, ec);
+        const fs::file_status status = fs::symlink_status(target, ec);
         if (!ec && fs::is_regular_file(status))
             mode = static_cast<unsigned>(status.permissions() & fs::perms::mask);
         fs::path written = temp;

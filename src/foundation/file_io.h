@@ -13,13 +13,16 @@ namespace nimbrel {
 // it (every write checked, flushed to the disk, closed), which is renamed over the target only
 // once it is whole, and the folder is flushed after the rename. On any failure the temporary
 // file is removed and the file already at `path` keeps its bytes. A symbolic link at `path` is
-// followed: its target is replaced and the link stays. A replaced file keeps its permissions; a
-// new one gets those of new files. Returns the system's description of the first failure ("No
+// followed where the kernel would follow it (platform::may_follow_link): its target is replaced
+// and the link stays. A link that may not be followed, or any link with Links::Replace, is
+// itself replaced by the file, never its target. A replaced file keeps its permissions; a new
+// one gets those of new files. Returns the system's description of the first failure ("No
 // space left on device", "Is a directory"...), empty on success. `temp` names the temporary
 // file; by default it is a new file "{name}.{random}.tmp" beside the target, of this writer's
 // own, so that writers of one file never share one. Never throws.
+enum class Links { Follow, Replace };
 std::string replace_file(const std::filesystem::path& path, std::string_view bytes,
-                         const std::filesystem::path& temp = {});
+                         const std::filesystem::path& temp = {}, Links links = Links::Follow);
 
 // Reads a whole file into memory; nullopt when it cannot be read.
 std::optional<std::string> read_file(const std::filesystem::path& path);

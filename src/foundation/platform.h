@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,6 +32,16 @@ std::optional<std::filesystem::path> home_from_account();
 // leave a partial file behind.
 std::string write_file_durably(const std::filesystem::path& path, std::string_view bytes,
                                bool must_be_new, std::optional<unsigned> mode = std::nullopt);
+
+// Whether a symbolic link may be followed to write where it points, as the kernel's own rule for
+// shared folders has it (Linux's protected_symlinks): in a folder that everyone may write to and
+// whose sticky bit is set (/tmp), only a link of the user's own, or of the folder's owner. Anything
+// that is no such link may be followed.
+bool may_follow_link(const std::filesystem::path& link);
+
+// Whether the process at the other end of a connected local socket (its descriptor) runs as
+// this user. False when the system cannot tell.
+bool peer_is_this_user(std::intptr_t socket);
 
 // Flushes a folder's entries to the disk, so that a file just renamed into it keeps its new name
 // through a power cut. Best effort: where the system has no such flush it does nothing.

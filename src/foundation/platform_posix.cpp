@@ -2,6 +2,7 @@
 // Linux, macOS and the other POSIX systems.
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,31 @@ std::string write_file_durably(const std::filesystem::path& path, std::string_vi
     if (::fsync(fd) != 0 && failure == 0) failure = errno;
     if (::close(fd) != 0 && failure == 0) failure = errno;
     return failure == 0 ? std::string() : std::strerror(failure);
+}
+
+bool may_follow_link(const std::filesystem::path& link) {
+    struct stat link_status {};
+    if (lstat(link.c_str(), &link_status) != 0 || !S_ISLNK(link_status.st_mode)) return true;
+    const std::filesystem::path folder = link.has_parent_path() ? link.parent_path() : ".";
+    struct stat folder_status {};
+    if (stat(folder.c_str(), &folder_status) != 0) return false;
+    const bool shared = (folder_status.st_mode & S_ISVTX) && (folder_status.st_mode & S_IWOTH);
+    return !shared || link_status.st_uid == geteuid() || link_status.st_uid == folder_status.st_uid;
+}
+
+bool peer_is_this_user(std::intptr_t socket) {
+    const int fd = static_cast<int>(socket);
+#if defined(SO_PEERCRED)
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return false;
+    return peer.uid == geteuid();
+#else
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (getpeereid(fd, &uid, &gid) != 0) return false;
+    return uid == geteuid();
+#endif
 }
 
 void sync_folder(const std::filesystem::path& folder) {

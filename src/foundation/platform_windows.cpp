@@ -64,6 +64,16 @@ std::string write_file_durably(const std::filesystem::path& path, std::string_vi
 }
 
 // NTFS keeps a rename in its journal; there is no handle on a folder to flush.
+// No folder on Windows lets another user plant a link in the user's way.
+bool may_follow_link(const std::filesystem::path& /*link*/) {
+    return true;
+}
+
+// A local socket on Windows is a named pipe that only this user may open (Qt's user access).
+bool peer_is_this_user(std::intptr_t /*socket*/) {
+    return true;
+}
+
 void sync_folder(const std::filesystem::path& /*folder*/) {}
 
 void release_free_memory() {}

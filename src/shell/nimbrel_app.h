@@ -101,6 +101,9 @@ class NimbrelApp : public QMainWindow {
     // --- activity log ---
     // Safe from any thread; never fails.
     void log(const std::string& message);
+    // Says something in the status line that is no log line (a condition of this run, not an
+    // event), until the next log line, and keeps it in the status line's tooltip.
+    void show_lasting_notice(const std::string& notice);
     QWidget* _build_logs_tab();
     void _clear_log();
     void _export_log();
@@ -226,6 +229,7 @@ class NimbrelApp : public QMainWindow {
     // Shown and not minimised: what the tray's first entry and a click on its icon go by.
     bool on_view() const { return isVisible() && !isMinimized(); }
     void deliver_log_line(const std::string& line, const std::string& message);
+    void show_status(const std::string& message);
     double clock_seconds() const;
     // Replaces the file at `path` (chosen in a save dialog) with the text in the system's line
     // ends; on failure shows the reason under `failure_title` and returns false.

@@ -32,6 +32,9 @@ int run_app(int argc, char** argv, AppEnvironment env, bool start_hidden) {
         SingleInstance instance(env.data_dir);
         if (instance.another_runs()) return 0;  // the running program has been asked forward
         QPointer<NimbrelApp> window = new NimbrelApp(std::move(env));
+        if (!instance.listen_failure().isEmpty())
+            window->show_lasting_notice("A later start cannot bring this window forward (" +
+                                        instance.listen_failure().toStdString() + ")");
         QObject::connect(window, &QObject::destroyed, &app, &QCoreApplication::quit);
         QObject::connect(&instance, &SingleInstance::show_requested, window,
                          &NimbrelApp::_bring_forward);

@@ -96,6 +96,22 @@ TEST_F(ConfigStore, DataFolderIsCreatedWithItsParents) {
     EXPECT_FALSE(ensure_data_dir(dir / "file"));
 }
 
+#ifndef _WIN32
+// The watched place and the log are no one else's to read: a folder made here is private, and
+// one the user made keeps the mode it was given.
+TEST_F(ConfigStore, AFolderMadeHereIsPrivate) {
+    namespace fs = std::filesystem;
+    EXPECT_TRUE(ensure_data_dir(dir / ".Nimbrel"));
+    EXPECT_EQ(fs::status(dir / ".Nimbrel").permissions() & fs::perms::mask, fs::perms::owner_all);
+    fs::create_directory(dir / "shared");
+    fs::permissions(dir / "shared",
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_TRUE(ensure_data_dir(dir / "shared"));
+    EXPECT_EQ(fs::status(dir / "shared").permissions() & fs::perms::mask,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+#endif
+
 TEST_F(ConfigStore, StartingRemovesTheTemporaryFilesOfInterruptedSaves) {
     const auto folder = dir / ".Nimbrel";
     ASSERT_TRUE(ensure_data_dir(folder));

@@ -41,6 +41,8 @@ TEST(AutostartEntry, QuotesTheProgramAsTheExecKeyAsks) {
         {"/opt/$x/nimbrel", "\"/opt/\\\\$x/nimbrel\""},
         {"/opt/a\\b/nimbrel", "\"/opt/a\\\\\\\\b/nimbrel\""},
         {"/opt/100%/nimbrel", "/opt/100%%/nimbrel"},
+        {"/opt/a\rb/nimbrel", "\"/opt/a\\rb/nimbrel\""},
+        {"/opt/a\nb/nimbrel", "\"/opt/a\\nb/nimbrel\""},
     };
     for (const auto& [program, word] : cases) EXPECT_EQ(desktop_exec_word(program), word);
     EXPECT_NE(autostart_entry_text("/opt/my apps/nimbrel")
@@ -71,7 +73,27 @@ TEST(Autostart, FailuresSayWhy) {
     ASSERT_EQ(replace_file(dir / "file", "x"), "");
     EXPECT_NE(set_autostart(dir / "file" / "autostart", true, "/usr/bin/nimbrel"), "");
     EXPECT_NE(set_autostart({}, true, "/usr/bin/nimbrel"), "");
+    // A path that is not UTF-8 would make an entry the desktop drops: refused, nothing written.
+    EXPECT_EQ(set_autostart(dir / "autostart", true, "/opt/caf\xe9/nimbrel"),
+              "The program's path is not UTF-8 text, which an autostart entry must be.");
+    EXPECT_FALSE(fs::exists(dir / "autostart" / DESKTOP_FILE_NAME));
 }
+
+#ifndef _WIN32
+// An entry linked elsewhere (to the menu's own entry, say) is replaced itself, never its target.
+TEST(Autostart, ALinkedEntryIsReplacedNotFollowed) {
+    TempDir dir;
+    const fs::path folder = dir / "autostart";
+    fs::create_directories(folder);
+    fs::create_directories(dir / "applications");
+    ASSERT_EQ(replace_file(dir / "applications" / DESKTOP_FILE_NAME, "the menu's entry"), "");
+    fs::create_symlink(dir / "applications" / DESKTOP_FILE_NAME, folder / DESKTOP_FILE_NAME);
+    EXPECT_EQ(set_autostart(folder, true, "/usr/bin/nimbrel"), "");
+    EXPECT_FALSE(fs::is_symlink(folder / DESKTOP_FILE_NAME));
+    EXPECT_EQ(read_file(folder / DESKTOP_FILE_NAME), autostart_entry_text("/usr/bin/nimbrel"));
+    EXPECT_EQ(read_file(dir / "applications" / DESKTOP_FILE_NAME), "the menu's entry");
+}
+#endif
 
 TEST(TrayStatus, SaysTheStateInThreeLines) {
     WeatherSnapshot w = sample_weather(3.25, 61.0);

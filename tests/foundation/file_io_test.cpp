@@ -9,6 +9,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "support/file_size_limit.h"
@@ -92,6 +93,42 @@ TEST(ReplaceFile, WritesThroughSymbolicLinks) {
     EXPECT_EQ(replace_file(dir / "later.json", "made"), "");
     EXPECT_TRUE(fs::is_symlink(dir / "later.json"));
     EXPECT_EQ(read_file(dir / "dotfiles" / "later.json"), "made");
+}
+
+// In a folder everyone may write to, with its sticky bit (/tmp), a link planted by another user
+// is not followed, as the kernel would not follow it: the file takes the link's own place and
+// the file it pointed to stays as it was. A link of the user's own there is followed, and so is
+// one in a folder of the user's own; with Links::Replace no link is followed.
+TEST(ReplaceFile, LinksAreFollowedOnlyWhereTheKernelWould) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user's needs root to make";
+    nimbrel::testing::TempDir dir;
+    const fs::path shared = dir / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    nimbrel::testing::write_bytes(dir / "victim.txt", "the victim's own");
+    const uid_t other = 65534;  // nobody
+
+    fs::create_symlink(dir / "victim.txt", shared / "report.log");
+    ASSERT_EQ(::lchown((shared / "report.log").c_str(), other, other), 0);
+    EXPECT_EQ(replace_file(shared / "report.log", "exported"), "");
+    EXPECT_FALSE(fs::is_symlink(shared / "report.log"));
+    EXPECT_EQ(read_file(shared / "report.log"), "exported");
+    EXPECT_EQ(read_file(dir / "victim.txt"), "the victim's own");
+
+    // The user's own link in the same folder, and another user's in a folder of the user's own.
+    fs::create_symlink(dir / "victim.txt", shared / "mine.log");
+    EXPECT_EQ(replace_file(shared / "mine.log", "through my link"), "");
+    EXPECT_TRUE(fs::is_symlink(shared / "mine.log"));
+    EXPECT_EQ(read_file(dir / "victim.txt"), "through my link");
+    fs::create_symlink(dir / "victim.txt", dir / "theirs.log");
+    ASSERT_EQ(::lchown((dir / "theirs.log").c_str(), other, other), 0);
+    EXPECT_EQ(replace_file(dir / "theirs.log", "followed"), "");
+    EXPECT_EQ(read_file(dir / "victim.txt"), "followed");
+
+    // Asked to replace links: the link goes, its target stays.
+    EXPECT_EQ(replace_file(dir / "theirs.log", "in its place", {}, Links::Replace), "");
+    EXPECT_FALSE(fs::is_symlink(dir / "theirs.log"));
+    EXPECT_EQ(read_file(dir / "victim.txt"), "followed");
 }
 
 TEST(ReplaceFile, AReplacedFileKeepsItsPermissions) {
