@@ -119,8 +119,8 @@ class Section {
     }
     std::string where(const char* key) const { return std::string("'") + name_ + "." + key + "'"; }
     static std::string plain_text_of(const Json& value) {
-        const std::string text = write_json(value, KeyOrder::Held);
-        return text.size() > 40 ? text.substr(0, 40) + "..." : text;
+        // The JSON form, so that a text shows its quotes; only as much written as is kept.
+        return cut_text(write_json_within(value, KeyOrder::Held, 4 * QUOTED_MAX_CHARS + 1).text);
     }
 
     const char* name_;

@@ -22,7 +22,7 @@ double coordinate(const JsonObject& match, std::string_view key, double limit) {
         throw GeocodingAnswerError("a match has no " + std::string(key));
     const double x = *safe_float(value, 0.0);
     if (!(std::abs(x) <= limit))
-        throw GeocodingAnswerError("a match has " + std::string(key) + " " + plain_text(*value));
+        throw GeocodingAnswerError("a match has " + std::string(key) + " " + quoted_value(*value));
     return x;
 }
 
@@ -58,6 +58,9 @@ std::vector<Place> places_from_answer(const Json& answer) {
 
 namespace {
 
+// The longest place names on the map are under 60 characters.
+constexpr std::size_t PLACE_NAME_MAX_CHARS = 100;
+
 bool is_word_character(char32_t c) {
     return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || c >= 0x80;
 }
@@ -88,11 +91,12 @@ std::string place_label(const Place& place, const std::vector<Place>& matches) {
         return other.name == place.name && other.country == place.country &&
                other.region != place.region;
     };
-    std::string label = place.name;
+    // The service's names, each cut where no real one goes (a label is logged and stored).
+    std::string label = cut_text(place.name, PLACE_NAME_MAX_CHARS);
     if (!place.region.empty() && (!region_repeats_name(place) ||
                                   std::any_of(matches.begin(), matches.end(), same_name_elsewhere)))
-        label += ", " + place.region;
-    if (!place.country.empty()) label += ", " + place.country;
+        label += ", " + cut_text(place.region, PLACE_NAME_MAX_CHARS);
+    if (!place.country.empty()) label += ", " + cut_text(place.country, PLACE_NAME_MAX_CHARS);
     return label;
 }
 

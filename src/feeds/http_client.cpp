@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "foundation/values.h"
+
 namespace nimbrel {
 
 namespace {
@@ -48,7 +50,8 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
             auto phrase = line.substr(second + 1);
             while (!phrase.empty() && (phrase.back() == '\r' || phrase.back() == '\n'))
                 phrase.remove_suffix(1);
-            t->reason = std::string(phrase);
+            // The server's own words: a bounded part of them reaches the reason.
+            t->reason = cut_text(phrase);
         }
     }
     return size * count;

@@ -46,11 +46,12 @@ std::int64_t time_millis(const Json& t) {
         if (auto ms = parse_whole(text)) return *ms;
         const bool signed_text = text.starts_with('-') || text.starts_with('+');
         if (all_digits(signed_text ? text.substr(1) : text))
-            throw QuakeFeedError("time out of range: " + t.as_string());
-        throw QuakeFeedError("invalid time value: '" + t.as_string() + "'");
+            throw QuakeFeedError("time out of range: " + cut_text(t.as_string()));
+        throw QuakeFeedError("invalid time value: '" + cut_text(t.as_string()) + "'");
     }
-    if (t.is_big_int()) throw QuakeFeedError("time out of range: " + t.as_big_int().digits);
-    throw QuakeFeedError("invalid time value: " + plain_text(t));
+    if (t.is_big_int())
+        throw QuakeFeedError("time out of range: " + cut_text(t.as_big_int().digits));
+    throw QuakeFeedError("invalid time value: " + quoted_value(t));
 }
 
 // 0 or 1 (as a number or true / false); anything else says nothing.
@@ -75,7 +76,7 @@ std::vector<QuakeEvent> quakes_from_feed(Json feed) {
     Json* features = feed.is_object() ? feed.as_object().find("features") : nullptr;
     if (features == nullptr || features->is_string() || features->is_object()) return events;
     if (!features->is_array())
-        throw QuakeFeedError("'features' is not a list: " + plain_text(*features));
+        throw QuakeFeedError("'features' is not a list: " + quoted_value(*features));
 
     events.reserve(features->as_array().size());
     Json empty_properties{JsonObject{}};
@@ -89,7 +90,7 @@ std::vector<QuakeEvent> quakes_from_feed(Json feed) {
         const Json* coords = geometry->find("coordinates");
         if (coords == nullptr || !coords->is_array() || coords->as_array().size() < 3) continue;
         if (!props->is_object())
-            throw QuakeFeedError("feature properties is not an object: " + plain_text(*props));
+            throw QuakeFeedError("feature properties is not an object: " + quoted_value(*props));
 
         const Json* time = props->find("time");
         if (time == nullptr || time->is_null()) continue;

@@ -90,4 +90,30 @@ std::size_t count_lines(std::string_view text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
+std::string one_line_message(std::string_view message) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(message.size());
+    for (std::size_t at = 0; at < message.size();) {
+        const auto byte = static_cast<unsigned char>(message[at]);
+        if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+            ++at;
+            continue;
+        }
+        std::size_t length = 1;
+        const char32_t c = byte < 0x80 ? byte : decode_utf8_lenient(message.substr(at), length);
+        if ((c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) out += hex[(c >> shift) & 0xF];
+        } else {
+            out.append(message.substr(at, length));
+        }
+        at += length;
+    }
+    return out;
+}
+
 }  // namespace nimbrel

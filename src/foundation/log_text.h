@@ -36,4 +36,9 @@ std::size_t log_split_point(std::string_view region);
 // Line feeds in clean text.
 std::size_t count_lines(std::string_view text);
 
+// A message as one log line: control characters (C0, DEL, C1) and the line and paragraph
+// separators written as visible escapes ("\x1b", "\u0085", "\u2028"), so that text from
+// outside can neither end the line early nor speak to a terminal that shows the file.
+std::string one_line_message(std::string_view message);
+
 }  // namespace nimbrel

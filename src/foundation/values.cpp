@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "number_text.h"
+#include "utf8.h"
 
 namespace nimbrel {
 
@@ -70,28 +72,33 @@ std::string pretty_json_within(const Json& value, std::size_t max_bytes) {
 
 namespace {
 
-void append_compact(std::string& out, const Json& value) {
+// Stops once the text is longer than `budget` bytes: what follows would be cut anyway.
+void append_compact(std::string& out, const Json& value,
+                    std::size_t budget = std::numeric_limits<std::size_t>::max()) {
+    if (out.size() > budget) return;
     if (value.is_array()) {
         out += '[';
         bool first = true;
         for (const Json& item : value.as_array()) {
+            if (out.size() > budget) return;
             if (!first) out += ", ";
             first = false;
-            append_compact(out, item);
+            append_compact(out, item, budget);
         }
         out += ']';
     } else if (value.is_object()) {
         out += '{';
         bool first = true;
         for (const auto& [key, member] : value.as_object()) {
+            if (out.size() > budget) return;
             if (!first) out += ", ";
             first = false;
             out += write_json(Json(key), KeyOrder::Held) + ": ";
-            append_compact(out, member);
+            append_compact(out, member, budget);
         }
         out += '}';
     } else if (value.is_string()) {
-        out += write_json(value, KeyOrder::Held);
+        out += write_json(Json(cut_text(value.as_string(), budget)), KeyOrder::Held);
     } else {
         out += plain_text(value);
     }
@@ -109,6 +116,26 @@ std::string plain_text(const Json& value) {
     std::string out;
     append_compact(out, value);
     return out;
+}
+
+std::string cut_text(std::string_view text, std::size_t max_chars) {
+    std::size_t at = 0;
+    for (std::size_t chars = 0; at < text.size(); ++chars) {
+        if (chars == max_chars) return std::string(text.substr(0, at)) + "...";
+        std::size_t length = 1;
+        decode_utf8_lenient(text.substr(at), length);
+        at += length;
+    }
+    return std::string(text);
+}
+
+std::string quoted_value(const Json& value, std::size_t max_chars) {
+    if (value.is_string()) return cut_text(value.as_string(), max_chars);
+    if (!value.is_array() && !value.is_object()) return plain_text(value);
+    std::string out;
+    // A code point takes at most four bytes, and one more shows that the text goes on.
+    append_compact(out, value, 4 * max_chars + 1);
+    return cut_text(out, max_chars);
 }
 
 }  // namespace nimbrel

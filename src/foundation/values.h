@@ -41,4 +41,12 @@ std::string pretty_json_within(const Json& value, std::size_t max_bytes = SHOWN_
 // None, and arrays and objects as one-line JSON in held order.
 std::string plain_text(const Json& value);
 
+// A value from outside as a reason quotes it: its plain text, cut after `max_chars` code points
+// with "..." where it goes on (a service may send megabytes where a word was expected). Only as
+// much of an array or object is written out as the cut keeps.
+inline constexpr std::size_t QUOTED_MAX_CHARS = 40;
+std::string quoted_value(const Json& value, std::size_t max_chars = QUOTED_MAX_CHARS);
+// The same cut for text.
+std::string cut_text(std::string_view text, std::size_t max_chars = QUOTED_MAX_CHARS);
+
 }  // namespace nimbrel

@@ -5,7 +5,10 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <array>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "notifier.h"
 
@@ -31,28 +34,25 @@ class FreedesktopNotifier : public Notifier {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected()) return;
         listen(bus);
-        Kind& kind = kinds_[static_cast<std::size_t>(n.kind)];
-        // The service has not yet said which id the one before got: this one waits for it, or
-        // it would go out as a second notification beside the first. Only the newest waits.
-        if (kind.in_flight) {
-            kind.waiting = n;
-            return;
-        }
-        send(bus, n);
+        when_capabilities_known(bus, [this, n] {
+            QDBusConnection bus = QDBusConnection::sessionBus();
+            Kind& kind = kinds_[static_cast<std::size_t>(n.kind)];
+            // The service has not yet said which id the one before got: this one waits for it,
+            // or it would go out as a second notification beside the first. Only the newest
+            // waits.
+            if (kind.in_flight) {
+                kind.waiting = n;
+                return;
+            }
+            send(bus, n);
+        });
     }
 
     void tell(const QString& summary, const QString& body) override {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected()) return;
-        QDBusMessage call = QDBusMessage::createMethodCall(SERVICE, PATH, INTERFACE, "Notify");
-        const QVariantMap hints{
-            {"desktop-entry", QString(APP_ID)},
-            {"urgency", QVariant::fromValue(static_cast<uchar>(1))},
-            {"suppress-sound", true},
-        };
-        call << QString("Nimbrel") << 0u << QString(APP_ID) << summary << body << QStringList{}
-             << hints << -1;
-        bus.asyncCall(call);
+        listen(bus);
+        when_capabilities_known(bus, [this, summary, body] { send_notice(summary, body); });
     }
 
   private slots:
@@ -63,9 +63,11 @@ class FreedesktopNotifier : public Notifier {
                 emit activated(static_cast<AlertKind>(kind));
     }
 
-    // Another service took the name (or none has it now): its ids are not ours to replace.
+    // Another service took the name (or none has it now): its ids are not ours to replace, and
+    // it may read markup otherwise.
     void on_service_changed() {
         for (Kind& kind : kinds_) kind.last_id = 0;
+        if (!asking_capabilities_) reads_markup_.reset();
     }
 
   private:
@@ -75,6 +77,49 @@ class FreedesktopNotifier : public Notifier {
         bool in_flight = false;
         std::optional<DesktopNotification> waiting;
     };
+
+    // Runs `then` once the service has said whether it reads markup in a body: asked once, and
+    // not waited for, so that sending never blocks.
+    void when_capabilities_known(QDBusConnection& bus, std::function<void()> then) {
+        if (reads_markup_) return then();
+        until_known_.push_back(std::move(then));
+        if (asking_capabilities_) return;
+        asking_capabilities_ = true;
+        const QDBusMessage call =
+            QDBusMessage::createMethodCall(SERVICE, PATH, INTERFACE, "GetCapabilities");
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this](QDBusPendingCallWatcher* done) {
+                    done->deleteLater();
+                    const QDBusPendingReply<QStringList> reply = *done;
+                    asking_capabilities_ = false;
+                    auto waiting = std::exchange(until_known_, {});
+                    // No service to answer: none to show them either, and they are dropped as
+                    // a notification to no one would be; the next one asks again.
+                    if (reply.isError()) return;
+                    reads_markup_ = reply.value().contains("body-markup");
+                    for (const auto& then : waiting) then();
+                });
+    }
+
+    // A body carries names from outside (feed places, labels): where the service reads markup,
+    // they must not become links or pictures.
+    QString body_text(const QString& body) const {
+        return reads_markup_.value_or(false) ? body.toHtmlEscaped() : body;
+    }
+
+    void send_notice(const QString& summary, const QString& body) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QDBusMessage call = QDBusMessage::createMethodCall(SERVICE, PATH, INTERFACE, "Notify");
+        const QVariantMap hints{
+            {"desktop-entry", QString(APP_ID)},
+            {"urgency", QVariant::fromValue(static_cast<uchar>(1))},
+            {"suppress-sound", true},
+        };
+        call << QString("Nimbrel") << 0u << QString(APP_ID) << summary << body_text(body)
+             << QStringList{} << hints << -1;
+        bus.asyncCall(call);
+    }
 
     void send(QDBusConnection& bus, const DesktopNotification& n) {
         const auto index = static_cast<std::size_t>(n.kind);
@@ -89,7 +134,7 @@ class FreedesktopNotifier : public Notifier {
         else
             hints.insert("suppress-sound", true);
         call << QString("Nimbrel") << kinds_[index].last_id << QString(APP_ID) << n.summary
-             << n.body << QStringList{"default", "Show"} << hints << -1;
+             << body_text(n.body) << QStringList{"default", "Show"} << hints << -1;
         kinds_[index].in_flight = true;
         auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
@@ -120,6 +165,9 @@ class FreedesktopNotifier : public Notifier {
 
     bool listening_ = false;
     QDBusServiceWatcher* owner_watcher_ = nullptr;
+    std::optional<bool> reads_markup_;
+    bool asking_capabilities_ = false;
+    std::vector<std::function<void()>> until_known_;
     std::array<Kind, ALERT_KIND_COUNT> kinds_{};
 };
 

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <fstream>
 
+#include "foundation/log_text.h"
 #include "foundation/values.h"
 #include "ui_wake.h"
 
@@ -61,11 +62,13 @@ void LogSink::deliver_pending(std::unique_lock<std::mutex>& lock) {
 
 void LogSink::log(const std::string& message) noexcept {
     try {
-        std::string line = make_line(message);
+        // Text from outside (a service's value, a place's name) stays on its one line.
+        std::string shown = one_line_message(message);
+        std::string line = make_line(shown);
         std::unique_lock lock(mutex_);
         append_to_file(line);
         if (receiver_ == nullptr) return;
-        pending_.push_back({line, message});
+        pending_.push_back({std::move(line), std::move(shown)});
         if (QThread::currentThread() == receiver_->thread()) {
             // Lines of workers still on their way go first, so the view keeps the file's order.
             deliver_pending(lock);

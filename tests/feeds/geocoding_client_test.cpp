@@ -80,6 +80,10 @@ TEST(Geocoding, LabelsNameTheRegionWhereItTellsPlacesApart) {
                                        {"Berlin", "New Hampshire", "United States", 44.5, -71.2}};
     EXPECT_EQ(place_label(berlin[0], berlin), "Berlin, Germany");
     EXPECT_EQ(place_label(berlin[1], berlin), "Berlin, New Hampshire, United States");
+
+    // A name longer than any place's is cut.
+    const Place endless{std::string(1 << 20, 'n'), "R", "C", 0, 0};
+    EXPECT_EQ(place_label(endless), std::string(100, 'n') + "..., R, C");
 }
 
 TEST(Geocoding, NoResultsMeansNoMatch) {

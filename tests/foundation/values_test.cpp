@@ -95,5 +95,22 @@ TEST(PlainTextOfJson, EachKind) {
     EXPECT_EQ(plain_text(Json(o)), "{\"b\": [1, \"s\"]}");
 }
 
+// A value quoted in a reason is cut after 40 characters, whatever its kind or size, and only
+// as much of a large one is written out as is kept.
+TEST(QuotedValue, CutShortAfterFortyCharacters) {
+    const std::string forty(40, 'x');
+    EXPECT_EQ(quoted_value(Json(forty)), forty);
+    EXPECT_EQ(quoted_value(Json(forty + "y")), forty + "...");
+    EXPECT_EQ(quoted_value(Json(std::string(60 << 20, 'z'))), std::string(40, 'z') + "...");
+    EXPECT_EQ(quoted_value(Json(std::string(39, 'a') + "\xc3\xbc\xc3\xbc")),
+              std::string(39, 'a') + "\xc3\xbc...");  // whole characters only
+    EXPECT_EQ(quoted_value(Json(12.5)), "12.5");
+    EXPECT_EQ(quoted_value(Json(nullptr)), "None");
+    JsonArray many(1'000'000, Json(7));
+    EXPECT_EQ(quoted_value(Json(std::move(many))), "[7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, ...");
+    EXPECT_EQ(cut_text("short"), "short");
+    EXPECT_EQ(cut_text("abcdef", 3), "abc...");
+}
+
 }  // namespace
 }  // namespace nimbrel

@@ -57,6 +57,33 @@ class LargeAnswerTest : public QObject {
         QVERIFY(app->last_quakes().empty());
     }
 
+    // Text from a broken or hostile feed reaches the log cut short and on one line of its own:
+    // no line end, no terminal escape, however long the value.
+    void textFromOutsideCannotForgeALogLine() {
+        const std::string value =
+            "\\u001b]0;owned\\u0007\\nFORGED LINE\\r" + std::string(2 << 20, 'x');
+        HttpsServer server(local.localhost());
+        server.route("/feed/all_day.geojson",
+                     Route{.body = "{\"features\": [{\"geometry\": {\"coordinates\": [1, 2, 3]}, "
+                                   "\"properties\": {\"time\": \"" +
+                                   value + "\"}}]}"});
+        AppHarness h;
+        h.env.feeds = local.endpoints(server, 2000ms);
+        h.start();
+        QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR Quakes fetch failed: "), 2, 10000);
+        const std::string log = read_file(h.env.log_path()).value();
+        QVERIFY(log.find("\nFORGED") == std::string::npos);
+        QVERIFY(log.find('\x1b') == std::string::npos);
+        QVERIFY(log.find('\r') == std::string::npos);
+        for (const QString& line : h.log_lines()) {
+            QVERIFY2(line.size() < 300, qPrintable(line.left(100)));
+            QVERIFY(line.startsWith("["));
+        }
+        QCOMPARE(h.count_logged("ERROR Quakes fetch failed: invalid time value: "
+                                "'\\x1b]0;owned\\x07\\x0aFORGED LINE\\x0dxxxxxxxxxxxxxxxxx...'"),
+                 2);
+    }
+
     // A weather answer within every limit whose text, written out with its indentation, runs to
     // megabytes: the raw view, the clipboard and the preview get a bounded part with a note,
     // and the snapshot holds the whole answer, written off the UI thread.

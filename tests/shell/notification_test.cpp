@@ -73,7 +73,10 @@ class FakeNotifications : public QObject {
             {app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout});
         return replaces_id != 0 ? replaces_id : next_id_++;
     }
-    QStringList GetCapabilities() { return {"actions", "body"}; }
+    QStringList GetCapabilities() { return capabilities; }
+
+  public:
+    QStringList capabilities = {"actions", "body"};
 
   private:
     QDBusConnection bus_;
@@ -183,6 +186,26 @@ class NotificationTest : public QObject {
 
     // What the agency flags as grave makes a notification critical whatever the magnitude,
     // and the body names the flags.
+    // Where the service reads markup in a body, the names in it (a label, a feed's place) are
+    // escaped: they show as written and make no link or picture.
+    void aBodyIsEscapedWhereTheServiceReadsMarkup() {
+        if (!QDBusConnection::sessionBus().isConnected()) QSKIP("needs the test run's own bus");
+        FakeNotifications service;
+        service.capabilities << "body-markup";
+        AppHarness h;
+        testing::write_bytes(h.env.config_path(),
+                             "{\"location_label\": \"Tom & Jerry\u2019s <b>place</b>\"}");
+        NimbrelApp* app = start(h);
+        QVERIFY(app);
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{quake(6.2, "<a href=\"https://x.test\">")}}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{1});
+        QCOMPARE(service.calls[0].summary,
+                 QString("Quake Alert: M6.2 <a href=\"https://x.test\">"));
+        QVERIFY2(service.calls[0].body.endsWith(
+                     " km from Tom &amp; Jerry\u2019s &lt;b&gt;place&lt;/b&gt;"),
+                 qPrintable(service.calls[0].body));
+    }
+
     void agencyFlagsMakeItCritical_data() {
         QTest::addColumn<std::optional<PagerLevel>>("alert");
         QTest::addColumn<bool>("tsunami");
