@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <thread>
 
 #include "bench_support.h"
 #include "feeds/http_client.h"
@@ -55,6 +56,14 @@ std::vector<QuakeEvent> feed(std::int64_t which) {
     return quakes_from_feed(parse_json(which == 0 ? bench::week_feed() : bench::month_feed()));
 }
 
+// The result as the pump hands it over: made on a fetch worker, as the answer is read there, so
+// that its memory comes from the worker's heap and not the UI thread's.
+std::vector<QuakeEvent> from_worker(const std::vector<QuakeEvent>& events) {
+    std::vector<QuakeEvent> copy;
+    std::thread([&] { copy = events; }).join();
+    return copy;
+}
+
 void bring_forward(int tab) {
     NimbrelApp& app = window();
     app.nb()->setCurrentIndex(tab);
@@ -68,7 +77,7 @@ void apply_quakes(benchmark::State& state) {
     bring_forward(static_cast<int>(state.range(1)));
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<QuakeEvent> copy = events;  // the pump hands over its own copy
+        std::vector<QuakeEvent> copy = from_worker(events);
         state.ResumeTiming();
         app._apply_quakes(std::move(copy));
         flush();
@@ -150,7 +159,7 @@ void map_steps(benchmark::State& state) {
     int passes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<QuakeEvent> copy = events;
+        std::vector<QuakeEvent> copy = from_worker(events);
         state.ResumeTiming();
         app._apply_quakes(std::move(copy));
         do {
@@ -186,10 +195,43 @@ BENCHMARK(apply_weather)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
+namespace {
+
+// Each result and re-arrangement as a share of a repaint of the whole window in the same run,
+// beside the share it may take: little where the tab in front repaints little (Overview,
+// Weather, Settings), more where it repaints most of the window (Earthquakes, Map, Logs).
+void print_shares(const bench::RecordingReporter& r) {
+    const auto frame = r.seconds_per_iteration.find("window_frame/real_time");
+    if (frame == r.seconds_per_iteration.end()) return;
+    static const char* const tabs[] = {"Overview", "Weather", "Earthquakes",
+                                       "Map",      "Logs",    "Settings"};
+    static const double goals[] = {0.4, 0.4, 0.8, 0.8, 0.8, 0.4};
+    std::printf("\nshare of a whole-window repaint (%.2f ms):\n", frame->second * 1e3);
+    auto print = [&](const std::string& run, const std::string& label, double goal) {
+        const auto it = r.seconds_per_iteration.find(run + "/real_time");
+        if (it == r.seconds_per_iteration.end()) return;
+        const double share = it->second / frame->second;
+        std::printf("  %-40s %6.2f ms %5.2fx  (at most %.1fx)%s\n", label.c_str(), it->second * 1e3,
+                    share, goal, share <= goal ? "" : "  OVER");
+    };
+    for (int feed = 0; feed < 2; ++feed)
+        for (int tab = 0; tab < 6; ++tab)
+            print("apply_quakes/" + std::to_string(feed) + "/" + std::to_string(tab),
+                  std::string(feed == 0 ? "week" : "month") + " result, " + tabs[tab], goals[tab]);
+    for (int what = 0; what < 2; ++what)
+        for (int tab = 2; tab < 4; ++tab)
+            print("rearrange/" + std::to_string(what) + "/" + std::to_string(tab),
+                  std::string(what == 0 ? "new order, " : "new filter, ") + tabs[tab], goals[tab]);
+    print("apply_weather", "weather result, Weather", goals[1]);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     http_global_init();
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
-    bench::run_all(argc, argv);
+    print_shares(bench::run_all(argc, argv));
+    std::fflush(stdout);
     std::quick_exit(0);  // the start-up fetches may still be failing on their workers
 }

@@ -44,6 +44,12 @@ Registry& registry() {
 
 }  // namespace
 
+void release_on_worker(std::shared_ptr<const void> held) {
+    if (!held || held.use_count() > 1) return;
+    // A job that does not start is destroyed here, and `held` with it.
+    start_fetch_worker([held = std::move(held)]() mutable { held.reset(); });
+}
+
 bool start_fetch_worker(std::function<void()> job) {
     Registry& r = registry();
     auto done = std::make_shared<std::atomic<bool>>(false);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "alert_notifications.h"
+#include "feeds/fetch_worker.h"
 #include "foundation/event_page.h"
 #include "foundation/number_text.h"
 #include "foundation/values.h"
@@ -39,6 +40,9 @@ void NimbrelApp::_on_quakes_arrived(const std::vector<QuakeEvent>& events,
 }
 
 void NimbrelApp::_apply_quakes(std::vector<QuakeEvent> events) {
+    // The result replaced is let go once every view has the new one: the month's feed takes a
+    // millisecond or more to free, which need not be the UI thread's.
+    std::shared_ptr<const void> replaced = quakes_.result();
     quakes_.set_events(std::move(events));
     alerts_->note_quakes_heard();
     log("OK quakes count=" + std::to_string(quakes_.all().size()));
@@ -46,6 +50,7 @@ void NimbrelApp::_apply_quakes(std::vector<QuakeEvent> events) {
     _show_quakes();
     tab_overview_->show_quakes(quakes_.all());
     _update_overview_alerts();
+    release_on_worker(std::move(replaced));
 }
 
 void NimbrelApp::_show_quakes() {

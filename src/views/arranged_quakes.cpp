@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace nimbrel {
 
@@ -52,39 +53,52 @@ bool ArrangedQuakes::set_here(GeoPoint here) {
 
 void ArrangedQuakes::arrange() {
     const std::vector<QuakeEvent>& events = *events_;
-    shown_.clear();
-    shown_.reserve(events.size());
+    std::shared_ptr<std::vector<std::size_t>> shown =
+        spare_ && spare_.use_count() == 1 ? std::move(spare_)
+                                          : std::make_shared<std::vector<std::size_t>>();
+    shown->clear();
     const QString needle = filter_.place.toCaseFolded();
+    if (!filter_.keeps_all()) shown->reserve(events.size());
     if (!needle.isEmpty() && folded_places_.size() != events.size()) {
         folded_places_.clear();
         folded_places_.reserve(events.size());
         for (const QuakeEvent& e : events)
             folded_places_.push_back(QString::fromStdString(e.place).toCaseFolded());
     }
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        const QuakeEvent& e = events[i];
-        if (filter_.min_mag && !(e.mag && *e.mag >= *filter_.min_mag)) continue;
-        if (!needle.isEmpty() && !folded_places_[i].contains(needle)) continue;
-        shown_.push_back(i);
+    if (filter_.keeps_all()) {
+        shown->resize(events.size());
+        std::iota(shown->begin(), shown->end(), std::size_t{0});
+    } else {
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            const QuakeEvent& e = events[i];
+            if (filter_.min_mag && !(e.mag && *e.mag >= *filter_.min_mag)) continue;
+            if (!needle.isEmpty() && !folded_places_[i].contains(needle)) continue;
+            shown->push_back(i);
+        }
     }
+    sort(*shown);
+    spare_ = std::exchange(shown_, std::move(shown));
+}
 
+void ArrangedQuakes::sort(std::vector<std::size_t>& shown) const {
+    const std::vector<QuakeEvent>& events = *events_;
     if (order_ == QuakeOrder::Newest) return;  // the feed's own order
     std::vector<std::optional<double>> key(events.size());
     switch (order_) {
         case QuakeOrder::Newest:
             return;
         case QuakeOrder::Strongest:
-            for (std::size_t i : shown_) key[i] = events[i].mag;
-            sort_by(shown_, key, std::greater<>());
+            for (std::size_t i : shown) key[i] = events[i].mag;
+            sort_by(shown, key, std::greater<>());
             return;
         case QuakeOrder::Deepest:
-            for (std::size_t i : shown_) key[i] = events[i].depth_km;
-            sort_by(shown_, key, std::greater<>());
+            for (std::size_t i : shown) key[i] = events[i].depth_km;
+            sort_by(shown, key, std::greater<>());
             return;
         case QuakeOrder::Nearest:
-            for (std::size_t i : shown_)
+            for (std::size_t i : shown)
                 key[i] = great_circle_km(here_, {events[i].lat, events[i].lon});
-            sort_by(shown_, key, std::less<>());
+            sort_by(shown, key, std::less<>());
             return;
     }
 }

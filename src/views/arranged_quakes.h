@@ -43,19 +43,25 @@ class ArrangedQuakes {
     bool set_here(GeoPoint here);
 
     const std::vector<QuakeEvent>& all() const { return *events_; }
+    const std::shared_ptr<const std::vector<QuakeEvent>>& result() const { return events_; }
     // Indices into all(), in the order shown.
-    const std::vector<std::size_t>& shown() const { return shown_; }
-    // The events shown, sharing the result.
+    const std::vector<std::size_t>& shown() const { return *shown_; }
+    // The events shown, sharing the result and the list of what is shown.
     ShownEvents shown_events() const { return {events_, shown_}; }
     QuakeOrder order() const { return order_; }
     const QuakeFilter& filter() const { return filter_; }
 
   private:
     void arrange();
+    void sort(std::vector<std::size_t>& shown) const;
 
     std::shared_ptr<const std::vector<QuakeEvent>> events_ =
         std::make_shared<const std::vector<QuakeEvent>>();
-    std::vector<std::size_t> shown_;
+    // Each arrangement fills a list of its own: the views keep the one they were given. The one
+    // before that, which nobody holds by then, is filled next, so that no arrangement touches
+    // new memory.
+    std::shared_ptr<std::vector<std::size_t>> shown_ = std::make_shared<std::vector<std::size_t>>();
+    std::shared_ptr<std::vector<std::size_t>> spare_;
     QuakeOrder order_ = QuakeOrder::Newest;
     QuakeFilter filter_;
     GeoPoint here_{0.0, 0.0};

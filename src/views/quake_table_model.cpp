@@ -35,15 +35,15 @@ void QuakeTableModel::set_events(const ShownEvents& shown) {
         texts_for_ = shown.result();
         texts_.clear();
     }
-    const std::size_t count = std::min<std::size_t>(shown.size(), MAX_ROWS);
-    rows_.clear();
-    rows_.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        auto [texts, fresh] = texts_.try_emplace(shown.index_in_result(i));
-        if (fresh) texts->second = row_texts(shown[i]);
-        rows_.push_back(texts->second);
-    }
+    rows_ = shown;
+    row_count_ = std::min<std::size_t>(shown.size(), MAX_ROWS);
     endResetModel();
+}
+
+const QuakeTableModel::RowTexts& QuakeTableModel::texts_of(std::size_t row) const {
+    auto [texts, fresh] = texts_.try_emplace(rows_.index_in_result(row));
+    if (fresh) texts->second = row_texts(rows_[row]);
+    return texts->second;
 }
 
 QuakeTableModel::RowTexts QuakeTableModel::row_texts(const QuakeEvent& e) {
@@ -58,7 +58,7 @@ QuakeTableModel::RowTexts QuakeTableModel::row_texts(const QuakeEvent& e) {
 }
 
 int QuakeTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(row_count_);
 }
 
 int QuakeTableModel::columnCount(const QModelIndex& parent) const {
@@ -70,7 +70,7 @@ QVariant QuakeTableModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
         case Qt::DisplayRole:
-            return rows_[static_cast<std::size_t>(index.row())][index.column()];
+            return texts_of(static_cast<std::size_t>(index.row()))[index.column()];
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         default:

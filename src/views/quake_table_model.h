@@ -12,8 +12,10 @@
 
 namespace nimbrel {
 
-// The Earthquakes table: the cell texts of the newest events, at most MAX_ROWS of them. The
-// texts are made once per result; the model keeps no link to the records.
+// The Earthquakes table: the cell texts of the newest events, at most MAX_ROWS of them. A row's
+// texts are made when the view first asks for them (a table out of sight asks for none, one in
+// sight for the rows on screen), once per result: a new order or filter of the same result
+// reuses them.
 class QuakeTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -41,11 +43,15 @@ class QuakeTableModel : public QAbstractTableModel {
   private:
     using RowTexts = std::array<QString, COLUMNS>;
     static RowTexts row_texts(const QuakeEvent& e);
-    std::vector<RowTexts> rows_;
-    // The texts made for the result at hand, by the event's index in it: a new order or filter
-    // of the same result reuses them.
+    const RowTexts& texts_of(std::size_t row) const;
+
+    // The events of the rows, in their order, sharing the result.
+    ShownEvents rows_;
+    std::size_t row_count_ = 0;
+    // The texts made so far for the result at hand, by the event's index in it. Filled as the
+    // view asks (a cache, so the const lookups may fill it).
     std::shared_ptr<const std::vector<QuakeEvent>> texts_for_;
-    std::unordered_map<std::size_t, RowTexts> texts_;
+    mutable std::unordered_map<std::size_t, RowTexts> texts_;
 };
 
 }  // namespace nimbrel

@@ -18,6 +18,7 @@
 #include "widgets/button_row.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/plain_table.h"
 #include "widgets/step_field.h"
 #include "widgets/style_sheet.h"
 #include "widgets/theme.h"
@@ -134,7 +135,7 @@ QFrame* QuakesTab::events_card(QuakeFeed feed) {
     model_ = new QuakeTableModel(this);
     // A table view, so that screen readers announce a table of rows and columns; it looks like
     // a list of rows: no grid, no row numbers, whole rows selected.
-    quake_tree_ = new QTableView(events_body);
+    quake_tree_ = new PlainTable(events_body);
     quake_tree_->setObjectName("quake_tree");
     quake_tree_->setModel(model_);
     quake_tree_->setShowGrid(false);

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "console_text_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QMimeData>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <utility>
 
 #include "theme.h"
 
@@ -19,6 +22,18 @@ constexpr int CURSOR_WIDTH = 1;
 ConsoleTextView::ConsoleTextView(QWidget* parent) : QPlainTextEdit(parent) {
     apply_console_look(this);
     setCursorWidth(0);  // ours is drawn in paintEvent
+    // The view fills its own ground (paintEvent), so Qt need not paint the cards and frames
+    // behind it first: a new line at the end then repaints the view alone.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // Qt repaints the whole view for every change that adds or removes a line, so a line added
+    // at the end repaints every line in sight. Here only the lines from the change down are
+    // repainted; the text scrolling up by a line is moved by Qt, not painted again.
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    disconnect(layout, &QAbstractTextDocumentLayout::update, nullptr, nullptr);
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int) {
+        changed_from_ = changed_from_ < 0 ? from : std::min(changed_from_, from);
+    });
+    connect(layout, &QAbstractTextDocumentLayout::update, this, &ConsoleTextView::repaint_changed);
     const int flash = QApplication::cursorFlashTime();
     blink_.setInterval(flash > 0 ? flash / 2 : 500);
     connect(&blink_, &QTimer::timeout, this, [this] {
@@ -76,6 +91,28 @@ void ConsoleTextView::resizeEvent(QResizeEvent* event) {
     if (outer_bar_ != nullptr) place_outer_scroll_bar();
 }
 
+void ConsoleTextView::repaint_changed() {
+    const int from = std::exchange(changed_from_, -1);
+    if (!viewport()->isVisible()) return;  // painted whole once shown; nothing to lay out now
+    QTextBlock block = firstVisibleBlock();
+    if (from < 0 || !block.isValid() || from < block.position()) {
+        viewport()->update();  // not a change of the text, or one above what is in sight
+        return;
+    }
+    // Down the lines in sight to the changed one; one below them changes nothing in sight.
+    const int bottom = viewport()->height();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    while (block.isValid() && top < bottom) {
+        const qreal height = blockBoundingRect(block).height();
+        if (from < block.position() + block.length()) {
+            viewport()->update(QRect(0, static_cast<int>(top), viewport()->width(), bottom));
+            return;
+        }
+        top += height;
+        block = block.next();
+    }
+}
+
 bool ConsoleTextView::shows_cursor() const {
     return hasFocus() && (!isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard));
 }
@@ -104,6 +141,7 @@ void ConsoleTextView::focusOutEvent(QFocusEvent* event) {
 }
 
 void ConsoleTextView::paintEvent(QPaintEvent* event) {
+    QPainter(viewport()).fillRect(event->rect(), QColor(C_PANEL));
     QPlainTextEdit::paintEvent(event);
     painted_cursor_ = {};
     if (!cursor_on_ || !shows_cursor()) return;

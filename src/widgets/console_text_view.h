@@ -35,6 +35,9 @@ class ConsoleTextView : public QPlainTextEdit {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Repaints what a change of the text moved or replaced: from its first line down to the
+    // bottom of the view.
+    void repaint_changed();
     bool shows_cursor() const;
     void place_outer_scroll_bar();
     void restart_blink();
@@ -46,6 +49,8 @@ class ConsoleTextView : public QPlainTextEdit {
     int requested_lines_ = 0;
     QScrollBar* outer_bar_ = nullptr;
     std::function<QString(int, int)> copied_text_;
+    // The first position changed since the last repaint was asked for; -1: none.
+    int changed_from_ = -1;
 };
 
 // A read-only view of a text that the card around it gives its whole height: no vertical bar of

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include "layout_boundary.h"
 #include "theme.h"
 #include "wrapping_label.h"
 
@@ -60,7 +61,14 @@ SelectionStrip make_selection_strip(QWidget* parent, const char* details_name) {
 
 QGridLayout* page_grid(QFrame* page) {
     set_style_name(page, "TFrame");
-    auto* grid = new QGridLayout(page);
+    // The cards sit behind a layout boundary: a new text in one of them is laid out within the
+    // page, and asks nothing of the notebook (which would repaint the whole page).
+    auto* boundary = new LayoutBoundary(page);
+    set_style_name(boundary, "TFrame");
+    set_style_name(boundary->content(), "TFrame");
+    fill_with<QVBoxLayout>(page)->addWidget(boundary);
+    // Widgets made with the page as their parent move into the content as they are laid out.
+    auto* grid = new QGridLayout(boundary->content());
     grid->setContentsMargins(12, 12, 12, 12);
     return grid;
 }

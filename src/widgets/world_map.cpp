@@ -73,6 +73,9 @@ WorldMap::WorldMap(QWidget* parent) : QWidget(parent) {
     // Tab brings the focus in and takes it on; the keys below work while it is here.
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName("World Map");
+    step_timer_.setSingleShot(true);
+    step_timer_.setInterval(0);
+    connect(&step_timer_, &QTimer::timeout, this, &WorldMap::draw_step);
     update_description();
 }
 
@@ -117,12 +120,22 @@ void WorldMap::arrange() {
 void WorldMap::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     arrange();
+    // Events that came while out of sight: many are drawn in steps, as in sight.
+    if (layers_.state() == MapLayers::State::EventsStale) events_changed();
 }
 
 void WorldMap::events_changed() {
-    events_valid_ = false;
-    only_events_changed_ = true;
-    drawing_in_steps_ = false;  // what was drawn in steps so far shows the events before
+    // Many new events over a world already drawn go on in steps, between frames that show the
+    // events before; else the next frame draws them whole.
+    if (layers_.can_draw_in_steps() && arrangement_ == Arrangement::Ready &&
+        draw_order_.size() > DOTS_PER_STEP) {
+        layers_.begin_steps();  // anew: what was drawn in steps so far shows the events before
+        next_dot_ = 0;
+        step_timer_.start();
+        return;
+    }
+    step_timer_.stop();
+    layers_.events_changed();
     update();
 }
 
@@ -199,18 +212,17 @@ QPointF WorldMap::dot_pixel(const Dot& d) const {
 }
 
 void WorldMap::views_changed() {
-    world_valid_ = false;
-    events_valid_ = false;
-    only_events_changed_ = false;
-    drawing_in_steps_ = false;
+    step_timer_.stop();
+    layers_.world_changed();
     update();
 }
 
 std::optional<std::size_t> WorldMap::event_at(QPointF pos) const {
-    if (!map_rect().contains(pos)) return std::nullopt;
+    const MapViewport v = view();
+    if (!v.area().contains(pos)) return std::nullopt;
     for (auto it = draw_order_.rbegin(); it != draw_order_.rend(); ++it) {
         const Dot& d = dots_[*it];
-        const QPointF c = dot_pixel(d);
+        const QPointF c = v.to_pixel(v.nearest_copy(d.x), d.y);
         // The smallest circles get a little slack, or they could hardly be hit.
         const double reach = std::max(d.look.radius, 3.0) + 1.0;
         const double dx = pos.x() - c.x();
@@ -241,12 +253,6 @@ bool WorldMap::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-QPixmap WorldMap::new_layer() const {
-    QPixmap layer(size() * devicePixelRatioF());
-    layer.setDevicePixelRatio(devicePixelRatioF());
-    return layer;
-}
-
 void WorldMap::paint_world(QPainter& p) const {
     const QRectF area = map_rect();
     // Beside the 2:1 world the card's own colour shows; the sea is the darkest panel colour.
@@ -263,13 +269,13 @@ void WorldMap::paint_land(QPainter& p) const {
     // The outline spans longitudes -180..180; drawn once more a world to either side, it fills
     // whatever part of the centred window lies beyond the date line.
     const WorldPaths& world = world_paths();
+    const MapViewport v = view();
     QPen coast(with_alpha(C_MUTED, 150), 0);
     QPen border(with_alpha(C_MUTED, 70), 0);
     for (int copy = -1; copy <= 1; ++copy) {
         const double shift = 360.0 * copy - location_.lon;
-        if (180.0 + shift < view().visible_left() || -180.0 + shift > view().visible_right())
-            continue;
-        p.setTransform(view().degrees_to_pixels(shift));
+        if (180.0 + shift < v.visible_left() || -180.0 + shift > v.visible_right()) continue;
+        p.setTransform(v.degrees_to_pixels(shift));
         // The fill goes without antialiasing, at a fraction of the cost; the antialiased coast
         // drawn over it gives the edge its smoothness back.
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -284,15 +290,15 @@ void WorldMap::paint_land(QPainter& p) const {
 }
 
 void WorldMap::paint_graticule(QPainter& p) const {
-    const QRectF area = map_rect();
+    const MapViewport v = view();
+    const QRectF area = v.area();
     p.setPen(QPen(with_alpha(C_MUTED, 40), 1));
     for (int lon = -180; lon < 180; lon += 30) {
-        const double x =
-            view().to_pixel(view().nearest_copy(wrap_longitude(lon - location_.lon)), 0).x();
+        const double x = v.to_pixel(v.nearest_copy(wrap_longitude(lon - location_.lon)), 0).x();
         p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
     }
     for (int lat = -60; lat <= 60; lat += 30) {
-        const double y = view().to_pixel(0, lat).y();
+        const double y = v.to_pixel(0, lat).y();
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
     }
 }
@@ -300,6 +306,7 @@ void WorldMap::paint_graticule(QPainter& p) const {
 void WorldMap::paint_rings(QPainter& p) const {
     // The rings are true small circles: unwrapped, a ring around a pole runs one full turn and
     // stays open; each is drawn a world to either side as well.
+    const MapViewport v = view();
     QPen ring(with_alpha(C_ACCENT, 110), 1.2, Qt::DashLine);
     p.setPen(ring);
     p.setBrush(Qt::NoBrush);
@@ -311,7 +318,7 @@ void WorldMap::paint_rings(QPainter& p) const {
             QPolygonF line;
             line.reserve(static_cast<qsizetype>(circle.size()));
             for (const GeoPoint& g : circle)
-                line << view().to_pixel(g.lon - location_.lon + offset + 360.0 * copy, g.lat);
+                line << v.to_pixel(g.lon - location_.lon + offset + 360.0 * copy, g.lat);
             p.drawPolyline(line);
         }
     }
@@ -336,29 +343,30 @@ void WorldMap::paint_location(QPainter& p) const {
     p.drawText(plate, Qt::AlignCenter, label_);
 }
 
-void WorldMap::paint_events(QPainter& p) const {
+void WorldMap::paint_events(QPainter& p) {
     paint_dots(p, 0, draw_order_.size());
     paint_legend(p);
 }
 
-void WorldMap::paint_dots(QPainter& p, std::size_t from, std::size_t to) const {
-    const QRectF area = map_rect();
+void WorldMap::paint_dots(QPainter& p, std::size_t from, std::size_t to) {
+    const MapViewport& v = view();
+    const QRectF area = v.area();
     p.setClipRect(area);
     p.setRenderHint(QPainter::Antialiasing);
     for (std::size_t k = from; k < to; ++k) {
         const Dot& d = dots_[draw_order_[k]];
         const double r = d.look.radius;
         // Near the edge of a wrapped view a circle may show on both sides.
-        const double x = view().nearest_copy(d.x);
+        const double x = v.nearest_copy(d.x);
         for (double copy : {x - 360.0, x, x + 360.0}) {
-            const QPointF c = view().to_pixel(copy, d.y);
+            const QPointF c = v.to_pixel(copy, d.y);
             if (area.adjusted(-r, -r, r, r).contains(c))
                 sprites_.draw(p, c, d.look, devicePixelRatioF());
         }
     }
 }
 
-void WorldMap::paint_legend(QPainter& p) const {
+void WorldMap::paint_legend(QPainter& p) {
     const QRectF area = map_rect();
     p.setFont(FONT_UI.font());
     const QFontMetricsF metrics(p.font());
@@ -395,58 +403,47 @@ void WorldMap::paint_legend(QPainter& p) const {
     entry("newest");
 }
 
-void WorldMap::begin_steps() const {
-    drawing_in_steps_ = true;
-    next_layer_ = world_layer_.copy();
-    next_dot_ = 0;
-    QTimer::singleShot(0, this, &WorldMap::draw_step);
-}
-
 void WorldMap::draw_step() {
-    if (!drawing_in_steps_) return;  // drawn whole meanwhile, or begun anew
+    if (layers_.state() != MapLayers::State::DrawingInSteps) return;
     const std::size_t to = std::min(next_dot_ + DOTS_PER_STEP, draw_order_.size());
     {
-        QPainter layer(&next_layer_);
+        QPainter layer(&layers_.next());
         paint_dots(layer, next_dot_, to);
         if (to == draw_order_.size()) paint_legend(layer);
     }
     next_dot_ = to;
     if (to < draw_order_.size()) {
-        QTimer::singleShot(0, this, &WorldMap::draw_step);
+        step_timer_.start();
         return;
     }
-    events_layer_ = std::exchange(next_layer_, QPixmap());
-    events_valid_ = true;
-    drawing_in_steps_ = false;
+    layers_.steps_done();
     update();
 }
 
-void WorldMap::paintEvent(QPaintEvent*) {
+void WorldMap::draw_stale_layers() {
+    // A new screen may bring another pixel ratio without a resize.
     const QSize pixels = size() * devicePixelRatioF();
-    if (!world_valid_ || world_layer_.size() != pixels) {
-        world_layer_ = new_layer();
-        QPainter layer(&world_layer_);
+    if (layers_.size() != pixels) {
+        step_timer_.stop();
+        layers_.resize(pixels, devicePixelRatioF());
+    }
+    if (layers_.state() == MapLayers::State::Stale) {
+        QPainter layer(&layers_.world());
         paint_world(layer);
-        world_valid_ = true;
-        events_valid_ = false;
-        only_events_changed_ = false;
+        layers_.world_drawn();
     }
-    // The events are drawn onto a copy of the world, so that a frame is one opaque copy. When
-    // only the events changed and there are many, the frames go on showing the layer before
-    // while the new one is drawn a part at a time between them.
-    const bool in_steps = only_events_changed_ && events_layer_.size() == pixels &&
-                          draw_order_.size() > DOTS_PER_STEP;
-    if (!events_valid_ && in_steps) {
-        if (!drawing_in_steps_) begin_steps();
-    } else if (!events_valid_ || events_layer_.size() != pixels) {
-        events_layer_ = world_layer_.copy();
-        QPainter layer(&events_layer_);
+    // The events are drawn onto a copy of the world, so that a frame is one opaque copy.
+    if (layers_.state() == MapLayers::State::EventsStale) {
+        QPainter layer(&layers_.events_on_world());
         paint_events(layer);
-        events_valid_ = true;
-        drawing_in_steps_ = false;
+        layers_.events_drawn();
     }
+}
+
+void WorldMap::paintEvent(QPaintEvent*) {
+    draw_stale_layers();
     QPainter p(this);
-    p.drawPixmap(0, 0, events_layer_);
+    p.drawImage(0, 0, layers_.shown());
     p.setClipRect(map_rect());
     p.setRenderHint(QPainter::Antialiasing);
     paint_location(p);
@@ -493,7 +490,9 @@ void WorldMap::focusOutEvent(QFocusEvent* e) {
 
 void WorldMap::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    views_changed();
+    step_timer_.stop();
+    layers_.resize(size() * devicePixelRatioF(), devicePixelRatioF());
+    update();
 }
 
 void WorldMap::zoom_around(QPointF pos, double factor) {

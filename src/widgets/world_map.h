@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QPixmap>
 #include <QPointF>
 #include <QRectF>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "foundation/geo.h"
 #include "foundation/records.h"
 #include "foundation/shown_events.h"
+#include "map_layers.h"
 #include "map_viewport.h"
 
 namespace nimbrel {
@@ -23,10 +24,10 @@ namespace nimbrel {
 // sideways. Keys: + and - zoom, the arrows pan, 0 or Home show the whole world, Page Up and Page
 // Down select the previous (older) and next (newer) event, Escape clears the selection.
 //
-// Painting reuses two cached layers: the world with the rings (rebuilt when the size, the view
-// or the place changes) and that world with the events and the legend on it (rebuilt when they,
-// the threshold or the view change; a new set of many events in steps). A frame copies the
-// second and draws the place, the newest event and the selection on top.
+// Painting reuses two cached layers (MapLayers): the world with the rings (drawn anew when the
+// size, the view or the place changes) and that world with the events and the legend on it
+// (drawn anew when they, the threshold or the view change; a new set of many events in steps).
+// A frame copies the second and draws the place, the newest event and the selection on top.
 class WorldMap : public QWidget {
     Q_OBJECT
 
@@ -49,7 +50,7 @@ class WorldMap : public QWidget {
     const QString& label() const { return label_; }
     double zoom() const { return view_.zoom(); }
     // Whether a new set of events is still being drawn in steps.
-    bool drawing_in_steps() const { return drawing_in_steps_; }
+    bool drawing_in_steps() const { return layers_.state() == MapLayers::State::DrawingInSteps; }
     // The area the world fills: the largest 2:1 rectangle in the middle of the widget.
     QRectF map_rect() const;
     // Where a place is drawn in widget coordinates, at the current zoom and pan.
@@ -105,18 +106,18 @@ class WorldMap : public QWidget {
     void views_changed();
     // The events or their looks changed, the view did not.
     void events_changed();
-    void begin_steps() const;
     void draw_step();
-    void paint_dots(QPainter& p, std::size_t from, std::size_t to) const;
+    // Brings the layers up to date, but for a set of events still drawn in steps.
+    void draw_stale_layers();
+    void paint_dots(QPainter& p, std::size_t from, std::size_t to);
     void paint_world(QPainter& p) const;
     void paint_land(QPainter& p) const;
     void paint_graticule(QPainter& p) const;
     void paint_rings(QPainter& p) const;
     void paint_location(QPainter& p) const;
-    void paint_events(QPainter& p) const;
-    void paint_legend(QPainter& p) const;
+    void paint_events(QPainter& p);
+    void paint_legend(QPainter& p);
     void paint_marks(QPainter& p) const;
-    QPixmap new_layer() const;
     QPointF dot_pixel(const Dot& d) const;
     QString tooltip_for(const QuakeEvent& e) const;
 
@@ -133,32 +134,32 @@ class WorldMap : public QWidget {
     QString label_;
     double threshold_ = 0.0;
 
-    // Follows the widget's size wherever it is read, shown or not.
-    MapViewport& view() const {
+    // The view at the widget's size as it now is, shown or not (a hidden widget hears of its
+    // size only once shown).
+    MapViewport& view() {
         view_.set_widget_size(size());
         return view_;
     }
-    mutable MapViewport view_;
+    MapViewport view() const {
+        MapViewport at_size = view_;
+        at_size.set_widget_size(size());
+        return at_size;
+    }
+    MapViewport view_;
 
     QPoint press_pos_;
     QPointF press_centre_;
     bool pressed_ = false;
     bool dragging_ = false;
 
-    mutable QPixmap world_layer_;
-    // The world layer with the events drawn on it.
-    mutable QPixmap events_layer_;
-    mutable bool world_valid_ = false;
-    mutable bool events_valid_ = false;
+    MapLayers layers_;
     // A new set of many events is drawn in steps of this many, one per pass of the event loop,
     // so that no step keeps the window from answering for long; the frames meanwhile show the
     // layer before. A change of the view or the size draws it whole at once.
-    static constexpr std::size_t DOTS_PER_STEP = 2500;
-    mutable bool only_events_changed_ = false;
-    mutable bool drawing_in_steps_ = false;
-    mutable QPixmap next_layer_;
-    mutable std::size_t next_dot_ = 0;
-    mutable EventSprites sprites_;
+    static constexpr std::size_t DOTS_PER_STEP = 1000;
+    QTimer step_timer_;
+    std::size_t next_dot_ = 0;
+    EventSprites sprites_;
 };
 
 }  // namespace nimbrel

@@ -12,6 +12,8 @@ WrappingLabel::WrappingLabel(const QString& text, QWidget* parent) : QLabel(pare
 }
 
 void WrappingLabel::set_text(const QString& text) {
+    // The same text needs no new height: measuring it lays the text out anew.
+    if (text == this->text() && text == accessibleName()) return;
     setText(text);
     setAccessibleName(text);
     fit_height();

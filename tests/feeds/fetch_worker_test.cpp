@@ -56,3 +56,27 @@ TEST(FetchWorker, ManyShortJobsAllRunAndAreJoined) {
     EXPECT_EQ(ran, 64);
     EXPECT_EQ(fetch_workers_in_flight(), 0);
 }
+
+namespace {
+
+// Tells the thread it was destroyed on.
+struct NotesItsEnd {
+    explicit NotesItsEnd(std::promise<std::thread::id>& ended) : ended(ended) {}
+    ~NotesItsEnd() { ended.set_value(std::this_thread::get_id()); }
+    std::promise<std::thread::id>& ended;
+};
+
+}  // namespace
+
+// A large result is let go off the caller's thread, but only by its last owner.
+TEST(FetchWorker, ReleasedOnAWorkerOnlyByTheLastOwner) {
+    std::promise<std::thread::id> ended;
+    std::future<std::thread::id> where = ended.get_future();
+    auto held = std::make_shared<NotesItsEnd>(ended);
+    std::shared_ptr<const void> other = held;
+    release_on_worker(std::move(other));  // `held` still owns it
+    EXPECT_EQ(where.wait_for(50ms), std::future_status::timeout);
+    release_on_worker(std::move(held));
+    ASSERT_EQ(where.wait_for(5s), std::future_status::ready);
+    EXPECT_NE(where.get(), std::this_thread::get_id());
+}

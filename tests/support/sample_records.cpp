@@ -30,4 +30,9 @@ WeatherSnapshot sample_weather(std::optional<double> temperature_c,
     return w;
 }
 
+ShownEvents shown_of(std::shared_ptr<const std::vector<QuakeEvent>> result,
+                     ShownEvents::Indices indices) {
+    return {std::move(result), std::make_shared<const ShownEvents::Indices>(std::move(indices))};
+}
+
 }  // namespace nimbrel::testing

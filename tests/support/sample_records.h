@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/records.h"
+#include "foundation/shown_events.h"
 
 namespace nimbrel::testing {
 
@@ -12,6 +13,10 @@ namespace nimbrel::testing {
 QuakeEvent sample_quake(std::optional<double> mag, std::string place = "10 km N of Testville",
                         std::optional<double> depth_km = 12.5,
                         std::string url = "https://quakes.test/event");
+
+// The events of `result` at `indices`, in that order.
+ShownEvents shown_of(std::shared_ptr<const std::vector<QuakeEvent>> result,
+                     ShownEvents::Indices indices);
 
 // A weather reading for "Testville" at (51.5, -0.12) with a small raw answer.
 WeatherSnapshot sample_weather(std::optional<double> temperature_c,

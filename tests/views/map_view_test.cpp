@@ -31,6 +31,7 @@ using nimbrel::testing::child;
 using nimbrel::testing::click;
 using nimbrel::testing::label_text;
 using nimbrel::testing::sample_quake;
+using nimbrel::testing::shown_of;
 
 namespace {
 
@@ -146,8 +147,8 @@ class MapViewTest : public QObject {
         auto* map = child<WorldMap>(app, "world_map");
         QCOMPARE(map->accessibleName(), QString("World Map"));
         QCOMPARE(map->accessibleDescription(), QString("0 earthquakes drawn."));
-        map->set_events(
-            {std::make_shared<const std::vector<QuakeEvent>>(1, sample_quake(3.2, "Alone")), {0}});
+        map->set_events(shown_of(
+            std::make_shared<const std::vector<QuakeEvent>>(1, sample_quake(3.2, "Alone")), {0}));
         QCOMPARE(map->accessibleDescription(),
                  QString("1 earthquake drawn. Strongest: M3.2, Alone."));
         QCOMPARE(label_text(app, "map_details"), QString("Selection: none"));

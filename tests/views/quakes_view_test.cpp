@@ -29,6 +29,7 @@ using nimbrel::testing::click;
 using nimbrel::testing::ExpectInformation;
 using nimbrel::testing::label_text;
 using nimbrel::testing::sample_quake;
+using nimbrel::testing::shown_of;
 
 namespace {
 
@@ -113,22 +114,23 @@ class QuakesViewTest : public QObject {
         using Result = std::vector<QuakeEvent>;
         const auto two = std::make_shared<const Result>(
             Result{sample_quake(1.0), sample_quake(std::nullopt, "x", std::nullopt)});
-        model.set_events({two, {1, 0}});
+        model.set_events(shown_of(two, {1, 0}));
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(model.index(0, 3).data().toString(), QString("x"));
         // Another order of the same result, then another result: each row shows its own event.
-        model.set_events({two, {0, 1}});
+        model.set_events(shown_of(two, {0, 1}));
         QCOMPARE(model.index(0, 1).data().toString(), QString("1.0"));
         QCOMPARE(model.index(1, 1).data().toString(), QString("--"));
-        model.set_events({std::make_shared<const Result>(Result{sample_quake(3.0, "y")}), {0}});
+        model.set_events(
+            shown_of(std::make_shared<const Result>(Result{sample_quake(3.0, "y")}), {0}));
         QCOMPARE(model.index(0, 1).data().toString(), QString("3.0"));
         QCOMPARE(model.index(0, 3).data().toString(), QString("y"));
         const auto many = std::make_shared<const Result>(700, sample_quake(2.0));
         std::vector<std::size_t> all(many->size());
         std::iota(all.begin(), all.end(), 0);
-        model.set_events({many, all});
+        model.set_events(shown_of(many, all));
         QCOMPARE(model.rowCount(), 500);
-        model.set_events({many, {}});
+        model.set_events(shown_of(many, {}));
         QCOMPARE(model.rowCount(), 0);
     }
 

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plain_table.h"
+
+#include <QHash>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStaticText>
+#include <QStyledItemDelegate>
+#include <QtMath>
+
+#include "style_sheet.h"
+#include "theme.h"
+
+namespace nimbrel {
+
+namespace {
+
+// The space before and after a cell's text, as Qt's own item painting leaves it.
+int text_margin(const QStyleOptionViewItem& option) {
+    const QWidget* view = option.widget;
+    return view != nullptr
+               ? view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1
+               : 3;
+}
+
+class PlainRowDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const bool selected = option.state & QStyle::State_Selected;
+        const QColor ground(selected ? C_ROW_SELECTED : C_PANEL);
+        painter->fillRect(option.rect, ground);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty()) {
+            const int margin = text_margin(option);
+            const QRect room = option.rect.adjusted(margin, 0, -margin, 0);
+            painter->setFont(option.font);
+            const QStaticText* shown = &laid_out(text, option.font);
+            if (shown->size().width() > room.width())
+                shown = &laid_out(option.fontMetrics.elidedText(text, Qt::ElideRight, room.width()),
+                                  option.font);
+            const QVariant given = index.data(Qt::TextAlignmentRole);
+            const Qt::Alignment alignment =
+                given.isValid() ? given.value<Qt::Alignment>() : Qt::AlignLeft | Qt::AlignVCenter;
+            const qreal spare = room.width() - shown->size().width();
+            const qreal x = room.left() + (alignment & Qt::AlignRight     ? spare
+                                           : alignment & Qt::AlignHCenter ? spare / 2
+                                                                          : 0.0);
+            const qreal y = room.top() + (room.height() - shown->size().height()) / 2;
+            painter->setPen(QColor(C_FG));
+            painter->drawStaticText(QPointF(x, y), *shown);
+        }
+        if ((option.state & QStyle::State_HasFocus) && option.widget != nullptr) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.backgroundColor = ground;
+            option.widget->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter,
+                                                  option.widget);
+        }
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        static const int row_height = table_row_height();
+        const QString text = index.data(Qt::DisplayRole).toString();
+        return {qCeil(laid_out(text, option.font).size().width()) + 2 * text_margin(option),
+                std::max(row_height, option.fontMetrics.height())};
+    }
+
+  private:
+    // The cells' texts laid out once: shaping a text anew for every cell painted costs more than
+    // the rest of the table's repaint. Kept for the texts met lately; the table's texts repeat
+    // (magnitudes, depths, the same events in another order).
+    const QStaticText& laid_out(const QString& text, const QFont& font) const {
+        if (font != font_) {
+            texts_.clear();
+            font_ = font;
+        }
+        if (const auto it = texts_.constFind(text); it != texts_.cend()) return *it;
+        if (texts_.size() >= MAX_LAID_OUT) texts_.clear();
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), font);
+        return *texts_.insert(text, laid);
+    }
+
+    static constexpr qsizetype MAX_LAID_OUT = 4096;
+    mutable QHash<QString, QStaticText> texts_;
+    mutable QFont font_;
+};
+
+}  // namespace
+
+PlainTable::PlainTable(QWidget* parent) : QTableView(parent) {
+    setItemDelegate(new PlainRowDelegate(this));
+    // Every pixel of the rows' area is painted here (paintEvent), so Qt need not paint what lies
+    // behind it first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PlainTable::paintEvent(QPaintEvent* event) {
+    // The ground below the last row, and under the rows before their cells are drawn.
+    QPainter(viewport()).fillRect(event->rect(), QColor(C_PANEL));
+    QTableView::paintEvent(event);
+}
+
+}  // namespace nimbrel
