@@ -7,7 +7,7 @@
 #include "feeds/fetcher.h"
 #include "feeds/quake_client.h"
 #include "feeds/weather_client.h"
-#include "foundation/json.h"
+#include "foundation/json/json.h"
 #include "support/fixtures.h"
 #include "support/local_services.h"
 

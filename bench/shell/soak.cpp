@@ -15,7 +15,7 @@
 
 #include "bench_support.h"
 #include "feeds/http_client.h"
-#include "foundation/config_store.h"
+#include "foundation/settings/config_store.h"
 #include "shell/nimbrel_app.h"
 #include "support/fixtures.h"
 #include "support/local_services.h"

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "feeds/http_client.h"
-#include "foundation/config_store.h"
+#include "foundation/settings/config_store.h"
 #include "log_bench_support.h"
 #include "shell/nimbrel_app.h"
 #include "support/offline_environment.h"

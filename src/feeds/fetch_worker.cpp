@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fetch_worker.h"
 
-#include "foundation/platform.h"
+#include "foundation/platform/platform.h"
 
 #include <algorithm>
 #include <atomic>

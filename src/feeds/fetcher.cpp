@@ -2,8 +2,8 @@
 #include "fetcher.h"
 
 #include "forecast_client.h"
-#include "foundation/number_text.h"
-#include "foundation/values.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/values.h"
 #include "geocoding_client.h"
 #include "quake_client.h"
 #include "weather_client.h"

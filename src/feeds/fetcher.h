@@ -6,7 +6,7 @@
 #include <string>
 
 #include "endpoints.h"
-#include "foundation/quake_feed.h"
+#include "foundation/quakes/quake_feed.h"
 #include "http_client.h"
 #include "result_queue.h"
 

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "foundation/number_text.h"
-#include "foundation/values.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/values.h"
 #include "http_client.h"
 
 namespace nimbrel {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/utf8.h"
-#include "foundation/values.h"
+#include "foundation/text/utf8.h"
+#include "foundation/text/values.h"
 
 namespace nimbrel {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 
 namespace nimbrel {
 

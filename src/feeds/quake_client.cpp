@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/number_text.h"
-#include "foundation/quake_text.h"
-#include "foundation/values.h"
+#include "foundation/text/number_text.h"
+#include "foundation/quakes/quake_text.h"
+#include "foundation/text/values.h"
 
 namespace nimbrel {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "foundation/json.h"
+#include "foundation/json/json.h"
 #include "foundation/records.h"
 
 namespace nimbrel {

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "foundation/forecast.h"
+#include "foundation/weather/forecast.h"
 #include "foundation/records.h"
 
 namespace nimbrel {

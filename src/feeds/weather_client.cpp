@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "foundation/number_text.h"
-#include "foundation/values.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/values.h"
 
 namespace nimbrel {
 

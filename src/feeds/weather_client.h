@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/json.h"
+#include "foundation/json/json.h"
 #include "foundation/records.h"
 #include "http_client.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "json.h"
+#include "foundation/json/json.h"
 
 namespace nimbrel {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "alert_notifications.h"
 
-#include "foundation/alert_text.h"
-#include "foundation/config_store.h"
-#include "foundation/geo.h"
-#include "foundation/number_text.h"
-#include "foundation/quake_text.h"
-#include "foundation/values.h"
+#include "foundation/alerts/alert_text.h"
+#include "foundation/settings/config_store.h"
+#include "foundation/geo/geo.h"
+#include "foundation/text/number_text.h"
+#include "foundation/quakes/quake_text.h"
+#include "foundation/text/values.h"
 #include "notifier.h"
 #include "widgets/qt_text.h"
 

@@ -7,12 +7,12 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/alert_rules.h"
-#include "foundation/geo.h"
-#include "foundation/json.h"
+#include "foundation/alerts/alert_rules.h"
+#include "foundation/geo/geo.h"
+#include "foundation/json/json.h"
 #include "foundation/records.h"
-#include "foundation/save_queue.h"
-#include "foundation/settings.h"
+#include "foundation/files/save_queue.h"
+#include "foundation/settings/settings.h"
 
 namespace nimbrel {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "command_line.h"
-#include "foundation/config_store.h"
+#include "foundation/settings/config_store.h"
 #include "nimbrel_app.h"
 #include "run_app.h"
 

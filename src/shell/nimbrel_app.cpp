@@ -4,9 +4,9 @@
 #include <QCloseEvent>
 
 #include "alert_notifications.h"
-#include "foundation/file_io.h"
-#include "foundation/number_text.h"
-#include "foundation/values.h"
+#include "foundation/files/file_io.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/values.h"
 #include "notifier.h"
 #include "tray.h"
 #include "views/log_pager.h"

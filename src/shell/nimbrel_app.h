@@ -12,13 +12,13 @@
 
 #include "app_environment.h"
 #include "feed_scheduler.h"
-#include "foundation/alert_rules.h"
-#include "foundation/forecast.h"
-#include "foundation/json.h"
+#include "foundation/alerts/alert_rules.h"
+#include "foundation/weather/forecast.h"
+#include "foundation/json/json.h"
 #include "foundation/program_version.h"
 #include "foundation/records.h"
-#include "foundation/save_queue.h"
-#include "foundation/settings.h"
+#include "foundation/files/save_queue.h"
+#include "foundation/settings/settings.h"
 #include "views/arranged_quakes.h"
 
 class QFrame;

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "foundation/alert_rules.h"
+#include "foundation/alerts/alert_rules.h"
 
 namespace nimbrel {
 

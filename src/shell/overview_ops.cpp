@@ -2,9 +2,9 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "foundation/alert_text.h"
-#include "foundation/number_text.h"
-#include "foundation/values.h"
+#include "foundation/alerts/alert_text.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/values.h"
 #include "nimbrel_app.h"
 #include "views/overview_tab.h"
 

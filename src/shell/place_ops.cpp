@@ -2,7 +2,7 @@
 #include <QTimer>
 
 #include "feeds/geocoding_client.h"
-#include "foundation/number_text.h"
+#include "foundation/text/number_text.h"
 #include "nimbrel_app.h"
 #include "views/settings_tab.h"
 #include "widgets/qt_text.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "alert_notifications.h"
 #include "feeds/fetch_worker.h"
-#include "foundation/event_page.h"
-#include "foundation/number_text.h"
-#include "foundation/values.h"
+#include "foundation/quakes/event_page.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/values.h"
 #include "nimbrel_app.h"
 #include "views/map_tab.h"
 #include "views/overview_tab.h"

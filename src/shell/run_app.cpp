@@ -9,7 +9,7 @@
 
 #include "feeds/fetch_worker.h"
 #include "feeds/http_client.h"
-#include "foundation/platform.h"
+#include "foundation/platform/platform.h"
 #include "nimbrel_app.h"
 #include "single_instance.h"
 #include "widgets/program_icon.h"

@@ -11,7 +11,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "foundation/platform.h"
+#include "foundation/platform/platform.h"
 
 namespace nimbrel {
 

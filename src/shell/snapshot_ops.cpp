@@ -2,8 +2,8 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "foundation/file_io.h"
-#include "foundation/values.h"
+#include "foundation/files/file_io.h"
+#include "foundation/text/values.h"
 #include "nimbrel_app.h"
 #include "views/snapshot.h"
 

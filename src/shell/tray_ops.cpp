@@ -3,8 +3,8 @@
 #include <QEvent>
 
 #include "alert_notifications.h"
-#include "foundation/autostart.h"
-#include "foundation/tray_status.h"
+#include "foundation/platform/autostart.h"
+#include "foundation/alerts/tray_status.h"
 #include "nimbrel_app.h"
 #include "tray.h"
 #include "views/settings_tab.h"

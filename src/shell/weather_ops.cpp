@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "foundation/number_text.h"
-#include "foundation/values.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/values.h"
 #include "nimbrel_app.h"
 #include "views/overview_tab.h"
 #include "views/weather_tab.h"

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/geo.h"
+#include "foundation/geo/geo.h"
 #include "foundation/records.h"
-#include "foundation/shown_events.h"
+#include "foundation/quakes/shown_events.h"
 
 namespace nimbrel {
 

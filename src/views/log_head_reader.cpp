@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "foundation/platform.h"
+#include "foundation/platform/platform.h"
 #include "widgets/ui_wake.h"
 
 namespace nimbrel {

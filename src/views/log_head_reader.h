@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/log_store.h"
+#include "foundation/log/log_store.h"
 
 class QObject;
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/log_store.h"
+#include "foundation/log/log_store.h"
 #include "log_head_reader.h"
 #include "log_view_text.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/log_store.h"
+#include "foundation/log/log_store.h"
 
 class QScrollBar;
 

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "foundation/number_text.h"
-#include "foundation/quake_text.h"
+#include "foundation/text/number_text.h"
+#include "foundation/quakes/quake_text.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/theme.h"

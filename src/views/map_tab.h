@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "arranged_quakes.h"
-#include "foundation/geo.h"
+#include "foundation/geo/geo.h"
 #include "foundation/records.h"
 
 namespace nimbrel {

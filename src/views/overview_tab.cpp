@@ -7,9 +7,9 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-#include "foundation/number_text.h"
-#include "foundation/quake_text.h"
-#include "foundation/values.h"
+#include "foundation/text/number_text.h"
+#include "foundation/quakes/quake_text.h"
+#include "foundation/text/values.h"
 #include "weather_text.h"
 #include "widgets/card.h"
 #include "widgets/console_text_view.h"

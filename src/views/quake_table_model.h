@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/records.h"
-#include "foundation/shown_events.h"
+#include "foundation/quakes/shown_events.h"
 
 namespace nimbrel {
 

@@ -13,7 +13,7 @@
 #include <QTableView>
 #include <cmath>
 
-#include "foundation/quake_text.h"
+#include "foundation/quakes/quake_text.h"
 #include "quake_table_model.h"
 #include "widgets/button_row.h"
 #include "widgets/card.h"

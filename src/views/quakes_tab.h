@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "arranged_quakes.h"
-#include "foundation/quake_feed.h"
+#include "foundation/quakes/quake_feed.h"
 #include "foundation/records.h"
 
 class QComboBox;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 #include "weather_text.h"
 
 namespace nimbrel {

@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "foundation/number_text.h"
-#include "foundation/values.h"
-#include "foundation/weather_words.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/values.h"
+#include "foundation/weather/weather_words.h"
 #include "weather_text.h"
 #include "widgets/button_row.h"
 #include "widgets/card.h"

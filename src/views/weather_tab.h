@@ -6,7 +6,7 @@
 
 #include <QFrame>
 
-#include "foundation/forecast.h"
+#include "foundation/weather/forecast.h"
 #include "foundation/records.h"
 
 class QLabel;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "weather_text.h"
 
-#include "foundation/number_text.h"
-#include "foundation/values.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/values.h"
 
 namespace nimbrel {
 

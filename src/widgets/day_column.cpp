@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/alert_rules.h"
-#include "foundation/number_text.h"
-#include "foundation/weather_words.h"
+#include "foundation/alerts/alert_rules.h"
+#include "foundation/text/number_text.h"
+#include "foundation/weather/weather_words.h"
 #include "theme.h"
 #include "weather_symbol.h"
 

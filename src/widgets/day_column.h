@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "foundation/forecast.h"
+#include "foundation/weather/forecast.h"
 
 namespace nimbrel {
 

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <functional>
 
-#include "foundation/alert_rules.h"
-#include "foundation/number_text.h"
-#include "foundation/weather_words.h"
+#include "foundation/alerts/alert_rules.h"
+#include "foundation/text/number_text.h"
+#include "foundation/weather/weather_words.h"
 #include "theme.h"
 
 namespace nimbrel {

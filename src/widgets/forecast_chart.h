@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/forecast.h"
+#include "foundation/weather/forecast.h"
 
 namespace nimbrel {
 

@@ -5,8 +5,8 @@
 #include <QThread>
 #include <fstream>
 
-#include "foundation/log_text.h"
-#include "foundation/values.h"
+#include "foundation/log/log_text.h"
+#include "foundation/text/values.h"
 #include "ui_wake.h"
 
 namespace nimbrel {

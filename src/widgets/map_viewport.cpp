@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/geo.h"
+#include "foundation/geo/geo.h"
 
 namespace nimbrel {
 

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "controls.h"
-#include "foundation/number_text.h"
+#include "foundation/text/number_text.h"
 #include "theme.h"
 
 namespace nimbrel {

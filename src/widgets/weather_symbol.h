@@ -3,7 +3,7 @@
 
 #include <QRectF>
 
-#include "foundation/weather_words.h"
+#include "foundation/weather/weather_words.h"
 
 class QPainter;
 

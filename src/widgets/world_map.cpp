@@ -17,10 +17,10 @@
 #include <cmath>
 #include <utility>
 
-#include "foundation/number_text.h"
-#include "foundation/quake_text.h"
-#include "foundation/values.h"
-#include "foundation/world_outline.h"
+#include "foundation/text/number_text.h"
+#include "foundation/quakes/quake_text.h"
+#include "foundation/text/values.h"
+#include "foundation/geo/world_outline.h"
 #include "theme.h"
 
 namespace nimbrel {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "event_sprites.h"
-#include "foundation/geo.h"
+#include "foundation/geo/geo.h"
 #include "foundation/records.h"
-#include "foundation/shown_events.h"
+#include "foundation/quakes/shown_events.h"
 #include "map_layers.h"
 #include "map_viewport.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "feeds/fetcher.h"
-#include "foundation/json.h"
+#include "foundation/json/json.h"
 #include "support/fixtures.h"
 #include "support/https_server.h"
 #include "support/local_services.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 #include "support/fixtures.h"
 
 namespace nimbrel {

@@ -11,9 +11,9 @@
 #include "feeds/forecast_client.h"
 #include "feeds/quake_client.h"
 #include "feeds/weather_client.h"
-#include "foundation/json.h"
-#include "foundation/log_text.h"
-#include "foundation/values.h"
+#include "foundation/json/json.h"
+#include "foundation/log/log_text.h"
+#include "foundation/text/values.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "foundation/json.h"
+#include "foundation/json/json.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/log_store.h"
-#include "foundation/log_text.h"
+#include "foundation/log/log_store.h"
+#include "foundation/log/log_text.h"
 #include "views/log_view_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "feeds/http_client.h"
-#include "foundation/file_io.h"
+#include "foundation/files/file_io.h"
 #include "support/app_harness.h"
 #include "support/file_size_limit.h"
 #include "support/fixtures.h"

@@ -7,8 +7,8 @@
 
 #include "feeds/http_client.h"
 #include "feeds/weather_client.h"
-#include "foundation/file_io.h"
-#include "foundation/values.h"
+#include "foundation/files/file_io.h"
+#include "foundation/text/values.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/https_server.h"

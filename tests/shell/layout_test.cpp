@@ -17,7 +17,7 @@
 #include "feeds/http_client.h"
 #include "feeds/quake_client.h"
 #include "feeds/weather_client.h"
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/widget_lookup.h"

@@ -10,8 +10,8 @@
 #include <QTextBlock>
 
 #include "feeds/http_client.h"
-#include "foundation/file_io.h"
-#include "foundation/log_text.h"
+#include "foundation/files/file_io.h"
+#include "foundation/log/log_text.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/widget_lookup.h"

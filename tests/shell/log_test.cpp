@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "feeds/http_client.h"
-#include "foundation/config_store.h"
-#include "foundation/log_text.h"
+#include "foundation/settings/config_store.h"
+#include "foundation/log/log_text.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/widget_lookup.h"

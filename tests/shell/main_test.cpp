@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <filesystem>
 
-#include "foundation/config_store.h"
+#include "foundation/settings/config_store.h"
 #include "shell/single_instance.h"
 #include "support/temp_dir.h"
 

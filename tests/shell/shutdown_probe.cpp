@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "foundation/config_store.h"
+#include "foundation/settings/config_store.h"
 #include "shell/run_app.h"
 
 namespace {

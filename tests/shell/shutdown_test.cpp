@@ -2,7 +2,7 @@
 #include <QProcess>
 #include <QTest>
 
-#include "foundation/config_store.h"
+#include "foundation/settings/config_store.h"
 #include "support/fixtures.h"
 #include "support/https_server.h"
 #include "support/local_services.h"

@@ -19,8 +19,8 @@
 #include <QThread>
 
 #include "feeds/http_client.h"
-#include "foundation/autostart.h"
-#include "foundation/file_io.h"
+#include "foundation/platform/autostart.h"
+#include "foundation/files/file_io.h"
 #include "shell/notifier.h"
 #include "shell/tray.h"
 #include "support/app_harness.h"

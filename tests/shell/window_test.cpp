@@ -9,8 +9,8 @@
 
 #include "feeds/fetch_worker.h"
 #include "feeds/http_client.h"
-#include "foundation/config_store.h"
-#include "foundation/values.h"
+#include "foundation/settings/config_store.h"
+#include "foundation/text/values.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"

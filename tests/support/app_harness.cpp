@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "feeds/fetch_worker.h"
-#include "foundation/config_store.h"
+#include "foundation/settings/config_store.h"
 #include "offline_environment.h"
 
 namespace nimbrel::testing {

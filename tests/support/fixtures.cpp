@@ -7,7 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "foundation/config_store.h"
+#include "foundation/settings/config_store.h"
 
 namespace nimbrel::testing {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "offline_environment.h"
 
-#include "foundation/config_store.h"
+#include "foundation/settings/config_store.h"
 
 namespace nimbrel::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/records.h"
-#include "foundation/shown_events.h"
+#include "foundation/quakes/shown_events.h"
 
 namespace nimbrel::testing {
 

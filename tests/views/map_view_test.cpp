@@ -13,8 +13,8 @@
 
 #include "feeds/http_client.h"
 #include "feeds/quake_client.h"
-#include "foundation/json.h"
-#include "foundation/settings.h"
+#include "foundation/json/json.h"
+#include "foundation/settings/settings.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/sample_records.h"

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "feeds/http_client.h"
-#include "foundation/alert_text.h"
-#include "foundation/values.h"
+#include "foundation/alerts/alert_text.h"
+#include "foundation/text/values.h"
 #include "support/app_harness.h"
 #include "support/sample_records.h"
 #include "support/widget_lookup.h"

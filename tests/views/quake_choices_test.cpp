@@ -10,8 +10,8 @@
 
 #include "feeds/http_client.h"
 #include "feeds/quake_client.h"
-#include "foundation/geo.h"
-#include "foundation/values.h"
+#include "foundation/geo/geo.h"
+#include "foundation/text/values.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/local_services.h"

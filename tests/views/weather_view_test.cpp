@@ -8,7 +8,7 @@
 
 #include "feeds/http_client.h"
 #include "feeds/weather_client.h"
-#include "foundation/values.h"
+#include "foundation/text/values.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/local_services.h"

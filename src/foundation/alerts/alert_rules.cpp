@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "foundation/alerts/alert_rules.h"
+
+#include "foundation/quakes/quake_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nimbrel {
+
+std::optional<NearbyQuake> strongest_nearby(const std::vector<QuakeEvent>& quakes, GeoPoint watched,
+                                            const NearbyRule& rule) {
+    if (!(rule.radius_km > 0)) return std::nullopt;
+    std::optional<NearbyQuake> best;
+    for (std::size_t i = 0; i < quakes.size(); ++i) {
+        const QuakeEvent& e = quakes[i];
+        if (!e.mag || *e.mag < rule.min_magnitude) continue;
+        if (best && *e.mag <= *quakes[best->index].mag) continue;
+        const double km = great_circle_km(watched, {e.lat, e.lon});
+        if (km <= rule.radius_km) best = NearbyQuake{i, km};
+    }
+    return best;
+}
+
+AlertState evaluate_alerts(const std::vector<QuakeEvent>& quakes,
+                           const std::optional<WeatherSnapshot>& weather, double mag_threshold,
+                           GeoPoint watched, const NearbyRule& rule) {
+    AlertState state;
+    if (!quakes.empty()) {
+        const std::optional<std::size_t> strongest = strongest_event(quakes);
+        const double max = strongest ? *quakes[*strongest].mag : 0.0;
+        if (max >= mag_threshold) {
+            state.quake_max = max;
+            state.strongest = strongest;
+        }
+    }
+    if (weather && weather->windspeed_kmh && *weather->windspeed_kmh >= WIND_ALERT_KMH)
+        state.wind_kmh = weather->windspeed_kmh;
+    state.nearby = strongest_nearby(quakes, watched, rule);
+    return state;
+}
+
+std::string event_identity(const QuakeEvent& e) {
+    if (!e.url.empty()) return e.url;
+    return std::to_string(e.time_utc.time_since_epoch().count()) + " " + std::to_string(e.lat) +
+           " " + std::to_string(e.lon);
+}
+
+std::vector<AlertKind> AlertTracker::update(const AlertState& state,
+                                            const std::vector<QuakeEvent>& quakes,
+                                            const NearbyScope& scope, FeedsHeard heard) {
+    std::vector<AlertKind> news;
+    if (heard.quakes) {
+        if (state.quake_max && (!quake_max_ || *state.quake_max > *quake_max_))
+            news.push_back(AlertKind::Quake);
+        quake_max_ = state.quake_max;
+    }
+
+    if (heard.weather) {
+        if (state.wind_kmh && !wind_) news.push_back(AlertKind::Wind);
+        wind_ = state.wind_kmh.has_value();
+    }
+
+    if (nearby_scope_ != scope) {
+        nearby_scope_ = scope;
+        nearby_told_.clear();
+    }
+    if (heard.quakes && state.nearby) {
+        std::string id = event_identity(quakes[state.nearby->index]);
+        if (std::find(nearby_told_.begin(), nearby_told_.end(), id) == nearby_told_.end()) {
+            news.push_back(AlertKind::Nearby);
+            nearby_told_.push_back(std::move(id));
+            if (nearby_told_.size() > TOLD_NEARBY_LIMIT) nearby_told_.pop_front();
+        }
+    }
+    return news;
+}
+
+JsonObject AlertTracker::to_json() const {
+    // Only what was told is written: a tracker that has told nothing is the empty object.
+    JsonObject out;
+    if (quake_max_) out.set("quake_max", Json(*quake_max_));
+    if (wind_) out.set("wind", Json(true));
+    if (nearby_scope_ && !nearby_told_.empty()) {
+        JsonObject nearby;
+        nearby.set("lat", Json(nearby_scope_->watched.lat));
+        nearby.set("lon", Json(nearby_scope_->watched.lon));
+        nearby.set("radius_km", Json(nearby_scope_->rule.radius_km));
+        nearby.set("min_magnitude", Json(nearby_scope_->rule.min_magnitude));
+        JsonArray told;
+        for (const std::string& id : nearby_told_) told.emplace_back(id);
+        nearby.set("told", Json(std::move(told)));
+        out.set("nearby", Json(std::move(nearby)));
+    }
+    return out;
+}
+
+namespace {
+
+std::optional<double> number_at(const JsonObject& object, std::string_view key) {
+    const Json* value = object.find(key);
+    if (value == nullptr || !(value->is_int() || value->is_double())) return std::nullopt;
+    const double number =
+        value->is_int() ? static_cast<double>(value->as_int()) : value->as_double();
+    return std::isfinite(number) ? std::optional(number) : std::nullopt;
+}
+
+}  // namespace
+
+AlertTracker AlertTracker::from_json(const JsonObject& saved) {
+    AlertTracker tracker;
+    tracker.quake_max_ = number_at(saved, "quake_max");
+    const Json* wind = saved.find("wind");
+    tracker.wind_ = wind != nullptr && wind->is_bool() && wind->as_bool();
+    const Json* nearby = saved.find("nearby");
+    if (nearby == nullptr || !nearby->is_object()) return tracker;
+    const JsonObject& n = nearby->as_object();
+    const auto lat = number_at(n, "lat"), lon = number_at(n, "lon");
+    const auto radius = number_at(n, "radius_km"), min_mag = number_at(n, "min_magnitude");
+    const Json* told = n.find("told");
+    if (!lat || !lon || !radius || !min_mag || told == nullptr || !told->is_array()) return tracker;
+    tracker.nearby_scope_ = NearbyScope{{*lat, *lon}, {*radius, *min_mag}};
+    for (const Json& id : told->as_array())
+        if (id.is_string() && tracker.nearby_told_.size() < TOLD_NEARBY_LIMIT)
+            tracker.nearby_told_.push_back(id.as_string());
+    return tracker;
+}
+
+}  // namespace nimbrel

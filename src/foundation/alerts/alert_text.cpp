@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "foundation/alerts/alert_text.h"
+
+#include "foundation/text/number_text.h"
+#include "foundation/quakes/quake_text.h"
+
+namespace nimbrel {
+
+std::string wind_headline(double kmh) {
+    return "Wind Alert: " + fixed(kmh, 1) + " km/h";
+}
+
+std::string alert_text(const AlertState& state, const std::vector<QuakeEvent>& quakes,
+                       double mag_threshold, const std::string& label) {
+    std::string text;
+    auto add = [&text](const std::string& alert) {
+        if (!text.empty()) text += "  |  ";
+        text += alert;
+    };
+    if (state.quake_max)
+        add("Quake Alert: magnitude \u2265 " + fixed(mag_threshold, 1) + " detected (max " +
+            fixed(*state.quake_max, 1) + ")");
+    if (state.wind_kmh) add(wind_headline(*state.wind_kmh));
+    if (state.nearby) {
+        const QuakeEvent& e = quakes[state.nearby->index];
+        add(nearby_headline(e, state.nearby->distance_km, label) + " (" + e.place + ")");
+    }
+    return text;
+}
+
+std::string alert_text(const std::vector<QuakeEvent>& quakes,
+                       const std::optional<WeatherSnapshot>& weather, double mag_threshold) {
+    const AlertState state = evaluate_alerts(quakes, weather, mag_threshold, {0, 0}, NearbyRule{});
+    return alert_text(state, quakes, mag_threshold, "");
+}
+
+}  // namespace nimbrel

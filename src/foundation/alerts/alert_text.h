@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/alerts/alert_rules.h"
+#include "foundation/records.h"
+
+namespace nimbrel {
+
+// "Wind Alert: {km/h} km/h": the wind alert in the ALERTS line and in its notification.
+std::string wind_headline(double kmh);
+
+// The alerts that hold, joined with "  |  " (quake, wind, then nearby); empty when none holds.
+// `label` names the watched place in the nearby alert.
+std::string alert_text(const AlertState& state, const std::vector<QuakeEvent>& quakes,
+                       double mag_threshold, const std::string& label);
+
+// The quake and wind alerts alone, as they stand with the nearby rule off. The quake rule weighs
+// every event of the feed; events without a magnitude count as 0.0 only when no event has one.
+std::string alert_text(const std::vector<QuakeEvent>& quakes,
+                       const std::optional<WeatherSnapshot>& weather, double mag_threshold);
+
+}  // namespace nimbrel

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/records.h"
+
+namespace nimbrel {
+
+// What the state looks like at a glance, in three lines: the place with its temperature and
+// wind, the earthquakes with the strongest, and the alerts (`alerts` as the ALERTS line joins
+// them; empty: none holds). `quakes` is null until the first result of the feed.
+std::string tray_status_text(const std::string& label,
+                             const std::optional<WeatherSnapshot>& weather,
+                             const std::vector<QuakeEvent>* quakes, const std::string& alerts);
+
+// The alert line alone: "ALERTS: ..." while one holds, else "No alerts".
+std::string tray_alert_line(const std::string& alerts);
+
+}  // namespace nimbrel

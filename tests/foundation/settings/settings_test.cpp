@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "foundation/settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/text/values.h"
+
+namespace nimbrel {
+namespace {
+
+JsonObject with(const char* key, Json value) {
+    JsonObject cfg;
+    cfg.set(key, std::move(value));
+    return cfg;
+}
+
+TEST(FractionalSetting, TakesNumbersTextAndTruthValues) {
+    const std::pair<Json, double> cases[] = {
+        {Json(38), 38.0},           {Json(12.5), 12.5},
+        {Json(" 7.25 "), 7.25},     {Json(true), 1.0},
+        {Json(false), 0.0},         {Json(nullptr), -1.0},
+        {Json("north"), -1.0},      {Json(JsonArray{}), -1.0},
+        {Json(JsonObject{}), -1.0}, {Json(BigInt{"1" + std::string(400, '0')}), -1.0},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(fractional_setting(with("k", value), "k", -1.0), expected);
+    EXPECT_EQ(fractional_setting({}, "k", 5.0), 5.0);
+}
+
+TEST(WholeSetting, TakesWholeNumbersCutFractionsAndDigitText) {
+    const std::pair<Json, std::int64_t> cases[] = {
+        {Json(120), 120},     {Json(90.7), 90},        {Json(-2.9), -2},
+        {Json(" -15 "), -15}, {Json("+30"), 30},       {Json(true), 1},
+        {Json(false), 0},     {Json("12.5"), -1},      {Json("abc"), -1},
+        {Json(nullptr), -1},  {Json(JsonArray{}), -1}, {Json(INFINITY), -1},
+        {Json(NAN), -1},      {Json(1e300), -1},       {Json(BigInt{"99999999999999999999"}), -1},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(whole_setting(with("k", value), "k", -1), expected);
+}
+
+TEST(TextSetting, TakesTextAndThePlainTextOfScalars) {
+    const std::pair<Json, std::string> cases[] = {
+        {Json("Oslo"), "Oslo"},       {Json(12), "12"},        {Json(1.5), "1.5"},
+        {Json(true), "True"},         {Json(nullptr), "dflt"}, {Json(JsonArray{}), "dflt"},
+        {Json(JsonObject{}), "dflt"},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(text_setting(with("k", value), "k", "dflt"), expected);
+}
+
+std::vector<std::string> keys_of(const JsonObject& cfg) {
+    std::vector<std::string> keys;
+    for (const auto& member : cfg) keys.push_back(member.first);
+    return keys;
+}
+
+TEST(LoadSettings, TakesStoredValuesAndDefaultsWhatCannotBeTaken) {
+    JsonObject cfg;
+    cfg.set("lat", Json("51.5"));
+    cfg.set("refresh_quakes_sec", Json(90.9));
+    cfg.set("nearby_radius_km", Json(-5));
+    cfg.set("nearby_min_mag", Json("nan"));
+    cfg.set("desktop_notifications", Json(false));
+    const Settings s = load_settings(cfg);
+    EXPECT_EQ(s.lat, 51.5);
+    EXPECT_EQ(s.lon, DEFAULT_LON);
+    EXPECT_EQ(s.location_label, DEFAULT_LOCATION_LABEL);
+    EXPECT_EQ(s.refresh_quakes_sec, 90);
+    EXPECT_EQ(s.nearby_radius_km, DEFAULT_NEARBY_RADIUS_KM);
+    EXPECT_EQ(s.nearby_min_mag, DEFAULT_NEARBY_MIN_MAG);
+    EXPECT_FALSE(s.desktop_notifications);
+}
+
+TEST(StoreSettings, WritesTheFirstSixAndTheOthersOnlyOnceTheyDiffer) {
+    JsonObject cfg;
+    cfg.set("theme", Json("kept"));
+    Settings s;
+    store_settings(s, cfg);
+    EXPECT_EQ(keys_of(cfg), (std::vector<std::string>{"theme", "location_label", "lat", "lon",
+                                                      "refresh_weather_sec", "refresh_quakes_sec",
+                                                      "mag_alert_threshold"}));
+    s.nearby_radius_km = 300;
+    store_settings(s, cfg);
+    EXPECT_EQ(cfg.find("nearby_radius_km")->as_double(), 300.0);
+    EXPECT_EQ(cfg.find("nearby_min_mag"), nullptr);
+    // Once written, a key follows the value back to its default.
+    s.nearby_radius_km = DEFAULT_NEARBY_RADIUS_KM;
+    store_settings(s, cfg);
+    EXPECT_EQ(cfg.find("nearby_radius_km")->as_double(), 0.0);
+
+    s.location_label = "Oslo";
+    s.desktop_notifications = false;
+    s.keep_in_tray = true;
+    store_settings(s, cfg);
+    const Settings back = load_settings(cfg);
+    EXPECT_EQ(back.location_label, "Oslo");
+    EXPECT_FALSE(back.desktop_notifications);
+    EXPECT_TRUE(back.keep_in_tray);
+    EXPECT_EQ(cfg.find("notification_sound"), nullptr);
+}
+
+// The feed is kept by its name; what names no feed gives the day's.
+TEST(LoadSettings, QuakeFeedByItsName) {
+    struct Case {
+        Json stored;
+        QuakeFeed feed;
+    };
+    const Case cases[] = {
+        {Json("2.5_week"), {QuakeLevel::M2_5, QuakePeriod::Week}},
+        {Json("significant_month"), {QuakeLevel::Significant, QuakePeriod::Month}},
+        {Json("all_hour"), {QuakeLevel::All, QuakePeriod::Hour}},
+        {Json("all_day"), DEFAULT_QUAKE_FEED},
+        {Json("2.5_year"), DEFAULT_QUAKE_FEED},
+        {Json("2.5_Week"), DEFAULT_QUAKE_FEED},
+        {Json("2.5_week.geojson"), DEFAULT_QUAKE_FEED},
+        {Json(""), DEFAULT_QUAKE_FEED},
+        {Json(2.5), DEFAULT_QUAKE_FEED},
+        {Json(true), DEFAULT_QUAKE_FEED},
+        {Json(nullptr), DEFAULT_QUAKE_FEED},
+        {Json(JsonArray{Json("2.5_week")}), DEFAULT_QUAKE_FEED},
+    };
+    EXPECT_EQ(load_settings({}).quake_feed, DEFAULT_QUAKE_FEED);
+    for (const Case& c : cases)
+        EXPECT_EQ(load_settings(with("quake_feed", c.stored)).quake_feed, c.feed)
+            << plain_text(c.stored);
+}
+
+TEST(StoreSettings, QuakeFeedOnlyOnceItIsNotTheDays) {
+    JsonObject cfg;
+    Settings s;
+    store_settings(s, cfg);
+    EXPECT_EQ(cfg.find("quake_feed"), nullptr);
+    s.quake_feed = {QuakeLevel::M4_5, QuakePeriod::Week};
+    store_settings(s, cfg);
+    EXPECT_EQ(cfg.find("quake_feed")->as_string(), "4.5_week");
+    s.quake_feed = DEFAULT_QUAKE_FEED;
+    store_settings(s, cfg);
+    EXPECT_EQ(cfg.find("quake_feed")->as_string(), "all_day");
+}
+
+// Every feed's name reads back as that feed, and the titles name what is chosen.
+TEST(QuakeFeedNames, RoundTripAndTitles) {
+    std::size_t names = 0;
+    for (std::size_t level = 0; level < QUAKE_LEVELS.size(); ++level) {
+        for (std::size_t period = 0; period < QUAKE_PERIODS.size(); ++period) {
+            const QuakeFeed feed{static_cast<QuakeLevel>(level), static_cast<QuakePeriod>(period)};
+            EXPECT_EQ(parse_quake_feed(quake_feed_name(feed)), feed) << quake_feed_name(feed);
+            ++names;
+        }
+    }
+    EXPECT_EQ(names, 20u);
+    EXPECT_EQ(quake_feed_name({QuakeLevel::M1, QuakePeriod::Hour}), "1.0_hour");
+    EXPECT_EQ(quake_events_title(DEFAULT_QUAKE_FEED), "Earthquake Events (Last 24h)");
+    EXPECT_EQ(quake_events_title({QuakeLevel::M2_5, QuakePeriod::Week}),
+              "Earthquake Events (Past 7 Days, M2.5+)");
+    EXPECT_EQ(quake_events_title({QuakeLevel::All, QuakePeriod::Month}),
+              "Earthquake Events (Past 30 Days)");
+    EXPECT_EQ(quake_events_title({QuakeLevel::Significant, QuakePeriod::Day}),
+              "Earthquake Events (Past Day, Significant)");
+}
+
+TEST(SettingChecks, RefuseOutOfRangeAndNotANumber) {
+    EXPECT_TRUE(valid_coordinates(-90, 180));
+    EXPECT_FALSE(valid_coordinates(90.5, 0));
+    EXPECT_FALSE(valid_coordinates(0, -180.5));
+    EXPECT_FALSE(valid_coordinates(NAN, 0));
+    EXPECT_TRUE(valid_nearby_radius(0));
+    EXPECT_FALSE(valid_nearby_radius(-1));
+    EXPECT_FALSE(valid_nearby_radius(INFINITY));
+    EXPECT_FALSE(valid_nearby_radius(NAN));
+    EXPECT_FALSE(valid_magnitude(NAN));
+}
+
+}  // namespace
+}  // namespace nimbrel
