@@ -21,8 +21,8 @@ struct PlaceSearchResult {
     std::string error;  // empty on success
 };
 
-// The outcome of one fetch. The kind is implied by the payload: "weather", "quakes", "error",
-// "places" or "forecast".
+// The outcome of one fetch: a weather reading, an earthquake result, an error's text, a place
+// search's matches or a forecast.
 struct ResultMessage {
     std::variant<WeatherSnapshot, std::vector<QuakeEvent>, std::string, PlaceSearchResult,
                  ForecastResult>
@@ -30,20 +30,6 @@ struct ResultMessage {
     // The earthquake feed an earthquake result or failure came from; empty for the others.
     std::string feed{};
 
-    std::string kind() const {
-        switch (payload.index()) {
-            case 0:
-                return "weather";
-            case 1:
-                return "quakes";
-            case 2:
-                return "error";
-            case 3:
-                return "places";
-            default:
-                return "forecast";
-        }
-    }
 };
 
 // Unbounded first-in first-out queue; putting never waits for the taker.

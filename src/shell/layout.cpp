@@ -104,8 +104,4 @@ QTabWidget* NimbrelApp::_build_notebook(QWidget* parent) {
     return nb_;
 }
 
-std::pair<QFrame*, QFrame*> NimbrelApp::_card(QWidget* parent, const QString& title) {
-    return make_card(parent, title);
-}
-
 }  // namespace nimbrel

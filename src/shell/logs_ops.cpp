@@ -5,6 +5,7 @@
 #include "nimbrel_app.h"
 #include "views/log_pager.h"
 #include "views/logs_tab.h"
+#include "widgets/qt_text.h"
 
 namespace nimbrel {
 
@@ -21,13 +22,13 @@ QWidget* NimbrelApp::_build_logs_tab() {
 }
 
 void NimbrelApp::deliver_log_line(const std::string& line, const std::string& message) {
-    if (tab_logs_ != nullptr) tab_logs_->append_line(QString::fromStdString(line));
+    if (tab_logs_ != nullptr) tab_logs_->append_line(qtext(line));
     show_status(message);
 }
 
 void NimbrelApp::show_status(const std::string& message) {
     if (status_line_ == nullptr) return;
-    const QList<uint> code_points = QString::fromStdString(message).toUcs4();
+    const QList<uint> code_points = qtext(message).toUcs4();
     const QList<uint> shown = code_points.mid(0, STATUS_MAX_CODE_POINTS);
     status_line_->setText(
         "EOC STATUS: " +
@@ -37,7 +38,7 @@ void NimbrelApp::show_status(const std::string& message) {
 void NimbrelApp::show_lasting_notice(const std::string& notice) {
     show_status(notice);
     // The next log line takes the status line; the notice stays on hand where it was.
-    status_line_->setToolTip(QString::fromStdString(notice));
+    status_line_->setToolTip(qtext(notice));
 }
 
 void NimbrelApp::_clear_log() {

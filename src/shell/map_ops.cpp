@@ -2,6 +2,7 @@
 #include "nimbrel_app.h"
 #include "views/map_tab.h"
 #include "views/quakes_tab.h"
+#include "widgets/qt_text.h"
 
 namespace nimbrel {
 
@@ -20,8 +21,7 @@ QWidget* NimbrelApp::_build_map_tab() {
 }
 
 void NimbrelApp::_show_map_context() {
-    tab_map_->show_location({settings_.lat, settings_.lon},
-                            QString::fromStdString(settings_.location_label));
+    tab_map_->show_location({settings_.lat, settings_.lon}, qtext(settings_.location_label));
     tab_map_->show_threshold(settings_.mag_alert_threshold);
 }
 

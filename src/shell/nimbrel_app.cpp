@@ -12,6 +12,7 @@
 #include "views/log_pager.h"
 #include "views/logs_tab.h"
 #include "widgets/log_sink.h"
+#include "widgets/qt_text.h"
 #include "widgets/theme.h"
 
 namespace nimbrel {
@@ -142,7 +143,7 @@ bool NimbrelApp::write_chosen_file(const QString& path, const std::string& text,
     // loses nothing.
     const std::string failure = replace_file(path.toStdString(), to_platform_line_ends(text));
     if (failure.empty()) return true;
-    env_.dialogs->error(this, failure_title, QString::fromStdString(failure));
+    env_.dialogs->error(this, failure_title, qtext(failure));
     return false;
 }
 

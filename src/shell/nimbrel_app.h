@@ -130,7 +130,6 @@ class NimbrelApp : public QMainWindow {
     // The title, status line and the three buttons; the notebook with its six tabs.
     QFrame* _build_header(QWidget* parent);
     QTabWidget* _build_notebook(QWidget* parent);
-    std::pair<QFrame*, QFrame*> _card(QWidget* parent, const QString& title);
 
     // --- overview: clock, alerts, preview ---
     // Each tab's builder makes its page, wires it and returns it.

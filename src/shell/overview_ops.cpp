@@ -7,11 +7,12 @@
 #include "foundation/text/values.h"
 #include "nimbrel_app.h"
 #include "views/overview_tab.h"
+#include "widgets/qt_text.h"
 
 namespace nimbrel {
 
 QWidget* NimbrelApp::_build_overview_tab() {
-    tab_overview_ = new OverviewTab(QString::fromStdString(settings_.location_label), nb_);
+    tab_overview_ = new OverviewTab(qtext(settings_.location_label), nb_);
     boot_time_ = clock_seconds();
     QTimer::singleShot(CLOCK_TICK_MS, this, &NimbrelApp::_tick_clock);
     return tab_overview_;
@@ -28,10 +29,10 @@ void NimbrelApp::_tick_clock() {
         std::chrono::duration<double>(now.time_since_epoch()).count() - boot_time_;
     // A clock set back to before the start shows no time rather than a negative one.
     const auto elapsed = static_cast<std::int64_t>(std::max(0.0, elapsed_seconds));
-    tab_overview_->show_clock(QString::fromStdString("UTC: " + fmt_ts(now)),
-                              QString::fromStdString("Uptime: " + zero_padded(elapsed / 3600, 2) +
-                                                     ":" + zero_padded(elapsed % 3600 / 60, 2) +
-                                                     ":" + zero_padded(elapsed % 60, 2)));
+    tab_overview_->show_clock(
+        qtext("UTC: " + fmt_ts(now)),
+        qtext("Uptime: " + zero_padded(elapsed / 3600, 2) + ":" +
+              zero_padded(elapsed % 3600 / 60, 2) + ":" + zero_padded(elapsed % 60, 2)));
     // A new hour moves the forecast's chart, outlook and warning on.
     if (forecast_hour_ && std::chrono::floor<std::chrono::hours>(now) != *forecast_hour_)
         _show_forecast();
@@ -44,7 +45,7 @@ void NimbrelApp::_update_overview_alerts() {
         {settings_.nearby_radius_km, settings_.nearby_min_mag});
     const std::string alerts =
         alert_text(state, quakes_.all(), settings_.mag_alert_threshold, settings_.location_label);
-    tab_overview_->show_alerts(QString::fromStdString(alerts));
+    tab_overview_->show_alerts(qtext(alerts));
     if (!alerts.empty()) _append_preview("ALERT", alerts);
     alerts_text_ = alerts;
     _update_tray();
@@ -53,8 +54,7 @@ void NimbrelApp::_update_overview_alerts() {
 
 void NimbrelApp::_append_preview(const std::string& tag, const std::string& msg) {
     if (tab_overview_ == nullptr) return;
-    tab_overview_->append_preview(
-        QString::fromStdString("[" + fmt_ts(utc_now()) + "] " + tag + ": " + msg + "\n"));
+    tab_overview_->append_preview(qtext("[" + fmt_ts(utc_now()) + "] " + tag + ": " + msg + "\n"));
 }
 
 }  // namespace nimbrel

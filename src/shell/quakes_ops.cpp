@@ -16,8 +16,8 @@
 namespace nimbrel {
 
 QWidget* NimbrelApp::_build_quakes_tab() {
-    tab_quakes_ = new QuakesTab(QString::fromStdString(plain_text(settings_.mag_alert_threshold)),
-                                settings_.quake_feed, nb_);
+    tab_quakes_ =
+        new QuakesTab(qtext(plain_text(settings_.mag_alert_threshold)), settings_.quake_feed, nb_);
     connect(tab_quakes_, &QuakesTab::refresh_requested, this, &NimbrelApp::_trigger_fetch_quakes);
     connect(tab_quakes_, &QuakesTab::copy_url_requested, this,
             &NimbrelApp::_copy_selected_quake_url);
@@ -46,7 +46,7 @@ void NimbrelApp::_apply_quakes(std::vector<QuakeEvent> events) {
     quakes_.set_events(std::move(events));
     alerts_->note_quakes_heard();
     log("OK quakes count=" + std::to_string(quakes_.all().size()));
-    tab_quakes_->show_fetched(QString::fromStdString(fmt_ts(utc_now())));
+    tab_quakes_->show_fetched(qtext(fmt_ts(utc_now())));
     _show_quakes();
     tab_overview_->show_quakes(quakes_.all());
     _update_overview_alerts();
@@ -84,7 +84,7 @@ void NimbrelApp::_copy_selected_quake_url() {
         env_.dialogs->information(this, "Copy URL", "No URL for selection.");
         return;
     }
-    copy_to_clipboard(QString::fromStdString(url));
+    copy_to_clipboard(qtext(url));
     log("COPY quake url -> clipboard");
 }
 
@@ -137,8 +137,7 @@ void NimbrelApp::_on_mag_threshold_change() {
     // A step has just written a number with one digit after the point.
     settings_.mag_alert_threshold =
         read_decimal_field(tab_quakes_->threshold_text()).value_or(settings_.mag_alert_threshold);
-    tab_settings_->set_threshold_text(
-        QString::fromStdString(plain_text(settings_.mag_alert_threshold)));
+    tab_settings_->set_threshold_text(qtext(plain_text(settings_.mag_alert_threshold)));
     _persist_config();
     _update_overview_alerts();
     _show_map_context();

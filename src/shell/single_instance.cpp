@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "foundation/platform/platform.h"
+#include "widgets/qt_text.h"
 
 namespace nimbrel {
 
@@ -26,7 +27,7 @@ constexpr qint64 MAX_REQUEST_BYTES = 16;
 constexpr int HAND_OVER_MS = 3000;
 
 QString qpath(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
+    return qtext(path.string());
 }
 
 }  // namespace

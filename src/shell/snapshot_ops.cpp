@@ -6,6 +6,7 @@
 #include "foundation/text/values.h"
 #include "nimbrel_app.h"
 #include "views/snapshot.h"
+#include "widgets/qt_text.h"
 
 namespace nimbrel {
 
@@ -48,7 +49,7 @@ void NimbrelApp::_save_snapshot() {
     connect(writing, &QFutureWatcher<std::string>::finished, this, [this, writing, saved] {
         writing->deleteLater();
         if (const std::string failure = writing->result(); !failure.empty())
-            env_.dialogs->error(this, "Save Failed", QString::fromStdString(failure));
+            env_.dialogs->error(this, "Save Failed", qtext(failure));
         else
             saved();
     });

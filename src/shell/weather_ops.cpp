@@ -6,6 +6,7 @@
 #include "views/weather_tab.h"
 #include "views/weather_text.h"
 #include "widgets/clipboard.h"
+#include "widgets/qt_text.h"
 
 namespace nimbrel {
 
@@ -33,9 +34,8 @@ void NimbrelApp::_dump_weather_to_preview() {
         _append_preview("WEATHER", "No weather data available yet.");
         return;
     }
-    tab_overview_->replace_preview(QString::fromStdString("[" + fmt_ts(utc_now()) +
-                                                          "] WEATHER.JSON DUMP\n\n" +
-                                                          raw_weather_json(*last_weather_) + "\n"));
+    tab_overview_->replace_preview(qtext("[" + fmt_ts(utc_now()) + "] WEATHER.JSON DUMP\n\n" +
+                                         raw_weather_json(*last_weather_) + "\n"));
     log("PREVIEW weather json dumped");
 }
 
@@ -44,7 +44,7 @@ void NimbrelApp::_copy_weather_json() {
         env_.dialogs->information(this, "Copy Weather JSON", "Weather data not available yet.");
         return;
     }
-    copy_to_clipboard(QString::fromStdString(raw_weather_json(*last_weather_)));
+    copy_to_clipboard(qtext(raw_weather_json(*last_weather_)));
     log("COPY weather json -> clipboard");
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "arranged_quakes.h"
+#include "widgets/qt_text.h"
 
 #include <algorithm>
 #include <numeric>
@@ -62,8 +63,7 @@ void ArrangedQuakes::arrange() {
     if (!needle.isEmpty() && folded_places_.size() != events.size()) {
         folded_places_.clear();
         folded_places_.reserve(events.size());
-        for (const QuakeEvent& e : events)
-            folded_places_.push_back(QString::fromStdString(e.place).toCaseFolded());
+        for (const QuakeEvent& e : events) folded_places_.push_back(qtext(e.place).toCaseFolded());
     }
     if (filter_.keeps_all()) {
         shown->resize(events.size());

@@ -9,6 +9,7 @@
 #include "log_pager.h"
 #include "widgets/console_text_view.h"
 #include "widgets/controls.h"
+#include "widgets/qt_text.h"
 
 namespace nimbrel {
 
@@ -34,7 +35,7 @@ LogsTab::LogsTab(QWidget* parent, std::size_t block_bytes, std::shared_ptr<ReadG
     pager_->on_moved = [this] { follow_view(); };
     // A copy gives the log's own characters where the view shows stand-ins, as the export does.
     log_text_->set_copied_text(
-        [this](int from, int to) { return QString::fromStdString(pager_->clean_range(from, to)); });
+        [this](int from, int to) { return qtext(pager_->clean_range(from, to)); });
     connect(log_scroll_, &QScrollBar::actionTriggered, this,
             [this](int action) { scroll_bar_action(action); });
     connect(log_scroll_, &QScrollBar::sliderReleased, this, [this] { follow_view(); });

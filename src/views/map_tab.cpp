@@ -6,10 +6,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "foundation/text/number_text.h"
 #include "foundation/quakes/quake_text.h"
+#include "foundation/text/number_text.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/qt_text.h"
 #include "widgets/theme.h"
 #include "widgets/world_map.h"
 #include "widgets/wrapping_label.h"
@@ -67,8 +68,8 @@ void MapTab::select_event(std::optional<std::size_t> index) {
     }
     const QuakeEvent& e = map_->events()[*index];
     const double km = great_circle_km(map_->location(), {e.lat, e.lon});
-    details_->set_text(QString::fromStdString(quake_selection_text(e) + " | " +
-                                              distance_from(km, map_->label().toStdString())));
+    details_->set_text(
+        qtext(quake_selection_text(e) + " | " + distance_from(km, map_->label().toStdString())));
 }
 
 }  // namespace nimbrel

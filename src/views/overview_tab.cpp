@@ -7,13 +7,14 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-#include "foundation/text/number_text.h"
 #include "foundation/quakes/quake_text.h"
+#include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 #include "weather_text.h"
 #include "widgets/card.h"
 #include "widgets/console_text_view.h"
 #include "widgets/controls.h"
+#include "widgets/qt_text.h"
 #include "widgets/theme.h"
 #include "widgets/wrapping_label.h"
 
@@ -87,15 +88,13 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
 }
 
 void OverviewTab::show_weather(const WeatherSnapshot& s) {
-    ov_loc_->setText(
-        QString::fromStdString("Location: " + location_text(s.location_label, s.lat, s.lon)));
+    ov_loc_->setText(qtext("Location: " + location_text(s.location_label, s.lat, s.lon)));
     if (!s.temperature_c) {
         ov_weather_->setText("Weather: unavailable");
         return;
     }
     const double c = *s.temperature_c;
-    ov_weather_->setText(
-        QString::fromStdString("Weather: " + fixed(c, 1) + "°C / " + fixed(c_to_f(c), 1) + "°F"));
+    ov_weather_->setText(qtext("Weather: " + fixed(c, 1) + "°C / " + fixed(c_to_f(c), 1) + "°F"));
 }
 
 void OverviewTab::show_quakes(const std::vector<QuakeEvent>& events) {
@@ -104,9 +103,9 @@ void OverviewTab::show_quakes(const std::vector<QuakeEvent>& events) {
         return;
     }
     const QuakeEvent& newest = events.front();
-    ov_quakes_->setText(QString::fromStdString(
-        "Earthquakes: " + std::to_string(events.size()) + " events (latest: M" +
-        one_decimal_or_dashes(newest.mag) + " @ " + newest.place + ")"));
+    ov_quakes_->setText(qtext("Earthquakes: " + std::to_string(events.size()) +
+                              " events (latest: M" + one_decimal_or_dashes(newest.mag) + " @ " +
+                              newest.place + ")"));
 }
 
 void OverviewTab::show_alerts(const QString& alerts) {
@@ -139,8 +138,8 @@ void OverviewTab::replace_preview(const QString& text) {
 }
 
 void OverviewTab::show_outlook(const std::string& outlook, const std::string& wind_warning) {
-    ov_outlook_->setText(QString::fromStdString(outlook));
-    ov_wind_ahead_->setText(QString::fromStdString(wind_warning));
+    ov_outlook_->setText(qtext(outlook));
+    ov_wind_ahead_->setText(qtext(wind_warning));
     ov_wind_ahead_->setVisible(!wind_warning.empty());
 }
 

@@ -3,16 +3,17 @@
 
 #include <algorithm>
 
-#include "foundation/text/number_text.h"
 #include "foundation/quakes/quake_text.h"
+#include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
+#include "widgets/qt_text.h"
 
 namespace nimbrel {
 
 namespace {
 
 QString optional_fixed(const std::optional<double>& value) {
-    return QString::fromStdString(one_decimal_or_dashes(value));
+    return qtext(one_decimal_or_dashes(value));
 }
 
 }  // namespace
@@ -48,12 +49,9 @@ const QuakeTableModel::RowTexts& QuakeTableModel::texts_of(std::size_t row) cons
 
 QuakeTableModel::RowTexts QuakeTableModel::row_texts(const QuakeEvent& e) {
     return {
-        QString::fromStdString(fmt_ts(e.time_utc)),
-        optional_fixed(e.mag),
-        optional_fixed(e.depth_km),
-        QString::fromStdString(e.place),
-        QString::fromStdString(fixed(e.lat, 3)),
-        QString::fromStdString(fixed(e.lon, 3)),
+        qtext(fmt_ts(e.time_utc)),  optional_fixed(e.mag),
+        optional_fixed(e.depth_km), qtext(e.place),
+        qtext(fixed(e.lat, 3)),     qtext(fixed(e.lon, 3)),
     };
 }
 

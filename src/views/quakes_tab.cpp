@@ -19,6 +19,7 @@
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/plain_table.h"
+#include "widgets/qt_text.h"
 #include "widgets/step_field.h"
 #include "widgets/style_sheet.h"
 #include "widgets/theme.h"
@@ -218,7 +219,7 @@ QFrame* QuakesTab::filter_row(QWidget* parent) {
 }
 
 void QuakesTab::show_title(QuakeFeed feed) {
-    const QString title = QString::fromStdString(quake_events_title(feed));
+    const QString title = qtext(quake_events_title(feed));
     events_title_->setText(title);
     quake_tree_->setAccessibleName(title);
 }
@@ -291,7 +292,7 @@ void QuakesTab::show_selection(const QuakeEvent* event) {
         quake_details_->set_text(SELECTION_NONE);
         return;
     }
-    quake_details_->set_text(QString::fromStdString(quake_selection_text(*event)));
+    quake_details_->set_text(qtext(quake_selection_text(*event)));
 }
 
 QString QuakesTab::threshold_text() const {

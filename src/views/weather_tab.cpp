@@ -16,6 +16,7 @@
 #include "widgets/controls.h"
 #include "widgets/day_column.h"
 #include "widgets/forecast_chart.h"
+#include "widgets/qt_text.h"
 #include "widgets/theme.h"
 
 namespace nimbrel {
@@ -29,8 +30,7 @@ WeatherTab::WeatherTab(const std::string& location_label, double lat, double lon
     // The forecast takes what room there is; the raw answer gets the rest.
     grid->setRowStretch(1, 3);
     grid->setRowStretch(2, 1);
-    grid->addWidget(
-        conditions_card(QString::fromStdString(location_text(location_label, lat, lon))), 0, 0);
+    grid->addWidget(conditions_card(qtext(location_text(location_label, lat, lon))), 0, 0);
     grid->addWidget(actions_card(), 0, 1);
     grid->addWidget(hours_card(), 1, 0);
     grid->addWidget(days_card(), 1, 1);
@@ -124,19 +124,19 @@ void WeatherTab::show_forecast(const std::optional<Forecast>& forecast, const st
         status = forecast ? "Fetched: " + fmt_ts(forecast->fetched_at_utc)
                           : std::string("Forecast: waiting for the service");
     }
-    fc_status_->setText(QString::fromStdString(status));
+    fc_status_->setText(qtext(status));
     // A widget's own style sheet re-polishes it: set only when the colour changes.
     if (fc_status_warns_ != !failure.empty()) {
         fc_status_warns_ = !failure.empty();
         set_own_color(fc_status_, fc_status_warns_ ? C_WARN : C_MUTED);
     }
-    fc_wind_ahead_->setText(QString::fromStdString(wind_warning));
+    fc_wind_ahead_->setText(qtext(wind_warning));
     fc_wind_ahead_->setVisible(!wind_warning.empty());
 
     chart_->set_forecast(forecast.value_or(Forecast{}), now);
     std::string description = forecast ? outlook_line(*forecast, now) : status;
     if (!wind_warning.empty()) description += ". " + wind_warning;
-    chart_->setAccessibleDescription(QString::fromStdString(description));
+    chart_->setAccessibleDescription(qtext(description));
     for (std::size_t i = 0; i < days_.size(); ++i)
         days_[i]->set_day(forecast && i < forecast->days.size()
                               ? std::optional<ForecastDay>(forecast->days[i])
@@ -144,12 +144,11 @@ void WeatherTab::show_forecast(const std::optional<Forecast>& forecast, const st
 }
 
 void WeatherTab::show_weather(const WeatherSnapshot& s) {
-    w_loc_->setText(QString::fromStdString(location_text(s.location_label, s.lat, s.lon)));
+    w_loc_->setText(qtext(location_text(s.location_label, s.lat, s.lon)));
 
     if (s.temperature_c) {
         const double c = *s.temperature_c;
-        w_temp_->setText(QString::fromStdString("Temp: " + fixed(c, 1) + "°C  |  " +
-                                                fixed(c_to_f(c), 1) + "°F"));
+        w_temp_->setText(qtext("Temp: " + fixed(c, 1) + "°C  |  " + fixed(c_to_f(c), 1) + "°F"));
     } else {
         w_temp_->setText("Temp: --");
     }
@@ -158,20 +157,18 @@ void WeatherTab::show_weather(const WeatherSnapshot& s) {
         const double kmh = *s.windspeed_kmh;
         const std::string direction =
             s.winddirection_deg ? fixed(*s.winddirection_deg, 0) + "°" : "--";
-        w_wind_->setText(QString::fromStdString("Wind: " + fixed(kmh, 1) + " km/h  |  " +
-                                                fixed(kmh_to_mph(kmh), 1) +
-                                                " mph  |  Dir: " + direction));
+        w_wind_->setText(qtext("Wind: " + fixed(kmh, 1) + " km/h  |  " + fixed(kmh_to_mph(kmh), 1) +
+                               " mph  |  Dir: " + direction));
     } else {
         w_wind_->setText("Wind: --");
     }
 
-    w_code_->setText(QString::fromStdString("Code: " + plain_text(s.weathercode) +
-                                            "  |  IsDay: " + plain_text(s.is_day) +
-                                            "  |  Time: " + s.time_iso.value_or("None")));
-    w_condition_->setText(QString::fromStdString(
-        "Condition: " + (s.weathercode ? weather_words(*s.weathercode) : std::string("--"))));
-    w_fetched_->setText(QString::fromStdString("Fetched: " + fmt_ts(s.fetched_at_utc)));
-    weather_raw_->setPlainText(QString::fromStdString(raw_weather_json(s)));
+    w_code_->setText(qtext("Code: " + plain_text(s.weathercode) + "  |  IsDay: " +
+                           plain_text(s.is_day) + "  |  Time: " + s.time_iso.value_or("None")));
+    w_condition_->setText(
+        qtext("Condition: " + (s.weathercode ? weather_words(*s.weathercode) : std::string("--"))));
+    w_fetched_->setText(qtext("Fetched: " + fmt_ts(s.fetched_at_utc)));
+    weather_raw_->setPlainText(qtext(raw_weather_json(s)));
 }
 
 }  // namespace nimbrel

@@ -9,6 +9,7 @@
 #include "foundation/alerts/alert_rules.h"
 #include "foundation/text/number_text.h"
 #include "foundation/weather/weather_words.h"
+#include "qt_text.h"
 #include "theme.h"
 #include "weather_symbol.h"
 
@@ -50,9 +51,9 @@ QSize DayColumn::minimumSizeHint() const {
 void DayColumn::set_day(const std::optional<ForecastDay>& day) {
     day_ = day;
     if (day) {
-        setAccessibleName(QString::fromStdString(weekday_name(day->date)));
-        setAccessibleDescription(QString::fromStdString(day_summary(*day)));
-        setToolTip(QString::fromStdString(day_summary(*day)));
+        setAccessibleName(qtext(weekday_name(day->date)));
+        setAccessibleDescription(qtext(day_summary(*day)));
+        setToolTip(qtext(day_summary(*day)));
     } else {
         setAccessibleName("Day");
         setAccessibleDescription("No forecast");
@@ -95,7 +96,7 @@ void DayColumn::paintEvent(QPaintEvent*) {
     };
 
     text_line(
-        QString::fromStdString(weekday_short(day_->date)) + " " +
+        qtext(weekday_short(day_->date)) + " " +
             QString::number(static_cast<unsigned>(std::chrono::year_month_day(day_->date).day())),
         QColor(C_FG), bold);
     const WeatherSymbol symbol =
@@ -106,8 +107,8 @@ void DayColumn::paintEvent(QPaintEvent*) {
     // The words, smaller, on up to two lines; a word wider than the column ("Thunderstorm" in a
     // narrow window) gets a smaller font still.
     p.setPen(QColor(C_MUTED));
-    const QString words = QString::fromStdString(
-        day_->weather_code ? weather_words(*day_->weather_code) : std::string("--"));
+    const QString words =
+        qtext(day_->weather_code ? weather_words(*day_->weather_code) : std::string("--"));
     const QStringList parts = words.split(' ');
     const auto widest = [&parts](const QFont& font) {
         const QFontMetricsF metrics(font);
@@ -124,11 +125,10 @@ void DayColumn::paintEvent(QPaintEvent*) {
     text_line(whole_or_dashes(day_->temperature_max_c) + "\u00b0 / " +
                   whole_or_dashes(day_->temperature_min_c) + "\u00b0",
               QColor(C_FG), bold);
-    text_line(
-        (day_->precipitation_sum_mm ? QString::fromStdString(fixed(*day_->precipitation_sum_mm, 1))
-                                    : QString("--")) +
-            " mm",
-        QColor(C_ACCENT), plain);
+    text_line((day_->precipitation_sum_mm ? qtext(fixed(*day_->precipitation_sum_mm, 1))
+                                          : QString("--")) +
+                  " mm",
+              QColor(C_ACCENT), plain);
     text_line(whole_or_dashes(day_->precipitation_probability_max) + " %", QColor(C_ACCENT), plain);
     const bool strong = day_->gusts_max_kmh && *day_->gusts_max_kmh >= WIND_ALERT_KMH;
     text_line(whole_or_dashes(day_->gusts_max_kmh) + " km/h", QColor(strong ? C_WARN : C_GOOD),

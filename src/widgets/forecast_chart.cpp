@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forecast_chart.h"
 
-#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "foundation/alerts/alert_rules.h"
+#include "foundation/alerts/alert_text.h"
 #include "foundation/text/number_text.h"
 #include "foundation/weather/weather_words.h"
+#include "qt_text.h"
 #include "theme.h"
 
 namespace nimbrel {
@@ -22,12 +22,6 @@ constexpr double LEFT = 44;    // the temperature scale
 constexpr double RIGHT = 52;   // the wind scale
 constexpr double TOP = 22;     // the legend
 constexpr double BOTTOM = 34;  // hours and days
-
-QColor with_alpha(const char* name, int alpha) {
-    QColor c(name);
-    c.setAlpha(alpha);
-    return c;
-}
 
 // A line through the hours' values, broken where one is missing.
 QPainterPath line_through(const std::vector<ForecastHour>& hours,
@@ -74,7 +68,7 @@ std::string one_decimal(const std::optional<double>& v, const char* unit) {
 
 }  // namespace
 
-ForecastChart::ForecastChart(QWidget* parent) : QWidget(parent) {
+ForecastChart::ForecastChart(QWidget* parent) : HoverTipWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName("Next 48 Hours");
 }
@@ -144,19 +138,12 @@ QString ForecastChart::hour_text(std::size_t i) const {
     text += "\nWind " + one_decimal(h.wind_kmh, " km/h") + ", gusts " +
             one_decimal(h.gusts_kmh, " km/h");
     if (h.weather_code) text += "\n" + weather_words(*h.weather_code);
-    return QString::fromStdString(text);
+    return qtext(text);
 }
 
-bool ForecastChart::event(QEvent* e) {
-    if (e->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(e);
-        if (const auto hour = hour_at(help->pos()))
-            QToolTip::showText(help->globalPos(), hour_text(*hour), this);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QWidget::event(e);
+QString ForecastChart::tip_at(QPoint pos) const {
+    const std::optional<std::size_t> hour = hour_at(pos);
+    return hour ? hour_text(*hour) : QString();
 }
 
 void ForecastChart::paintEvent(QPaintEvent*) {
@@ -247,7 +234,7 @@ void ForecastChart::paint_bars(QPainter& p, const QRectF& area) const {
                 (!most || *hours_[i].precipitation_mm > *hours_[*most].precipitation_mm))
                 most = i;
         if (!most) continue;
-        const QString amount = QString::fromStdString(fixed(*hours_[*most].precipitation_mm, 1));
+        const QString amount = qtext(fixed(*hours_[*most].precipitation_mm, 1));
         const double y = std::max(area.top() + metrics.ascent(), top_of(hours_[*most]) - 2);
         p.drawText(QPointF(hour_x(*most) - metrics.horizontalAdvance(amount) / 2, y), amount);
     }
@@ -267,7 +254,7 @@ void ForecastChart::paint_scales(QPainter& p, const QRectF& area) const {
         p.setPen(with_alpha(C_MUTED, 40));
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         p.setPen(QColor(C_ACCENT_2));
-        right_aligned(LEFT - 6, y, QString::fromStdString(fixed(t, 0) + "\u00b0"));
+        right_aligned(LEFT - 6, y, qtext(fixed(t, 0) + "\u00b0"));
     }
     // Wind on the right: its top and the alert level, dashed by hand (a dashed pen costs more
     // than the whole chart's lines).
@@ -280,7 +267,7 @@ void ForecastChart::paint_scales(QPainter& p, const QRectF& area) const {
     const double alert = wind_y(WIND_ALERT_KMH);
     for (double x = area.left(); x < area.right(); x += 8)
         p.drawLine(QPointF(x, alert), QPointF(std::min(x + 4, area.right()), alert));
-    const QString level = "50 km/h";
+    const QString level = qtext(wind_alert_level_text());
     right_aligned(area.right() - 4, alert - 3 - middle, level);
 
     // The legend above the plot.
@@ -302,9 +289,9 @@ void ForecastChart::paint_scales(QPainter& p, const QRectF& area) const {
     key(QColor(C_GOOD), "Wind km/h");
     key(with_alpha(C_GOOD, 130), "Gusts");
     // Whose clocks the hours are in, at the right end.
-    const QString zone = QString::fromStdString(
-        "Times in " +
-        (forecast_.timezone_abbreviation.empty() ? "UTC" : forecast_.timezone_abbreviation));
+    const QString zone =
+        qtext("Times in " +
+              (forecast_.timezone_abbreviation.empty() ? "UTC" : forecast_.timezone_abbreviation));
     p.setPen(QColor(C_MUTED));
     right_aligned(area.right() + RIGHT - 4, y, zone);
 }
@@ -356,10 +343,10 @@ void ForecastChart::paint_hours(QPainter& p, const QRectF& area) const {
             p.drawLine(QPointF(x - step / 2, area.top()), QPointF(x - step / 2, area.bottom()));
             p.setPen(QColor(C_FG));
             p.drawText(QPointF(x - step / 2 + 3, area.bottom() + 4 + 2 * metrics.ascent()),
-                       QString::fromStdString(weekday_short(local_day)));
+                       qtext(weekday_short(local_day)));
         }
         if (hour % every != 0) continue;
-        const QString text = QString::fromStdString(local_hour(forecast_, t));
+        const QString text = qtext(local_hour(forecast_, t));
         p.setPen(QColor(C_MUTED));
         p.drawText(
             QPointF(x - metrics.horizontalAdvance(text) / 2, area.bottom() + 2 + metrics.ascent()),

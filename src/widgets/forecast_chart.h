@@ -2,11 +2,11 @@
 #pragma once
 
 #include <QPixmap>
-#include <QWidget>
 #include <optional>
 #include <vector>
 
 #include "foundation/weather/forecast.h"
+#include "hover_tip_widget.h"
 
 namespace nimbrel {
 
@@ -15,7 +15,7 @@ namespace nimbrel {
 // second pair of lines (right scale) against the wind-alert level; hours along the bottom in the
 // place's time, the hour under way marked, nights shaded. A missing value leaves a gap. Hovering
 // an hour shows its values.
-class ForecastChart : public QWidget {
+class ForecastChart : public HoverTipWidget {
     Q_OBJECT
 
   public:
@@ -36,7 +36,7 @@ class ForecastChart : public QWidget {
     QSize minimumSizeHint() const override;
 
   protected:
-    bool event(QEvent* e) override;
+    QString tip_at(QPoint pos) const override;
     void paintEvent(QPaintEvent* e) override;
 
   private:

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QTransform>
+#include <array>
 
 namespace nimbrel {
 
@@ -15,6 +16,9 @@ namespace nimbrel {
 class MapViewport {
   public:
     static constexpr double MAX_ZOOM = 64.0;
+    // The world and its copies one turn west and east, in degrees: a view panned past the date
+    // line, or a ring or circle crossing it, shows part of a copy.
+    static constexpr std::array<double, 3> TURNS = {-360.0, 0.0, 360.0};
 
     // The widget's size: the world fills the largest 2:1 rectangle in its middle.
     void set_widget_size(QSizeF size) { widget_ = size; }

@@ -11,6 +11,7 @@
 
 #include "controls.h"
 #include "foundation/text/number_text.h"
+#include "qt_text.h"
 #include "theme.h"
 
 namespace nimbrel {
@@ -51,7 +52,7 @@ std::optional<double> StepField::number_in_field() const {
 void StepField::stepBy(int steps) {
     const double start = number_in_field().value_or(minimum_);
     const double value = std::clamp(start + steps * step_, minimum_, maximum_);
-    set_text(QString::fromStdString(fixed(value, shows_ == Shows::Whole ? 0 : 1)));
+    set_text(qtext(fixed(value, shows_ == Shows::Whole ? 0 : 1)));
     emit stepped();
 }
 

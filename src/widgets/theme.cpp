@@ -53,6 +53,12 @@ void set_own_color(QWidget* widget, const char* color) {
     refresh_own_sheet(widget);
 }
 
+QColor with_alpha(const char* color, int alpha) {
+    QColor c(color);
+    c.setAlpha(alpha);
+    return c;
+}
+
 void apply_console_look(QPlainTextEdit* view) {
     view->setFrameShape(QFrame::NoFrame);
     view->setLineWrapMode(QPlainTextEdit::WidgetWidth);

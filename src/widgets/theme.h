@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 
@@ -43,6 +44,9 @@ inline constexpr FontSpec FONT_MONO{"Consolas", 10, false};
 
 // Qt's built-in style that stands in for the dark console's base theme.
 inline constexpr const char* BASE_STYLE = "Fusion";
+
+// A colour of the palette, seen through: `alpha` from 0 (clear) to 255 (opaque).
+QColor with_alpha(const char* color, int alpha);
 
 // Names a widget's style from the style table ("Accent.TButton", "Card.TFrame"...).
 void set_style_name(QWidget* widget, const char* style);

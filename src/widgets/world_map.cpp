@@ -3,24 +3,23 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QShowEvent>
 #include <QTimer>
-#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
 
-#include "foundation/text/number_text.h"
-#include "foundation/quakes/quake_text.h"
-#include "foundation/text/values.h"
 #include "foundation/geo/world_outline.h"
+#include "foundation/quakes/quake_text.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/values.h"
+#include "qt_text.h"
 #include "theme.h"
 
 namespace nimbrel {
@@ -59,15 +58,9 @@ const WorldPaths& world_paths() {
     return paths;
 }
 
-QColor with_alpha(const char* name, int alpha) {
-    QColor c(name);
-    c.setAlpha(alpha);
-    return c;
-}
-
 }  // namespace
 
-WorldMap::WorldMap(QWidget* parent) : QWidget(parent) {
+WorldMap::WorldMap(QWidget* parent) : HoverTipWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(360, 180);
     // Tab brings the focus in and takes it on; the keys below work while it is here.
@@ -195,7 +188,7 @@ void WorldMap::update_description() {
     if (const auto strongest = strongest_event(events_))
         text += " Strongest: M" + fixed(*events_[*strongest].mag, 1) + ", " +
                 events_[*strongest].place + ".";
-    setAccessibleDescription(QString::fromStdString(text));
+    setAccessibleDescription(qtext(text));
 }
 
 QRectF WorldMap::map_rect() const {
@@ -235,22 +228,14 @@ std::optional<std::size_t> WorldMap::event_at(QPointF pos) const {
 QString WorldMap::tooltip_for(const QuakeEvent& e) const {
     const double km = great_circle_km(location_, {e.lat, e.lon});
     const std::string flags = quake_flags_text(e);
-    return QString::fromStdString(fmt_ts(e.time_utc) + "\nM" + one_decimal_or_dashes(e.mag) +
-                                  " | Depth " + depth_or_dashes(e.depth_km) + "\n" + e.place +
-                                  "\n" + distance_from(km, label_.toStdString()) +
-                                  (flags.empty() ? "" : "\n" + flags));
+    return qtext(fmt_ts(e.time_utc) + "\nM" + one_decimal_or_dashes(e.mag) + " | Depth " +
+                 depth_or_dashes(e.depth_km) + "\n" + e.place + "\n" +
+                 distance_from(km, label_.toStdString()) + (flags.empty() ? "" : "\n" + flags));
 }
 
-bool WorldMap::event(QEvent* e) {
-    if (e->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(e);
-        if (const auto hit = event_at(help->pos()))
-            QToolTip::showText(help->globalPos(), tooltip_for(events_[*hit]), this);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QWidget::event(e);
+QString WorldMap::tip_at(QPoint pos) const {
+    const std::optional<std::size_t> hit = event_at(pos);
+    return hit ? tooltip_for(events_[*hit]) : QString();
 }
 
 void WorldMap::paint_world(QPainter& p) const {
@@ -272,8 +257,8 @@ void WorldMap::paint_land(QPainter& p) const {
     const MapViewport v = view();
     QPen coast(with_alpha(C_MUTED, 150), 0);
     QPen border(with_alpha(C_MUTED, 70), 0);
-    for (int copy = -1; copy <= 1; ++copy) {
-        const double shift = 360.0 * copy - location_.lon;
+    for (double turn : MapViewport::TURNS) {
+        const double shift = turn - location_.lon;
         if (180.0 + shift < v.visible_left() || -180.0 + shift > v.visible_right()) continue;
         p.setTransform(v.degrees_to_pixels(shift));
         // The fill goes without antialiasing, at a fraction of the cost; the antialiased coast
@@ -314,11 +299,11 @@ void WorldMap::paint_rings(QPainter& p) const {
         const std::vector<GeoPoint> circle = small_circle(location_, km);
         const double start = wrap_longitude(circle.front().lon - location_.lon);
         const double offset = start - (circle.front().lon - location_.lon);
-        for (int copy = -1; copy <= 1; ++copy) {
+        for (double turn : MapViewport::TURNS) {
             QPolygonF line;
             line.reserve(static_cast<qsizetype>(circle.size()));
             for (const GeoPoint& g : circle)
-                line << v.to_pixel(g.lon - location_.lon + offset + 360.0 * copy, g.lat);
+                line << v.to_pixel(g.lon - location_.lon + offset + turn, g.lat);
             p.drawPolyline(line);
         }
     }
@@ -358,8 +343,8 @@ void WorldMap::paint_dots(QPainter& p, std::size_t from, std::size_t to) {
         const double r = d.look.radius;
         // Near the edge of a wrapped view a circle may show on both sides.
         const double x = v.nearest_copy(d.x);
-        for (double copy : {x - 360.0, x, x + 360.0}) {
-            const QPointF c = v.to_pixel(copy, d.y);
+        for (double turn : MapViewport::TURNS) {
+            const QPointF c = v.to_pixel(x + turn, d.y);
             if (area.adjusted(-r, -r, r, r).contains(c))
                 sprites_.draw(p, c, d.look, devicePixelRatioF());
         }
@@ -371,7 +356,7 @@ void WorldMap::paint_legend(QPainter& p) {
     p.setFont(FONT_UI.font());
     const QFontMetricsF metrics(p.font());
     const double line = metrics.height() + 2;
-    const QString alert_text = QString::fromStdString("M \u2265 " + fixed(threshold_, 1));
+    const QString alert_text = qtext("M \u2265 " + fixed(threshold_, 1));
     const int rows = DEPTH_CLASS_COUNT + 3;
     const QRectF box(area.left() + 10, area.bottom() - 10 - rows * line - 8, 150, rows * line + 8);
     p.setPen(QPen(with_alpha(C_MUTED, 80), 1));

@@ -4,14 +4,14 @@
 #include <QPointF>
 #include <QRectF>
 #include <QTimer>
-#include <QWidget>
 #include <optional>
 #include <vector>
 
 #include "event_sprites.h"
 #include "foundation/geo/geo.h"
-#include "foundation/records.h"
 #include "foundation/quakes/shown_events.h"
+#include "foundation/records.h"
+#include "hover_tip_widget.h"
 #include "map_layers.h"
 #include "map_viewport.h"
 
@@ -28,7 +28,7 @@ namespace nimbrel {
 // size, the view or the place changes) and that world with the events and the legend on it
 // (drawn anew when they, the threshold or the view change; a new set of many events in steps).
 // A frame copies the second and draws the place, the newest event and the selection on top.
-class WorldMap : public QWidget {
+class WorldMap : public HoverTipWidget {
     Q_OBJECT
 
   public:
@@ -68,7 +68,7 @@ class WorldMap : public QWidget {
     void event_opened(std::size_t index);
 
   protected:
-    bool event(QEvent* e) override;
+    QString tip_at(QPoint pos) const override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -49,7 +49,7 @@ class FetcherTest : public ::testing::Test {
     }
 
     std::string error_of(const ResultMessage& m) {
-        EXPECT_EQ(m.kind(), "error");
+        EXPECT_TRUE(std::holds_alternative<std::string>(m.payload));
         auto* text = std::get_if<std::string>(&m.payload);
         return text ? *text : "";
     }
@@ -72,7 +72,7 @@ TEST_F(FetcherTest, ForecastPostsOneResultAndLogsNothing) {
         queue, [this](const std::string& line) { lines.push_back(line); }, endpoints);
     fetcher.fetch_forecast(51.5, -0.12);
     ResultMessage m = only_message();
-    ASSERT_EQ(m.kind(), "forecast");
+    ASSERT_TRUE(std::holds_alternative<ForecastResult>(m.payload));
     const auto& result = std::get<ForecastResult>(m.payload);
     EXPECT_EQ(result.lat, 51.5);
     ASSERT_TRUE(result.forecast);
@@ -94,7 +94,7 @@ TEST_F(FetcherTest, WeatherSuccessPostsOneSnapshot) {
     EXPECT_EQ(lines, std::vector<std::string>{
                          "FETCH weather lat=37.7749 lon=-122.4194 label='SF Bay (Default)'"});
     ResultMessage m = only_message();
-    ASSERT_EQ(m.kind(), "weather");
+    ASSERT_TRUE(std::holds_alternative<WeatherSnapshot>(m.payload));
     const auto& snap = std::get<WeatherSnapshot>(m.payload);
     EXPECT_EQ(snap.temperature_c, 14.1);
     EXPECT_EQ(snap.location_label, "SF Bay (Default)");
@@ -114,7 +114,7 @@ TEST_F(FetcherTest, QuakesSuccessPostsTheSortedEvents) {
     make_fetcher().fetch_quakes();
     EXPECT_EQ(lines, std::vector<std::string>{"FETCH quakes feed=all_day"});
     ResultMessage m = only_message();
-    ASSERT_EQ(m.kind(), "quakes");
+    ASSERT_TRUE(std::holds_alternative<std::vector<QuakeEvent>>(m.payload));
     EXPECT_EQ(m.feed, "all_day");
     EXPECT_EQ(std::get<std::vector<QuakeEvent>>(m.payload).size(), 151u);
     EXPECT_EQ(server.request_lines().at(0), "GET /feed/all_day.geojson HTTP/1.1");
@@ -126,7 +126,7 @@ TEST_F(FetcherTest, ChosenFeedIsAskedForAndNamed) {
     server.route("/feed/2.5_week.geojson", Route{.body = testing::fixture("usgs_all_day.geojson")});
     make_fetcher().fetch_quakes({QuakeLevel::M2_5, QuakePeriod::Week});
     ResultMessage week = only_message();
-    EXPECT_EQ(week.kind(), "quakes");
+    EXPECT_TRUE(std::holds_alternative<std::vector<QuakeEvent>>(week.payload));
     EXPECT_EQ(week.feed, "2.5_week");
     EXPECT_EQ(server.request_lines().at(0), "GET /feed/2.5_week.geojson HTTP/1.1");
     make_fetcher().fetch_quakes({QuakeLevel::Significant, QuakePeriod::Month});
@@ -209,7 +209,7 @@ TEST_F(FetcherTest, AnswersNestedTooDeepOrOfTooManyValuesAreRefused) {
     server.route("/too-deep", Route{.body = nested(65)});
     server.route("/hostile", Route{.body = nested(998)});
     make_fetcher("/deepest").fetch_weather(1, 2, "x");
-    EXPECT_EQ(only_message().kind(), "weather");
+    EXPECT_TRUE(std::holds_alternative<WeatherSnapshot>(only_message().payload));
     for (const char* path : {"/too-deep", "/hostile"}) {
         make_fetcher(path).fetch_weather(1, 2, "x");
         const std::string error = error_of(only_message());

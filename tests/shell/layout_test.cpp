@@ -27,6 +27,7 @@
 #include "views/quakes_tab.h"
 #include "views/settings_tab.h"
 #include "views/weather_tab.h"
+#include "widgets/card.h"
 
 using namespace nimbrel;
 using nimbrel::testing::AppHarness;
@@ -174,11 +175,11 @@ class LayoutTest : public QObject {
 
     void cardHasTitleRowAndGrowingBody() {
         AppHarness h;
-        NimbrelApp* app = h.start();
+        QVERIFY(h.start());  // the window brings the look
         QWidget host;
         auto* host_layout = new QVBoxLayout(&host);
         host_layout->setContentsMargins(0, 0, 0, 0);
-        auto [card, body] = app->_card(&host, "Situation Summary");
+        auto [card, body] = make_card(&host, "Situation Summary");
         host_layout->addWidget(card);
         QCOMPARE(card->parentWidget(), &host);
         QCOMPARE(card->property("styleName").toString(), QString("Card.TFrame"));

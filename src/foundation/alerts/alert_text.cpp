@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/alerts/alert_text.h"
 
-#include "foundation/text/number_text.h"
 #include "foundation/quakes/quake_text.h"
+#include "foundation/text/number_text.h"
 
 namespace nimbrel {
+
+std::string wind_alert_level_text() {
+    return fixed(WIND_ALERT_KMH, 0) + " km/h";
+}
 
 std::string wind_headline(double kmh) {
     return "Wind Alert: " + fixed(kmh, 1) + " km/h";

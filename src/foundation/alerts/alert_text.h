@@ -10,6 +10,9 @@
 
 namespace nimbrel {
 
+// The wind alert's level as it is written: "50 km/h".
+std::string wind_alert_level_text();
+
 // "Wind Alert: {km/h} km/h": the wind alert in the ALERTS line and in its notification.
 std::string wind_headline(double kmh);
 
