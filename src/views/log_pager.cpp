@@ -20,15 +20,6 @@ namespace nimbrel {
 
 namespace {
 
-// Blocks kept in the view beyond the ones on screen, on each side: scrolling back and forth a
-// little then never unpacks the same block again and again.
-constexpr std::size_t KEPT_BESIDE_SCREEN = 2;
-
-// Blocks' worth of text the view may hold before it lets blocks go (half a mebibyte at the
-// usual block size): a log of that size stays whole in the view, selectable and readable at
-// once. More makes every jump dearer, since the view's whole text is replaced then.
-constexpr std::size_t VIEW_HOLDS_BLOCKS = 16;
-
 // The property of a character's format that says which of the log's characters it stands for.
 constexpr int STAND_IN_PROPERTY = QTextFormat::UserProperty + 1;
 
@@ -70,9 +61,9 @@ LogPager::LogPager(QPlainTextEdit* view, std::size_t block_bytes,
       view_(view),
       bar_(view->verticalScrollBar()),
       block_bytes_(std::max<std::size_t>(block_bytes, 1)),
+      window_(block_bytes_),
       reader_(this, block_bytes_, std::move(read_gate), [this] { finish_loading(); }) {
     store_.insert(0, {LogBlock{}});
-    edited_.assign(1, false);
     view_->installEventFilter(this);
     // Blocks are fetched once the view is done with what moved it: in the midst of its own
     // layout (a resize clamps the scroll bar) its line counts are not yet up to date.
@@ -89,7 +80,8 @@ LogPager::LogPager(QPlainTextEdit* view, std::size_t block_bytes,
             [this](int position, int /*removed*/, int added) {
                 if (own_edits_ > 0) return;
                 for (std::size_t i = 0; i < blocks_in_view(); ++i)
-                    if (start_of(i) <= position + added && end_of(i) >= position) edited_[i] = true;
+                    if (start_of(i) <= position + added && end_of(i) >= position)
+                        window_.mark_edited(i);
             });
 }
 
@@ -256,11 +248,11 @@ void LogPager::put_on_top(int position) {
 void LogPager::settle() {
     const Busy busy(*this);
     for (std::size_t round = 0; round < store_.size(); ++round) {
-        // Below first: a view that holds less than a screen can keep its top only once the
-        // text below fills the screen.
-        if (hi_ < store_.size() && view_block_at(bottom_position()) + 1 == blocks_in_view()) {
+        const LogWindow::Step step = window_.next_to_add(
+            store_.size(), view_block_at(top_position()), view_block_at(bottom_position()));
+        if (step == LogWindow::Step::AddBelow) {
             load_after();
-        } else if (lo_ > 0 && view_block_at(top_position()) == 0) {
+        } else if (step == LogWindow::Step::AddAbove) {
             // Should it still not keep its top, the next block waits until the view has laid
             // out this one.
             if (!load_before()) {
@@ -271,16 +263,17 @@ void LogPager::settle() {
             break;
         }
     }
-    const auto full = [this] {
-        return static_cast<std::size_t>(end_position()) > VIEW_HOLDS_BLOCKS * block_bytes_;
-    };
-    const std::size_t bottom = view_block_at(bottom_position());
-    for (std::size_t below = blocks_in_view() - 1 - bottom; below > KEPT_BESIDE_SCREEN && full();
-         --below)
-        drop_bottom();
-    for (std::size_t above = view_block_at(top_position()); above > KEPT_BESIDE_SCREEN && full();
-         --above)
-        drop_top();
+    for (;;) {
+        const LogWindow::Step step =
+            window_.next_to_drop(view_block_at(top_position()), view_block_at(bottom_position()),
+                                 static_cast<std::size_t>(end_position()));
+        if (step == LogWindow::Step::DropBelow)
+            drop_bottom();
+        else if (step == LogWindow::Step::DropAbove)
+            drop_top();
+        else
+            break;
+    }
 }
 
 bool LogPager::load_before() {
@@ -289,15 +282,14 @@ bool LogPager::load_before() {
     {
         const OwnEdit edit(*this);
         QTextCursor at_start(view_->document());
-        insert_view_text(at_start, packer_.unpack(store_[lo_ - 1]));
+        insert_view_text(at_start, packer_.unpack(store_[window_.first() - 1]));
     }
     const int length = end_position() - before;
     // A boundary at the very start kept its place; it belongs after the new text.
     for (QTextCursor& start : starts_)
         if (start.position() < length) start.setPosition(length);
     starts_.insert(starts_.begin(), boundary_at(length));
-    edited_.insert(edited_.begin(), false);
-    --lo_;
+    window_.added_above();
     return restore(top, length);
 }
 
@@ -308,18 +300,17 @@ void LogPager::load_after() {
         const OwnEdit edit(*this);
         QTextCursor at_end(view_->document());
         at_end.movePosition(QTextCursor::End);
-        insert_view_text(at_end, packer_.unpack(store_[hi_]));
+        insert_view_text(at_end, packer_.unpack(store_[window_.end()]));
     }
     starts_.push_back(boundary_at(end));
-    edited_.push_back(false);
-    ++hi_;
+    window_.added_below();
     restore(top, 0);
 }
 
 void LogPager::write_back(std::size_t i) {
-    if (!edited_[i]) return;
-    store_[lo_ + i] = packer_.pack(clean_range(start_of(i), end_of(i)));
-    edited_[i] = false;
+    if (!window_.edited(i)) return;
+    store_[window_.first() + i] = packer_.pack(clean_range(start_of(i), end_of(i)));
+    window_.packed_anew(i);
 }
 
 void LogPager::drop_top() {
@@ -333,8 +324,7 @@ void LogPager::drop_top() {
         block.removeSelectedText();
     }
     starts_.erase(starts_.begin());
-    edited_.erase(edited_.begin());
-    ++lo_;
+    window_.dropped_above();
     restore(top, -end);
 }
 
@@ -350,17 +340,14 @@ void LogPager::drop_bottom() {
         block.removeSelectedText();
     }
     starts_.pop_back();
-    edited_.pop_back();
-    --hi_;
+    window_.dropped_below();
     restore(top, 0);
 }
 
 void LogPager::show_only(std::size_t block) {
     for (std::size_t i = 0; i < blocks_in_view(); ++i) write_back(i);
     starts_.clear();
-    edited_.assign(1, false);
-    lo_ = block;
-    hi_ = block + 1;
+    window_.show_only(block);
     const OwnEdit edit(*this);
     const LogViewText text = log_view_text(packer_.unpack(store_[block]));
     if (text.stand_ins.empty()) {
@@ -374,19 +361,17 @@ void LogPager::show_only(std::size_t block) {
 
 void LogPager::seal_last() {
     const std::size_t last = blocks_in_view() - 1;
-    store_[hi_ - 1] = packer_.pack(clean_range(start_of(last), end_position()));
-    edited_[last] = false;
-    store_.insert(hi_, {LogBlock{}});
+    store_[window_.end() - 1] = packer_.pack(clean_range(start_of(last), end_position()));
+    window_.packed_anew(last);
+    store_.insert(window_.end(), {LogBlock{}});
     starts_.push_back(boundary_at(end_position()));
-    edited_.push_back(false);
-    ++hi_;
+    window_.added_below();
 }
 
 void LogPager::prepend(std::vector<LogBlock> blocks) {
     const std::size_t count = blocks.size();
     store_.insert(0, std::move(blocks));
-    lo_ += count;
-    hi_ += count;
+    window_.blocks_put_before(count);
 }
 
 void LogPager::moved() {
@@ -403,7 +388,7 @@ void LogPager::load(const std::filesystem::path& path) {
     store_.clear();
     store_.insert(0, {packer_.pack(start->tail)});
     show_only(0);
-    if (start->head_bytes > VIEW_HOLDS_BLOCKS * block_bytes_) {
+    if (!window_.holds_whole(start->head_bytes)) {
         reader_.start(std::move(start->file), start->head_bytes);
     } else if (start->head_bytes > 0) {
         // A log the view may hold whole is read and shown whole at once: a few milliseconds.
@@ -411,7 +396,7 @@ void LogPager::load(const std::filesystem::path& path) {
         if (std::optional<std::vector<LogBlock>> head =
                 pack_log_head(*start->file, start->head_bytes, block_bytes_, never)) {
             prepend(std::move(*head));
-            while (lo_ > 0) load_before();
+            while (window_.first() > 0) load_before();
         }
     }
     show_end();
@@ -420,15 +405,15 @@ void LogPager::load(const std::filesystem::path& path) {
 void LogPager::append_line(const QString& line) {
     {
         const Busy busy(*this);
-        if (hi_ < store_.size()) show_only(store_.size() - 1);
+        if (window_.end() < store_.size()) show_only(store_.size() - 1);
         {
             const OwnEdit edit(*this);
             QTextCursor at_end(view_->document());
             at_end.movePosition(QTextCursor::End);
             insert_view_text(at_end, line.toStdString());
         }
-        edited_.back() = true;
-        LogBlock& last = store_[hi_ - 1];
+        window_.mark_edited(blocks_in_view() - 1);
+        LogBlock& last = store_[window_.end() - 1];
         last.lines += static_cast<std::size_t>(line.count(QChar('\n')));
         last.bytes += static_cast<std::size_t>(line.size());
         if (static_cast<std::size_t>(end_position() - start_of(blocks_in_view() - 1)) >=
@@ -447,9 +432,7 @@ void LogPager::clear() {
         store_.clear();
         store_.insert(0, {LogBlock{}});
         starts_.clear();
-        edited_.assign(1, false);
-        lo_ = 0;
-        hi_ = 1;
+        window_.show_only(0);
         const OwnEdit edit(*this);
         view_->clear();
     }
@@ -487,9 +470,9 @@ std::string LogPager::clean_text() {
     // A block in the view is read from it only when the user changed it; the others are as
     // they were packed, whatever the view does to show them.
     for (std::size_t k = 0; k < store_.size(); ++k) {
-        const bool changed = k >= lo_ && k < hi_ && edited_[k - lo_];
-        text +=
-            changed ? clean_range(start_of(k - lo_), end_of(k - lo_)) : packer_.unpack(store_[k]);
+        const std::size_t in_view = k - std::min(k, window_.first());
+        text += window_.changed_in_view(k) ? clean_range(start_of(in_view), end_of(in_view))
+                                           : packer_.unpack(store_[k]);
     }
     return text;
 }
@@ -500,19 +483,19 @@ std::size_t LogPager::top_line() const {
     const QString before = range_text(start_of(i), position);
     const auto within = static_cast<std::size_t>(before.count(QChar::ParagraphSeparator) +
                                                  before.count(QChar::LineSeparator));
-    return store_.lines_before(lo_ + i) + within;
+    return store_.lines_before(window_.first() + i) + within;
 }
 
 bool LogPager::at_end() const {
-    return hi_ == store_.size() && bar_->value() == bar_->maximum();
+    return window_.end() == store_.size() && bar_->value() == bar_->maximum();
 }
 
 void LogPager::show_line(std::size_t line) {
     {
         const Busy busy(*this);
         const std::size_t block = store_.block_of_line(line);
-        if (block < lo_ || block >= hi_) show_only(block);
-        const std::size_t i = block - lo_;
+        if (!window_.holds(block)) show_only(block);
+        const std::size_t i = block - window_.first();
         const int start = start_of(i);
         const QString text = range_text(start, end_of(i));
         std::size_t skip = line - std::min(line, store_.lines_before(block));
@@ -536,7 +519,7 @@ void LogPager::show_line(std::size_t line) {
 void LogPager::show_end() {
     {
         const Busy busy(*this);
-        if (hi_ < store_.size()) show_only(store_.size() - 1);
+        if (window_.end() < store_.size()) show_only(store_.size() - 1);
         bar_->setValue(bar_->maximum());
         settle();
         bar_->setValue(bar_->maximum());

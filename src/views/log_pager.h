@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/log/log_store.h"
+#include "foundation/log/log_window.h"
 #include "log_head_reader.h"
 #include "log_view_text.h"
 
@@ -22,11 +23,12 @@ class QScrollBar;
 namespace nimbrel {
 
 // The whole log shown through a text view that holds only the blocks near what is on screen.
-// Every block is kept packed in a store; the view holds a run of them, `lo_` to `hi_`, and
-// loads the next one above or below as soon as the screen reaches the first or last it holds.
-// Blocks far from the screen leave the view again; one the user has edited is packed anew
-// first, so edits are kept. The file's last block is read at once; the blocks before it are
-// read and packed on a thread of their own and join the store when they are ready.
+// Every block is kept packed in a store; the view holds a run of them (which, and which were
+// edited, is kept by a LogWindow), and loads the next one above or below as soon as the screen
+// reaches the first or last it holds. Blocks far from the screen leave the view again; one the
+// user has edited is packed anew first, so edits are kept. The file's last block is read at
+// once; the blocks before it are read and packed on a thread of their own and join the store
+// when they are ready.
 class LogPager : public QObject {
     Q_OBJECT
 
@@ -61,7 +63,7 @@ class LogPager : public QObject {
     bool loading() const { return reader_.running(); }
     std::size_t blocks() const { return store_.size(); }
     std::size_t packed_bytes() const { return store_.packed_bytes(); }
-    std::size_t blocks_in_view() const { return hi_ - lo_; }
+    std::size_t blocks_in_view() const { return window_.size(); }
 
     // The clean text of a stretch of the view (positions in the view's document), with the
     // log's characters that the view shows as others put back: what a copy gives.
@@ -119,10 +121,9 @@ class LogPager : public QObject {
     std::size_t block_bytes_;
     LogBlockStore store_;
     LogPacker packer_;
-    std::size_t lo_ = 0;
-    std::size_t hi_ = 1;
-    std::vector<QTextCursor> starts_;  // starts_[i]: where block lo_ + i + 1 starts in the view
-    std::vector<bool> edited_;         // per block in the view: changed since it was packed
+    LogWindow window_;
+    // starts_[i]: where the view's block i + 1 starts in its text.
+    std::vector<QTextCursor> starts_;
     int busy_ = 0;
     int own_edits_ = 0;
     bool settle_queued_ = false;
