@@ -72,7 +72,8 @@ void week_fetch_end_to_end(benchmark::State& state) {
     for (auto _ : state) {
         fetcher.fetch_quakes();
         auto message = queue->try_pop();
-        if (!message || message->kind() != "quakes") state.SkipWithError("fetch failed");
+        if (!message || !std::holds_alternative<std::vector<QuakeEvent>>(message->payload))
+            state.SkipWithError("fetch failed");
         benchmark::DoNotOptimize(message);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bench::week_feed().size()));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What one result costs the UI thread on a shown window at the default size: _apply_quakes
-// (table rebuild, map, Overview line and alert evaluation included) for the real week feed and
+// What one result costs the UI thread on a shown window at the default size, taken off the queue
+// by the pump as every result is (table rebuild, map, Overview line and alert evaluation
+// included) for the real week feed and
 // a month-size feed with each tab in front, a new order and a new filter of the month-size feed
 // with the Earthquakes tab and the Map tab in front, and _apply_weather for the London answer.
 // Each is measured with the relayout and the repaint of what it changed, as the event loop
@@ -17,12 +18,14 @@
 #include <thread>
 
 #include "bench_support.h"
+#include "deliver.h"
 #include "feeds/http_client.h"
 #include "feeds/quake_client.h"
 #include "feeds/weather_client.h"
 #include "foundation/settings/config_store.h"
 #include "foundation/text/values.h"
 #include "shell/nimbrel_app.h"
+#include "shell/quake_watch.h"
 #include "support/fixtures.h"
 #include "support/offline_environment.h"
 #include "support/temp_dir.h"
@@ -79,7 +82,7 @@ void apply_quakes(benchmark::State& state) {
         state.PauseTiming();
         std::vector<QuakeEvent> copy = from_worker(events);
         state.ResumeTiming();
-        app._apply_quakes(std::move(copy));
+        bench::deliver(app, {std::move(copy)});
         flush();
     }
     state.counters["events"] = static_cast<double>(events.size());
@@ -91,7 +94,7 @@ void apply_quakes(benchmark::State& state) {
 // 3 Map).
 void rearrange(benchmark::State& state) {
     NimbrelApp& app = window();
-    app._apply_quakes(feed(1));
+    bench::deliver(app, {feed(1)});
     bring_forward(static_cast<int>(state.range(1)));
     auto* sort = app.findChild<QComboBox*>("quake_sort");
     auto* place = app.findChild<QLineEdit*>("quake_filter_place");
@@ -109,7 +112,7 @@ void rearrange(benchmark::State& state) {
     sort->setCurrentIndex(0);
     emit sort->activated(0);
     place->clear();
-    state.counters["shown"] = static_cast<double>(app.quakes().shown().size());
+    state.counters["shown"] = static_cast<double>(app.quakes().arranged().shown().size());
 }
 
 void apply_weather(benchmark::State& state) {
@@ -122,7 +125,7 @@ void apply_weather(benchmark::State& state) {
         state.PauseTiming();
         WeatherSnapshot copy = snapshot;
         state.ResumeTiming();
-        app._apply_weather(std::move(copy));
+        bench::deliver(app, {std::move(copy)});
         flush();
     }
 }
@@ -130,7 +133,7 @@ void apply_weather(benchmark::State& state) {
 // Arguments: 0 a frame from the cached layers, 1 a frame that redraws them.
 void map_frame(benchmark::State& state) {
     NimbrelApp& app = window();
-    app._apply_quakes(feed(1));
+    bench::deliver(app, {feed(1)});
     app.nb()->setCurrentWidget(app.tab_map());
     QCoreApplication::processEvents();
     auto* map = app.findChild<WorldMap*>("world_map");
@@ -161,7 +164,7 @@ void map_steps(benchmark::State& state) {
         state.PauseTiming();
         std::vector<QuakeEvent> copy = from_worker(events);
         state.ResumeTiming();
-        app._apply_quakes(std::move(copy));
+        bench::deliver(app, {std::move(copy)});
         do {
             QElapsedTimer pass;
             pass.start();
@@ -178,7 +181,7 @@ void map_steps(benchmark::State& state) {
 // For reference: the whole window painted, with the month-size feed on the Earthquakes tab.
 void window_frame(benchmark::State& state) {
     NimbrelApp& app = window();
-    app._apply_quakes(feed(1));
+    bench::deliver(app, {feed(1)});
     bring_forward(2);
     for (auto _ : state) app.repaint();
 }

@@ -7,9 +7,11 @@
 #include <QApplication>
 
 #include "bench_support.h"
+#include "deliver.h"
 #include "feeds/forecast_client.h"
 #include "feeds/http_client.h"
 #include "shell/nimbrel_app.h"
+#include "shell/place_weather.h"
 #include "support/fixtures.h"
 #include "support/offline_environment.h"
 #include "support/temp_dir.h"
@@ -40,11 +42,11 @@ NimbrelApp& window() {
 }
 
 ForecastResult london() {
-    const NimbrelApp& app = window();
-    return {app.lat(),
-            app.lon(),
+    const GeoPoint place = window().weather().place();
+    return {place.lat,
+            place.lon,
             forecast_from_answer(parse_json(testing::fixture("open_meteo_forecast_london.json")),
-                                 app.lat(), app.lon(), NOW),
+                                 place.lat, place.lon, NOW),
             {}};
 }
 
@@ -55,7 +57,7 @@ void apply_forecast(benchmark::State& state) {
         state.PauseTiming();
         ForecastResult copy = result;  // the pump hands over its own copy
         state.ResumeTiming();
-        app._apply_forecast(std::move(copy));
+        bench::deliver(app, {std::move(copy)});
         // The relayout and the repaint of what changed (the chart painted anew, the days, the
         // labels), as the event loop would do them next.
         QCoreApplication::sendPostedEvents();
@@ -67,7 +69,7 @@ void apply_forecast(benchmark::State& state) {
 void chart_frame(benchmark::State& state) {
     NimbrelApp& app = window();
     const ForecastResult result = london();
-    app._apply_forecast(result);
+    bench::deliver(app, {result});
     QCoreApplication::processEvents();
     auto* chart = app.findChild<ForecastChart*>("forecast_chart");
     for (auto _ : state) {
@@ -79,7 +81,7 @@ void chart_frame(benchmark::State& state) {
 
 void window_frame(benchmark::State& state) {
     NimbrelApp& app = window();
-    app._apply_forecast(london());
+    bench::deliver(app, {london()});
     QCoreApplication::processEvents();
     for (auto _ : state) app.repaint();
 }

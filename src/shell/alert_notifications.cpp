@@ -2,10 +2,10 @@
 #include "alert_notifications.h"
 
 #include "foundation/alerts/alert_text.h"
-#include "foundation/settings/config_store.h"
 #include "foundation/geo/geo.h"
-#include "foundation/text/number_text.h"
 #include "foundation/quakes/quake_text.h"
+#include "foundation/settings/config_store.h"
+#include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 #include "notifier.h"
 #include "widgets/qt_text.h"
@@ -39,11 +39,11 @@ AlertNotifications::AlertNotifications(Notifier* notifier, SaveQueue& saves,
 
 void AlertNotifications::update(const AlertState& state, const std::vector<QuakeEvent>& quakes,
                                 const std::optional<WeatherSnapshot>& weather,
-                                const Settings& settings) {
+                                const Settings& settings, bool quakes_heard) {
     const GeoPoint here{settings.lat, settings.lon};
     const std::vector<AlertKind> news =
         tracker_.update(state, quakes, {here, {settings.nearby_radius_km, settings.nearby_min_mag}},
-                        {quakes_heard_, weather.has_value()});
+                        {quakes_heard, weather.has_value()});
     remember_told();
     if (!settings.desktop_notifications) return;
     for (AlertKind kind : news) {

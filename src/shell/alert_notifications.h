@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "foundation/alerts/alert_rules.h"
+#include "foundation/files/save_queue.h"
 #include "foundation/geo/geo.h"
 #include "foundation/json/json.h"
 #include "foundation/records.h"
-#include "foundation/files/save_queue.h"
 #include "foundation/settings/settings.h"
 
 namespace nimbrel {
@@ -29,15 +29,12 @@ class AlertNotifications : public QObject {
     AlertNotifications(Notifier* notifier, SaveQueue& saves, std::filesystem::path told_path,
                        QObject* parent);
 
-    // A quake result has arrived in this run: from now on the quake alerts told before the
-    // start no longer stand on their own.
-    void note_quakes_heard() { quakes_heard_ = true; }
-    bool quakes_heard() const { return quakes_heard_; }
-
     // Tells the desktop of the alerts that are news since the last evaluation, if the settings
-    // allow it; what counts as told is kept either way.
+    // allow it; what counts as told is kept either way. Until a quake result has come in this
+    // run (`quakes_heard`), the quake alerts told before the start stand on their own.
     void update(const AlertState& state, const std::vector<QuakeEvent>& quakes,
-                const std::optional<WeatherSnapshot>& weather, const Settings& settings);
+                const std::optional<WeatherSnapshot>& weather, const Settings& settings,
+                bool quakes_heard);
 
     // The forecast's wind warning for the watched place, empty for none: told once a spell (again
     // once it has ended and a new one comes, or the place changes), when the settings allow it.
@@ -63,7 +60,6 @@ class AlertNotifications : public QObject {
     std::filesystem::path told_path_;
     AlertTracker tracker_;
     JsonObject told_saved_;
-    bool quakes_heard_ = false;
     // The place whose wind spell was last told, while that spell lasts.
     std::optional<GeoPoint> wind_spell_at_;
     std::array<std::optional<QuakeEvent>, ALERT_KIND_COUNT> told_events_;

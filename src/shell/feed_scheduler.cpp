@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "feed_scheduler.h"
 
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -44,11 +43,6 @@ FeedScheduler::FeedScheduler(std::shared_ptr<const Fetcher> fetcher,
       fetcher_(std::move(fetcher)),
       queue_(std::move(queue)),
       clock_(std::move(clock)) {}
-
-void FeedScheduler::start() {
-    QTimer::singleShot(QUEUE_PUMP_MS, this, &FeedScheduler::pump);
-    QTimer::singleShot(REFRESH_CHECK_FIRST_MS, this, &FeedScheduler::check_due);
-}
 
 void FeedScheduler::stop() {
     stopped_ = true;
@@ -101,7 +95,6 @@ void FeedScheduler::check_due() {
         schedule.last_fetch = now;
         fetch(static_cast<Feed>(i));
     }
-    QTimer::singleShot(REFRESH_CHECK_MS, this, &FeedScheduler::check_due);
 }
 
 void FeedScheduler::pump() {
@@ -113,9 +106,10 @@ void FeedScheduler::pump() {
             set_last_fetch(Feed::Weather, clock_());
             emit weather_arrived(weather);
         },
-        [this, &feed](const std::vector<QuakeEvent>& quakes) {
+        [this, &feed](std::vector<QuakeEvent>& quakes) {
             set_last_fetch(Feed::Quakes, clock_());
-            emit quakes_arrived(quakes, feed);
+            emit quakes_arrived(std::make_shared<const std::vector<QuakeEvent>>(std::move(quakes)),
+                                feed);
         },
         [this](const PlaceSearchResult& places) { emit places_found(places); },
         [this](const ForecastResult& forecast) {
@@ -128,7 +122,6 @@ void FeedScheduler::pump() {
         feed = std::move(message->feed);
         std::visit(handle, message->payload);
     }
-    QTimer::singleShot(QUEUE_PUMP_MS, this, &FeedScheduler::pump);
 }
 
 }  // namespace nimbrel

@@ -21,7 +21,8 @@ namespace nimbrel {
 // is fetched at once.
 inline constexpr int MAX_FETCHES_IN_FLIGHT = 2;
 
-// Milliseconds between runs of the scheduler's self-re-arming timers.
+// Milliseconds between runs of the window's self-re-arming timers that drive the scheduler:
+// the queue pump and the refresh check.
 inline constexpr int QUEUE_PUMP_MS = 150;
 inline constexpr int REFRESH_CHECK_FIRST_MS = 300;
 inline constexpr int REFRESH_CHECK_MS = 750;
@@ -35,6 +36,7 @@ static_assert(static_cast<std::size_t>(Feed::Forecast) + 1 == FEED_COUNT);
 
 // Runs each feed's fetch on a worker thread when its interval has passed or when asked, takes
 // the workers' results off the queue on the UI thread and hands each kind to its own signal.
+// Its owner calls check_due and pump on timers of its own.
 class FeedScheduler : public QObject {
     Q_OBJECT
 
@@ -46,9 +48,7 @@ class FeedScheduler : public QObject {
     FeedScheduler(std::shared_ptr<const Fetcher> fetcher, std::shared_ptr<ResultQueue> queue,
                   std::function<double()> clock, QObject* parent);
 
-    // Arms the queue pump and the refresh check; after stop() neither runs again and results
-    // still arriving are dropped.
-    void start();
+    // After stop(), nothing is fetched and results still arriving are dropped.
     void stop();
 
     void set_job(Feed feed, Job job);
@@ -61,9 +61,9 @@ class FeedScheduler : public QObject {
     // Runs a job that belongs to no feed (a place search); false when no thread could start.
     bool run(Job job) const;
 
-    // Fetches what is due and schedules the next check.
+    // Fetches what is due.
     void check_due();
-    // Hands every waiting result to its signal and schedules the next pump.
+    // Hands every waiting result to its signal.
     void pump();
 
     // When the feed was last fetched or answered, in the clock's seconds; 0 makes it due.
@@ -73,8 +73,10 @@ class FeedScheduler : public QObject {
 
   signals:
     void weather_arrived(const WeatherSnapshot& snapshot);
-    // `feed` names the feed the events came from; empty when not known.
-    void quakes_arrived(const std::vector<QuakeEvent>& events, const std::string& feed);
+    // `feed` names the feed the events came from; empty when not known. The result is handed
+    // on whole, not copied.
+    void quakes_arrived(const std::shared_ptr<const std::vector<QuakeEvent>>& events,
+                        const std::string& feed);
     void places_found(const PlaceSearchResult& result);
     // A forecast or why there is none; never logged.
     void forecast_arrived(const nimbrel::ForecastResult& result);

@@ -22,12 +22,11 @@ QWidget* NimbrelApp::_build_logs_tab() {
 }
 
 void NimbrelApp::deliver_log_line(const std::string& line, const std::string& message) {
-    if (tab_logs_ != nullptr) tab_logs_->append_line(qtext(line));
+    tab_logs_->append_line(qtext(line));
     show_status(message);
 }
 
 void NimbrelApp::show_status(const std::string& message) {
-    if (status_line_ == nullptr) return;
     const QList<uint> code_points = qtext(message).toUcs4();
     const QList<uint> shown = code_points.mid(0, STATUS_MAX_CODE_POINTS);
     status_line_->setText(

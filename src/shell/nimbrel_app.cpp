@@ -2,12 +2,18 @@
 #include "nimbrel_app.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 
+#include "alert_monitor.h"
 #include "alert_notifications.h"
 #include "foundation/files/file_io.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 #include "notifier.h"
+#include "place_search.h"
+#include "place_weather.h"
+#include "quake_watch.h"
+#include "settings_model.h"
 #include "tray.h"
 #include "views/log_pager.h"
 #include "views/logs_tab.h"
@@ -24,41 +30,43 @@ NimbrelApp::NimbrelApp(AppEnvironment env) : env_(std::move(env)) {
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(C_BG));
     setPalette(background);
+    boot_time_ = clock_seconds();
 
-    cfg_ = load_config(env_.config_path());
-    settings_ = load_settings(cfg_);
-
+    // The owners of the state first; the tabs are built from what they hold.
+    settings_ = new SettingsModel(env_.config_path(), saves_, this);
     // Workers may outlive the window, so they log through the shared sink, never through it.
     log_sink_ = std::make_shared<LogSink>(env_.log_path());
-    log_sink_->attach(this, [this](const std::string& line, const std::string& message) {
-        deliver_log_line(line, message);
-    });
     auto queue = std::make_shared<ResultQueue>();
     auto fetcher = std::make_shared<const Fetcher>(
         queue, [sink = log_sink_](const std::string& message) { sink->log(message); }, env_.feeds);
     feeds_ = new FeedScheduler(
         std::move(fetcher), std::move(queue), [this] { return clock_seconds(); }, this);
-    connect(feeds_, &FeedScheduler::weather_arrived, this, &NimbrelApp::_apply_weather);
-    connect(feeds_, &FeedScheduler::quakes_arrived, this, &NimbrelApp::_on_quakes_arrived);
-    connect(feeds_, &FeedScheduler::places_found, this, &NimbrelApp::_on_places_found);  // no log
-    connect(feeds_, &FeedScheduler::forecast_arrived, this, &NimbrelApp::_apply_forecast);
-    connect(feeds_, &FeedScheduler::fetch_failed, this,
-            [this](const std::string& error) { log("ERROR " + error); });
-    schedule_feeds();
-
-    alerts_ = new AlertNotifications(env_.make_notifier(this), saves_, env_.notified_path(), this);
-    connect(alerts_, &AlertNotifications::activated, this, &NimbrelApp::_on_notification_activated);
+    const Settings& s = settings_->values();
+    weather_ = new PlaceWeather({s.lat, s.lon}, this);
+    quakes_ = new QuakeWatch(this);
+    quakes_->set_here({s.lat, s.lon});
+    place_search_ = new PlaceSearch(*feeds_, this);
+    monitor_ = new AlertMonitor(*quakes_, *weather_, *settings_, this);
+    notifications_ =
+        new AlertNotifications(env_.make_notifier(this), saves_, env_.notified_path(), this);
 
     _apply_style();
     _build_layout();
     _build_tray();
     _build_shortcuts();
+    log_sink_->attach(this, [this](const std::string& line, const std::string& message) {
+        deliver_log_line(line, message);
+    });
+    connect_owners();
+    schedule_feeds();
 
-    feeds_->start();
+    QTimer::singleShot(QUEUE_PUMP_MS, this, &NimbrelApp::_process_queue);
+    QTimer::singleShot(REFRESH_CHECK_FIRST_MS, this, &NimbrelApp::_refresh_loop);
+    QTimer::singleShot(CLOCK_TICK_MS, this, &NimbrelApp::_tick_clock);
 
     log(std::string("BOOT ") + APP_TITLE + " v" + APP_VERSION);
-    log("CONFIG lat=" + plain_text(lat()) + " lon=" + plain_text(lon()) + " label='" +
-        location_label() + "'");
+    log("CONFIG lat=" + plain_text(s.lat) + " lon=" + plain_text(s.lon) + " label='" +
+        s.location_label + "'");
     _trigger_fetch_all();
 }
 
@@ -66,42 +74,51 @@ NimbrelApp::~NimbrelApp() {
     log_sink_->detach();
 }
 
+void NimbrelApp::connect_owners() {
+    connect(feeds_, &FeedScheduler::fetch_failed, this,
+            [this](const std::string& error) { log("ERROR " + error); });
+    connect_weather();
+    connect_quakes();
+    connect_alerts();
+    connect_settings();
+    connect_tray();
+}
+
 void NimbrelApp::log(const std::string& message) {
     log_sink_->log(message);
 }
 
 void NimbrelApp::schedule_feeds() {
-    feeds_->set_job(Feed::Weather, [lat = lat(), lon = lon(), label = location_label()](
+    const Settings& s = settings_->values();
+    feeds_->set_job(Feed::Weather, [lat = s.lat, lon = s.lon, label = s.location_label](
                                        const Fetcher& f) { f.fetch_weather(lat, lon, label); });
     feeds_->set_job(Feed::Quakes,
-                    [feed = settings_.quake_feed](const Fetcher& f) { f.fetch_quakes(feed); });
+                    [feed = s.quake_feed](const Fetcher& f) { f.fetch_quakes(feed); });
     feeds_->set_job(Feed::Forecast,
-                    [lat = lat(), lon = lon()](const Fetcher& f) { f.fetch_forecast(lat, lon); });
-    feeds_->set_interval(Feed::Weather, refresh_weather_sec());
-    feeds_->set_interval(Feed::Quakes, refresh_quakes_sec());
+                    [lat = s.lat, lon = s.lon](const Fetcher& f) { f.fetch_forecast(lat, lon); });
+    feeds_->set_interval(Feed::Weather, s.refresh_weather_sec);
+    feeds_->set_interval(Feed::Quakes, s.refresh_quakes_sec);
     feeds_->set_interval(Feed::Forecast, FORECAST_REFRESH_SEC);
 }
 
-void NimbrelApp::_refresh_loop() {
-    feeds_->check_due();
+void NimbrelApp::_process_queue() {
+    if (closing_) return;
+    feeds_->pump();
+    QTimer::singleShot(QUEUE_PUMP_MS, this, &NimbrelApp::_process_queue);
 }
 
-void NimbrelApp::_process_queue() {
-    feeds_->pump();
+void NimbrelApp::_refresh_loop() {
+    if (closing_) return;
+    feeds_->check_due();
+    QTimer::singleShot(REFRESH_CHECK_MS, this, &NimbrelApp::_refresh_loop);
+}
+
+double NimbrelApp::clock_seconds() const {
+    return std::chrono::duration<double>(env_.clock().time_since_epoch()).count();
 }
 
 void NimbrelApp::_persist_config() {
-    store_settings(settings_, cfg_);
-    _save_config();
-}
-
-void NimbrelApp::_save_config() {
-    // The flush to the disk takes up to several milliseconds: too long for the UI thread.
-    saves_.save(cfg_, env_.config_path());
-}
-
-void NimbrelApp::_finish_saves() {
-    saves_.finish();
+    settings_->persist();
 }
 
 void NimbrelApp::_on_close() {
@@ -113,7 +130,7 @@ void NimbrelApp::_on_close() {
     // An export asked for is written before the end, whatever it still waits for.
     tab_logs_->pager()->complete_waiting();
     _persist_config();
-    _finish_saves();
+    saves_.finish();
     log("SHUTDOWN requested");
     // Workers still running log to the file only from here on.
     log_sink_->detach();
@@ -122,14 +139,14 @@ void NimbrelApp::_on_close() {
 
 void NimbrelApp::closeEvent(QCloseEvent* event) {
     // Kept in the tray: the window goes out of the way and the watch goes on.
-    if (!closing_ && settings_.keep_in_tray && tray_present()) {
+    if (!closing_ && settings_->values().keep_in_tray && tray_->present()) {
         event->ignore();
         hide();
         if (!told_still_running_) {
             told_still_running_ = true;
-            alerts_->tell("Nimbrel is still running",
-                          "It keeps watch in the tray. To end it, choose Quit in the tray icon's "
-                          "menu or press Ctrl+Q in the window.");
+            notifications_->tell("Nimbrel is still running",
+                                 "It keeps watch in the tray. To end it, choose Quit in the tray "
+                                 "icon's menu or press Ctrl+Q in the window.");
         }
         return;
     }

@@ -2,24 +2,39 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "foundation/alerts/alert_text.h"
+#include "alert_monitor.h"
+#include "alert_notifications.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 #include "nimbrel_app.h"
+#include "place_weather.h"
+#include "quake_watch.h"
+#include "settings_model.h"
 #include "views/overview_tab.h"
 #include "widgets/qt_text.h"
 
 namespace nimbrel {
 
 QWidget* NimbrelApp::_build_overview_tab() {
-    tab_overview_ = new OverviewTab(qtext(settings_.location_label), nb_);
-    boot_time_ = clock_seconds();
-    QTimer::singleShot(CLOCK_TICK_MS, this, &NimbrelApp::_tick_clock);
+    tab_overview_ = new OverviewTab(qtext(settings_->values().location_label), nb_);
     return tab_overview_;
 }
 
-double NimbrelApp::clock_seconds() const {
-    return std::chrono::duration<double>(env_.clock().time_since_epoch()).count();
+void NimbrelApp::connect_alerts() {
+    // The four that follow the alerts, in the order they are told.
+    connect(monitor_, &AlertMonitor::evaluated, this, &NimbrelApp::_update_overview_alerts);
+    connect(monitor_, &AlertMonitor::evaluated, this,
+            [this](const AlertState&, const std::string& text) {
+                if (!text.empty()) _append_preview("ALERT", text);
+            });
+    connect(monitor_, &AlertMonitor::evaluated, this, &NimbrelApp::_update_tray);
+    connect(monitor_, &AlertMonitor::evaluated, notifications_,
+            [this](const AlertState& state, const std::string&) {
+                notifications_->update(state, quakes_->all(), weather_->reading(),
+                                       settings_->values(), quakes_->heard());
+            });
+    connect(notifications_, &AlertNotifications::activated, this,
+            &NimbrelApp::_on_notification_activated);
 }
 
 void NimbrelApp::_tick_clock() {
@@ -39,21 +54,11 @@ void NimbrelApp::_tick_clock() {
     QTimer::singleShot(CLOCK_TICK_MS, this, &NimbrelApp::_tick_clock);
 }
 
-void NimbrelApp::_update_overview_alerts() {
-    const AlertState state = evaluate_alerts(
-        quakes_.all(), last_weather_, settings_.mag_alert_threshold, {settings_.lat, settings_.lon},
-        {settings_.nearby_radius_km, settings_.nearby_min_mag});
-    const std::string alerts =
-        alert_text(state, quakes_.all(), settings_.mag_alert_threshold, settings_.location_label);
-    tab_overview_->show_alerts(qtext(alerts));
-    if (!alerts.empty()) _append_preview("ALERT", alerts);
-    alerts_text_ = alerts;
-    _update_tray();
-    _notify_alerts(state);
+void NimbrelApp::_update_overview_alerts(const AlertState&, const std::string& text) {
+    tab_overview_->show_alerts(qtext(text));
 }
 
 void NimbrelApp::_append_preview(const std::string& tag, const std::string& msg) {
-    if (tab_overview_ == nullptr) return;
     tab_overview_->append_preview(qtext("[" + fmt_ts(utc_now()) + "] " + tag + ": " + msg + "\n"));
 }
 

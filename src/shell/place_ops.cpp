@@ -4,6 +4,7 @@
 #include "feeds/geocoding_client.h"
 #include "foundation/text/number_text.h"
 #include "nimbrel_app.h"
+#include "place_search.h"
 #include "views/settings_tab.h"
 #include "widgets/qt_text.h"
 
@@ -17,23 +18,16 @@ constexpr qsizetype PLACE_NAME_MIN_CHARS = 2;
 }  // namespace
 
 void NimbrelApp::_find_place() {
-    const QString name = tab_settings_->location_label_text().trimmed();
+    const QString name = tab_settings_->field_text("location_label").trimmed();
     if (name.toUcs4().size() < PLACE_NAME_MIN_CHARS) {
         env_.dialogs->error(this, "Find Place", "Type at least 2 characters of a place name.");
         return;
     }
-    // A newer search replaces one still under way: its answer will be dropped on arrival.
-    const std::uint64_t search = ++place_search_;
-    place_search_name_ = name;
-    const auto job = [search, text = name.toStdString()](const Fetcher& f) {
-        f.search_places(search, text);
-    };
-    if (!feeds_->run(job))
+    if (!place_search_->find(name))
         env_.dialogs->error(this, "Place Search Failed", "no thread could be started for it");
 }
 
 void NimbrelApp::_on_places_found(PlaceSearchResult result) {
-    if (result.search != place_search_) return;
     // Answered outside the queue pump, so that a dialog open here never holds results back.
     QTimer::singleShot(0, this, [this, result = std::move(result)] {
         if (closing_) return;
@@ -43,7 +37,7 @@ void NimbrelApp::_on_places_found(PlaceSearchResult result) {
         }
         if (result.places.empty()) {
             env_.dialogs->information(this, "No Place Found",
-                                      "No place matches \"" + place_search_name_ + "\".");
+                                      "No place matches \"" + place_search_->name() + "\".");
             return;
         }
         std::vector<QStringList> rows;

@@ -1,23 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "alert_notifications.h"
-#include "feeds/fetch_worker.h"
 #include "foundation/quakes/event_page.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 #include "nimbrel_app.h"
+#include "quake_watch.h"
+#include "settings_model.h"
 #include "views/map_tab.h"
 #include "views/overview_tab.h"
+#include "views/quake_table_model.h"
 #include "views/quakes_tab.h"
-#include "views/settings_tab.h"
 #include "widgets/clipboard.h"
 #include "widgets/qt_text.h"
 #include "widgets/step_field.h"
 
 namespace nimbrel {
 
+namespace {
+
+// Whether an event at this place in the shown list has a row in the table, which lists the
+// first of them; one beyond is the map's alone.
+bool in_table(std::optional<std::size_t> shown) {
+    return shown && *shown < static_cast<std::size_t>(QuakeTableModel::MAX_ROWS);
+}
+
+}  // namespace
+
 QWidget* NimbrelApp::_build_quakes_tab() {
-    tab_quakes_ =
-        new QuakesTab(qtext(plain_text(settings_.mag_alert_threshold)), settings_.quake_feed, nb_);
+    const Settings& s = settings_->values();
+    tab_quakes_ = new QuakesTab(qtext(plain_text(s.mag_alert_threshold)), s.quake_feed, nb_);
+    return tab_quakes_;
+}
+
+void NimbrelApp::connect_quakes() {
+    connect(feeds_, &FeedScheduler::quakes_arrived, this, &NimbrelApp::_on_quakes_arrived);
+    connect(quakes_, &QuakeWatch::result_changed, this, [this] {
+        tab_quakes_->show_fetched(qtext(fmt_ts(utc_now())));
+        _show_quakes();
+        tab_overview_->show_quakes(quakes_->all());
+    });
+    connect(quakes_, &QuakeWatch::arrangement_changed, this, &NimbrelApp::_show_quakes);
+    connect(quakes_, &QuakeWatch::selection_changed, this, &NimbrelApp::show_quake_selection);
+
     connect(tab_quakes_, &QuakesTab::refresh_requested, this, &NimbrelApp::_trigger_fetch_quakes);
     connect(tab_quakes_, &QuakesTab::copy_url_requested, this,
             &NimbrelApp::_copy_selected_quake_url);
@@ -25,52 +48,73 @@ QWidget* NimbrelApp::_build_quakes_tab() {
     connect(tab_quakes_, &QuakesTab::threshold_stepped, this,
             &NimbrelApp::_on_mag_threshold_change);
     connect(tab_quakes_, &QuakesTab::selection_changed, this, &NimbrelApp::_on_quake_select);
-    connect(tab_quakes_, &QuakesTab::feed_chosen, this, &NimbrelApp::_on_quake_feed_chosen);
-    connect(tab_quakes_, &QuakesTab::order_chosen, this, &NimbrelApp::_on_quake_order_chosen);
-    connect(tab_quakes_, &QuakesTab::filter_changed, this, &NimbrelApp::_on_quake_filter_changed);
-    quakes_.set_here({settings_.lat, settings_.lon});
-    return tab_quakes_;
+    connect(tab_quakes_, &QuakesTab::feed_chosen, this,
+            [this] { settings_->set_quake_feed(tab_quakes_->feed()); });
+    connect(tab_quakes_, &QuakesTab::order_chosen, this,
+            [this] { quakes_->set_order(tab_quakes_->order()); });
+    connect(tab_quakes_, &QuakesTab::filter_changed, this,
+            [this] { quakes_->set_filter(tab_quakes_->filter()); });
+
+    // The map shows the events the table shows, in the same order: an event's index there is
+    // its place in the shown list.
+    connect(tab_map_, &MapTab::event_chosen, this,
+            [this](std::size_t index) { quakes_->select_shown(index); });
+    connect(tab_map_, &MapTab::selection_cleared, this,
+            [this] { quakes_->select_shown(std::nullopt); });
+    connect(tab_map_, &MapTab::event_opened, this, [this](std::size_t index) {
+        const std::vector<std::size_t>& shown = quakes_->arranged().shown();
+        if (index < shown.size()) _open_quake_page(quakes_->all()[shown[index]]);
+    });
+
+    connect(settings_, &SettingsModel::quake_feed_changed, this, [this] {
+        schedule_feeds();
+        _trigger_fetch_quakes();
+    });
+    connect(settings_, &SettingsModel::threshold_changed, this, [this](double magnitude) {
+        tab_quakes_->show_threshold(magnitude);
+        tab_map_->show_threshold(magnitude);
+    });
+    tab_map_->show_threshold(settings_->values().mag_alert_threshold);
 }
 
-void NimbrelApp::_on_quakes_arrived(const std::vector<QuakeEvent>& events,
+void NimbrelApp::_on_quakes_arrived(const std::shared_ptr<const std::vector<QuakeEvent>>& events,
                                     const std::string& feed) {
     // The answer of a feed chosen before the one now: the newer choice's answer is on its way.
-    if (!feed.empty() && feed != quake_feed_name(settings_.quake_feed)) return;
+    if (!feed.empty() && feed != quake_feed_name(settings_->values().quake_feed)) return;
     _apply_quakes(events);
 }
 
-void NimbrelApp::_apply_quakes(std::vector<QuakeEvent> events) {
-    // The result replaced is let go once every view has the new one: the month's feed takes a
-    // millisecond or more to free, which need not be the UI thread's.
-    std::shared_ptr<const void> replaced = quakes_.result();
-    quakes_.set_events(std::move(events));
-    alerts_->note_quakes_heard();
-    log("OK quakes count=" + std::to_string(quakes_.all().size()));
-    tab_quakes_->show_fetched(qtext(fmt_ts(utc_now())));
-    _show_quakes();
-    tab_overview_->show_quakes(quakes_.all());
-    _update_overview_alerts();
-    release_on_worker(std::move(replaced));
+void NimbrelApp::_apply_quakes(std::shared_ptr<const std::vector<QuakeEvent>> events) {
+    log("OK quakes count=" + std::to_string(events->size()));
+    quakes_->set_result(std::move(events));
 }
 
 void NimbrelApp::_show_quakes() {
-    tab_quakes_->show_events(quakes_);
-    tab_map_->show_events(quakes_);
+    tab_quakes_->show_events(quakes_->arranged());
+    tab_map_->show_events(quakes_->arranged());
 }
 
 std::optional<int> NimbrelApp::_selected_quake_index() const {
-    const std::optional<int> row = tab_quakes_->selected_row();
-    const std::vector<std::size_t>& shown = quakes_.shown();
-    if (!row || static_cast<std::size_t>(*row) >= shown.size()) return std::nullopt;
-    return static_cast<int>(shown[static_cast<std::size_t>(*row)]);
+    // The Earthquakes tab's operations act on the selection its table shows.
+    const std::optional<std::size_t> shown = quakes_->selected_shown();
+    if (!in_table(shown)) return std::nullopt;
+    return static_cast<int>(quakes_->arranged().shown()[*shown]);
 }
 
 void NimbrelApp::_on_quake_select() {
-    const std::optional<int> index = _selected_quake_index();
-    tab_quakes_->show_selection(index ? &quakes_.all()[static_cast<std::size_t>(*index)] : nullptr);
-    // A row chosen in the table is the map's selection too; a table left without one leaves
-    // the map's own (an event beyond the table's rows) as it is.
-    if (index) tab_map_->select_event(static_cast<std::size_t>(*tab_quakes_->selected_row()));
+    if (const std::optional<int> row = tab_quakes_->selected_row()) {
+        quakes_->select_shown(static_cast<std::size_t>(*row));
+    } else if (in_table(quakes_->selected_shown())) {
+        // The table let its row go; a selection beyond its rows is the map's, and stays.
+        quakes_->select_shown(std::nullopt);
+    }
+}
+
+void NimbrelApp::show_quake_selection() {
+    const std::optional<std::size_t> shown = quakes_->selected_shown();
+    tab_quakes_->select_row(in_table(shown) ? shown : std::nullopt);
+    tab_quakes_->show_selection(in_table(shown) ? quakes_->selected() : nullptr);
+    tab_map_->select_event(shown);
 }
 
 void NimbrelApp::_copy_selected_quake_url() {
@@ -79,7 +123,7 @@ void NimbrelApp::_copy_selected_quake_url() {
         env_.dialogs->information(this, "Copy URL", "No earthquake selected.");
         return;
     }
-    const std::string& url = quakes_.all()[static_cast<std::size_t>(*index)].url;
+    const std::string& url = quakes_->all()[static_cast<std::size_t>(*index)].url;
     if (url.empty()) {
         env_.dialogs->information(this, "Copy URL", "No URL for selection.");
         return;
@@ -94,7 +138,7 @@ void NimbrelApp::_open_selected_quake_page() {
         env_.dialogs->information(this, "Open Event Page", "No earthquake selected.");
         return;
     }
-    _open_quake_page(quakes_.all()[static_cast<std::size_t>(*index)]);
+    _open_quake_page(quakes_->all()[static_cast<std::size_t>(*index)]);
 }
 
 void NimbrelApp::_open_quake_page(const QuakeEvent& event) {
@@ -116,31 +160,11 @@ void NimbrelApp::_open_quake_page(const QuakeEvent& event) {
     log("OPEN event page -> " + *address);
 }
 
-void NimbrelApp::_on_quake_feed_chosen() {
-    const QuakeFeed feed = tab_quakes_->feed();
-    if (feed == settings_.quake_feed) return;
-    settings_.quake_feed = feed;
-    _persist_config();
-    schedule_feeds();
-    _trigger_fetch_quakes();
-}
-
-void NimbrelApp::_on_quake_order_chosen() {
-    if (quakes_.set_order(tab_quakes_->order())) _show_quakes();
-}
-
-void NimbrelApp::_on_quake_filter_changed() {
-    if (quakes_.set_filter(tab_quakes_->filter())) _show_quakes();
-}
-
 void NimbrelApp::_on_mag_threshold_change() {
     // A step has just written a number with one digit after the point.
-    settings_.mag_alert_threshold =
-        read_decimal_field(tab_quakes_->threshold_text()).value_or(settings_.mag_alert_threshold);
-    tab_settings_->set_threshold_text(qtext(plain_text(settings_.mag_alert_threshold)));
-    _persist_config();
-    _update_overview_alerts();
-    _show_map_context();
+    const double threshold = read_decimal_field(tab_quakes_->threshold_text())
+                                 .value_or(settings_->values().mag_alert_threshold);
+    settings_->set_threshold(threshold);
 }
 
 }  // namespace nimbrel

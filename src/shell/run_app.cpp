@@ -12,6 +12,7 @@
 #include "foundation/platform/platform.h"
 #include "nimbrel_app.h"
 #include "single_instance.h"
+#include "tray.h"
 #include "widgets/program_icon.h"
 
 namespace nimbrel {
@@ -38,7 +39,7 @@ int run_app(int argc, char** argv, AppEnvironment env, bool start_hidden) {
         QObject::connect(window, &QObject::destroyed, &app, &QCoreApplication::quit);
         QObject::connect(&instance, &SingleInstance::show_requested, window,
                          &NimbrelApp::_bring_forward);
-        if (!start_hidden || !window->tray_present()) window->show();
+        if (!start_hidden || !window->tray()->present()) window->show();
         rc = QApplication::exec();
         delete window.data();  // closing hides it; its deletion may still be pending
     }

@@ -5,6 +5,9 @@
 #include "foundation/files/file_io.h"
 #include "foundation/text/values.h"
 #include "nimbrel_app.h"
+#include "place_weather.h"
+#include "quake_watch.h"
+#include "settings_model.h"
 #include "views/snapshot.h"
 #include "widgets/qt_text.h"
 
@@ -20,15 +23,16 @@ constexpr std::size_t SNAPSHOT_ON_UI_THREAD_MAX_BYTES = std::size_t{4} << 20;
 
 void NimbrelApp::_save_snapshot() {
     // Built at the click: what arrives while the dialog is open is not in the file.
+    const Settings& s = settings_->values();
     Json document = snapshot_document({
         .app_title = APP_TITLE,
         .app_version = APP_VERSION,
         .saved_at = utc_now(),
-        .location_label = settings_.location_label,
-        .lat = settings_.lat,
-        .lon = settings_.lon,
-        .weather = last_weather_,
-        .quakes = quakes_.all(),
+        .location_label = s.location_label,
+        .lat = s.lat,
+        .lon = s.lon,
+        .weather = weather_->reading(),
+        .quakes = quakes_->all(),
     });
     const QString path = env_.dialogs->save_file(this, "Save Snapshot", "json",
                                                  {"JSON (*.json)", "All files (*.*)"});

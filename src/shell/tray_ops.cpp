@@ -2,10 +2,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-#include "alert_notifications.h"
-#include "foundation/platform/autostart.h"
+#include "alert_monitor.h"
 #include "foundation/alerts/tray_status.h"
+#include "foundation/platform/autostart.h"
 #include "nimbrel_app.h"
+#include "place_weather.h"
+#include "quake_watch.h"
+#include "settings_model.h"
 #include "tray.h"
 #include "views/settings_tab.h"
 #include "widgets/qt_text.h"
@@ -14,6 +17,9 @@ namespace nimbrel {
 
 void NimbrelApp::_build_tray() {
     tray_ = new Tray(env_.tray_check_ms, this);
+}
+
+void NimbrelApp::connect_tray() {
     connect(tray_, &Tray::toggle_requested, this, &NimbrelApp::_toggle_window);
     connect(tray_, &Tray::show_requested, this, &NimbrelApp::_bring_forward);
     connect(tray_, &Tray::hide_requested, this, &QWidget::hide);
@@ -26,16 +32,12 @@ void NimbrelApp::_build_tray() {
     _update_tray();
 }
 
-bool NimbrelApp::tray_present() const {
-    return tray_ != nullptr && tray_->present();
-}
-
 void NimbrelApp::_update_tray() {
-    if (tray_ == nullptr) return;
+    const std::string& alerts = monitor_->text();
     tray_->show_state(
-        qtext(tray_status_text(settings_.location_label, last_weather_,
-                               alerts_->quakes_heard() ? &quakes_.all() : nullptr, alerts_text_)),
-        qtext(tray_alert_line(alerts_text_)), !alerts_text_.empty());
+        qtext(tray_status_text(settings_->values().location_label, weather_->reading(),
+                               quakes_->heard() ? &quakes_->all() : nullptr, alerts)),
+        qtext(tray_alert_line(alerts)), !alerts.empty());
 }
 
 void NimbrelApp::_toggle_window() {
@@ -57,11 +59,6 @@ void NimbrelApp::_on_tray_presence(bool present) {
     if (!present && !closing_ && !isVisible()) _bring_forward();
 }
 
-void NimbrelApp::_on_keep_in_tray_toggled(bool on) {
-    settings_.keep_in_tray = on;
-    _persist_config();
-}
-
 void NimbrelApp::_on_autostart_toggled(bool on) {
     const std::string program = env_.program_path.empty()
                                     ? QCoreApplication::applicationFilePath().toStdString()
@@ -79,18 +76,17 @@ void NimbrelApp::_on_autostart_toggled(bool on) {
 
 void NimbrelApp::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (tray_ != nullptr) tray_->show_window_state(on_view());
+    tray_->show_window_state(on_view());
 }
 
 void NimbrelApp::hideEvent(QHideEvent* event) {
     QMainWindow::hideEvent(event);
-    if (tray_ != nullptr) tray_->show_window_state(false);
+    tray_->show_window_state(false);
 }
 
 void NimbrelApp::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && tray_ != nullptr)
-        tray_->show_window_state(on_view());
+    if (event->type() == QEvent::WindowStateChange) tray_->show_window_state(on_view());
 }
 
 }  // namespace nimbrel

@@ -2,6 +2,8 @@
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 #include "nimbrel_app.h"
+#include "place_weather.h"
+#include "settings_model.h"
 #include "views/overview_tab.h"
 #include "views/weather_tab.h"
 #include "views/weather_text.h"
@@ -11,40 +13,49 @@
 namespace nimbrel {
 
 QWidget* NimbrelApp::_build_weather_tab() {
-    tab_weather_ = new WeatherTab(settings_.location_label, settings_.lat, settings_.lon, nb_);
+    const Settings& s = settings_->values();
+    tab_weather_ = new WeatherTab(s.location_label, s.lat, s.lon, nb_);
+    return tab_weather_;
+}
+
+void NimbrelApp::connect_weather() {
+    connect(feeds_, &FeedScheduler::weather_arrived, this, &NimbrelApp::_apply_weather);
+    connect(feeds_, &FeedScheduler::forecast_arrived, this, &NimbrelApp::_apply_forecast);
+    connect(weather_, &PlaceWeather::reading_changed, this, [this] {
+        tab_overview_->show_weather(*weather_->reading());
+        tab_weather_->show_weather(*weather_->reading());
+    });
+    connect(weather_, &PlaceWeather::forecast_changed, this, &NimbrelApp::_show_forecast);
     connect(tab_weather_, &WeatherTab::refresh_requested, this,
             &NimbrelApp::_trigger_fetch_weather);
     connect(tab_weather_, &WeatherTab::copy_requested, this, &NimbrelApp::_copy_weather_json);
     connect(tab_weather_, &WeatherTab::dump_requested, this, &NimbrelApp::_dump_weather_to_preview);
-    return tab_weather_;
 }
 
 void NimbrelApp::_apply_weather(WeatherSnapshot snap) {
-    last_weather_ = std::move(snap);
-    const WeatherSnapshot& w = *last_weather_;
-    log("OK weather tempC=" + plain_text(w.temperature_c) +
-        " windKmh=" + plain_text(w.windspeed_kmh) + " code=" + plain_text(w.weathercode));
-    tab_overview_->show_weather(w);
-    tab_weather_->show_weather(w);
-    _update_overview_alerts();
+    log("OK weather tempC=" + plain_text(snap.temperature_c) +
+        " windKmh=" + plain_text(snap.windspeed_kmh) + " code=" + plain_text(snap.weathercode));
+    weather_->set_reading(std::move(snap));
 }
 
 void NimbrelApp::_dump_weather_to_preview() {
-    if (!has_weather_data(last_weather_)) {
+    const std::optional<WeatherSnapshot>& reading = weather_->reading();
+    if (!has_weather_data(reading)) {
         _append_preview("WEATHER", "No weather data available yet.");
         return;
     }
     tab_overview_->replace_preview(qtext("[" + fmt_ts(utc_now()) + "] WEATHER.JSON DUMP\n\n" +
-                                         raw_weather_json(*last_weather_) + "\n"));
+                                         raw_weather_json(*reading) + "\n"));
     log("PREVIEW weather json dumped");
 }
 
 void NimbrelApp::_copy_weather_json() {
-    if (!has_weather_data(last_weather_)) {
+    const std::optional<WeatherSnapshot>& reading = weather_->reading();
+    if (!has_weather_data(reading)) {
         env_.dialogs->information(this, "Copy Weather JSON", "Weather data not available yet.");
         return;
     }
-    copy_to_clipboard(qtext(raw_weather_json(*last_weather_)));
+    copy_to_clipboard(qtext(raw_weather_json(*reading)));
     log("COPY weather json -> clipboard");
 }
 

@@ -24,10 +24,14 @@ void sort_by(std::vector<std::size_t>& indices, const std::vector<Value>& values
 
 }  // namespace
 
-void ArrangedQuakes::set_events(std::vector<QuakeEvent> events) {
-    events_ = std::make_shared<const std::vector<QuakeEvent>>(std::move(events));
+void ArrangedQuakes::set_events(std::shared_ptr<const std::vector<QuakeEvent>> events) {
+    events_ = std::move(events);
     folded_places_.clear();
     arrange();
+}
+
+void ArrangedQuakes::set_events(std::vector<QuakeEvent> events) {
+    set_events(std::make_shared<const std::vector<QuakeEvent>>(std::move(events)));
 }
 
 bool ArrangedQuakes::set_order(QuakeOrder order) {

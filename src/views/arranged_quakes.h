@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "foundation/geo/geo.h"
-#include "foundation/records.h"
 #include "foundation/quakes/shown_events.h"
+#include "foundation/records.h"
 
 namespace nimbrel {
 
@@ -35,6 +35,7 @@ struct QuakeFilter {
 class ArrangedQuakes {
   public:
     // A new result: what is shown is worked out anew with the order and filter at hand.
+    void set_events(std::shared_ptr<const std::vector<QuakeEvent>> events);
     void set_events(std::vector<QuakeEvent> events);
     // Each works out what is shown anew, and returns false when nothing changed.
     bool set_order(QuakeOrder order);

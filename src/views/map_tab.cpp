@@ -37,12 +37,9 @@ MapTab::MapTab(QWidget* parent) : QFrame(parent) {
     strip.row->addWidget(reset);
     grid->addWidget(strip.frame, 1, 0);
 
-    connect(map_, &WorldMap::event_clicked, this, [this](std::size_t index) {
-        select_event(index);
-        emit event_chosen(index);
-    });
+    connect(map_, &WorldMap::event_clicked, this, &MapTab::event_chosen);
     connect(map_, &WorldMap::event_opened, this, &MapTab::event_opened);
-    connect(map_, &WorldMap::background_clicked, this, [this] { select_event(std::nullopt); });
+    connect(map_, &WorldMap::background_clicked, this, &MapTab::selection_cleared);
 }
 
 void MapTab::show_events(const ArrangedQuakes& quakes) {

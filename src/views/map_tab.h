@@ -31,8 +31,10 @@ class MapTab : public QFrame {
     void select_event(std::optional<std::size_t> index);
 
   signals:
-    // The user clicked an event on the map.
+    // The user chose an event on the map (a click, Page Up or Down), or chose none (a click on
+    // the sea, Escape).
     void event_chosen(std::size_t index);
+    void selection_cleared();
     // The user double-clicked an event on the map.
     void event_opened(std::size_t index);
 

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "foundation/quakes/quake_text.h"
+#include "foundation/text/number_text.h"
 #include "quake_table_model.h"
 #include "widgets/button_row.h"
 #include "widgets/card.h"
@@ -274,13 +275,13 @@ std::optional<int> QuakesTab::selected_row() const {
     return row;
 }
 
-bool QuakesTab::select_row(std::size_t row) {
+bool QuakesTab::select_row(std::optional<std::size_t> row) {
     QItemSelectionModel* selection = quake_tree_->selectionModel();
-    if (row >= static_cast<std::size_t>(model_->rowCount())) {
+    if (!row || *row >= static_cast<std::size_t>(model_->rowCount())) {
         selection->clearSelection();
         return false;
     }
-    const QModelIndex index = model_->index(static_cast<int>(row), 0);
+    const QModelIndex index = model_->index(static_cast<int>(*row), 0);
     selection->setCurrentIndex(index,
                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     quake_tree_->scrollTo(index);
@@ -301,6 +302,11 @@ QString QuakesTab::threshold_text() const {
 
 void QuakesTab::set_threshold_text(const QString& text) {
     mag_spin_->set_text(text);
+}
+
+void QuakesTab::show_threshold(double magnitude) {
+    if (read_decimal_field(mag_spin_->text()) != magnitude)
+        mag_spin_->set_text(qtext(plain_text(magnitude)));
 }
 
 QuakeFeed QuakesTab::feed() const {

@@ -34,14 +34,17 @@ class QuakesTab : public QFrame {
     void show_fetched(const QString& timestamp);
     // The selected row's position in display order, if a row is selected.
     std::optional<int> selected_row() const;
-    // Selects a row as a click would, scrolled into view, and returns true; an index beyond the
-    // rows clears the selection instead and returns false.
-    bool select_row(std::size_t row);
+    // Selects a row as a click would, scrolled into view, and returns true; none, or an index
+    // beyond the rows, clears the selection instead and returns false.
+    bool select_row(std::optional<std::size_t> row);
     // The details line for one event, or "Selection: none" for nullptr.
     void show_selection(const QuakeEvent* event);
 
     QString threshold_text() const;
     void set_threshold_text(const QString& text);
+    // Shows the threshold, unless the field holds that number already (as the step that set it
+    // wrote it).
+    void show_threshold(double magnitude);
 
     // What the drop-down lists and the filter row hold.
     QuakeFeed feed() const;

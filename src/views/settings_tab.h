@@ -2,29 +2,18 @@
 #pragma once
 
 #include <QFrame>
+#include <map>
 #include <string>
+#include <string_view>
+
+#include "foundation/settings/settings.h"
 
 class QCheckBox;
-class QLineEdit;
 
 namespace nimbrel {
 
-class StepField;
-
-// What the Settings tab's fields show when it is built.
-struct SettingsFields {
-    QString location_label;
-    QString lat;
-    QString lon;
-    QString refresh_weather_sec;
-    QString refresh_quakes_sec;
-    QString mag_alert_threshold;
-    QString nearby_radius_km;
-    QString nearby_min_mag;
-    bool desktop_notifications = true;
-    bool warn_wind_ahead = true;
-    bool notification_sound = false;
-    bool keep_in_tray = false;
+// What the Settings tab shows beside the settings themselves.
+struct SettingsPlaces {
     // Whether the desktop session's autostart entry is there, and whether this system has one.
     bool autostart = false;
     bool autostart_offered = false;
@@ -32,24 +21,20 @@ struct SettingsFields {
     QString log_path;
 };
 
-// The Settings tab: location, refresh intervals and threshold, and the data folder's files.
-// Its fields hold free text, read only when an Apply button is pressed; the notifications box
-// and the wind warning's boxes take effect at once.
+// The Settings tab: location, refresh intervals and threshold, the alerts' boxes, and the data
+// folder's files, in cards that the page scrolls through when the window is too small for them.
+// A field is known by its setting's key (setting_table()); fields hold free text, read only when
+// an Apply button is pressed, while the boxes take effect at once.
 class SettingsTab : public QFrame {
     Q_OBJECT
 
   public:
-    explicit SettingsTab(const SettingsFields& fields, QWidget* parent = nullptr);
+    SettingsTab(const Settings& settings, const SettingsPlaces& places, QWidget* parent = nullptr);
 
-    QString location_label_text() const;
-    QString lat_text() const;
-    QString lon_text() const;
-    QString refresh_weather_text() const;
-    QString refresh_quakes_text() const;
-    QString threshold_text() const;
-    void set_threshold_text(const QString& text);
-    QString nearby_radius_text() const;
-    QString nearby_min_mag_text() const;
+    // The text of the field of a setting (a text field or a step field).
+    QString field_text(std::string_view key) const;
+    // Shows the threshold, unless its field holds that number already.
+    void show_threshold(double magnitude);
     // Fills the location's three fields, as a place chosen by name does; nothing is applied.
     void set_location_fields(const QString& label, const QString& lat, const QString& lon);
     // The tray box is offered only while there is a tray to keep the program in.
@@ -66,27 +51,20 @@ class SettingsTab : public QFrame {
     void about_requested();
     // "Find Place", or Return in the location label field.
     void find_place_requested();
-    void notifications_toggled(bool on);
-    void wind_ahead_toggled(bool on);
-    void sound_toggled(bool on);
-    void keep_in_tray_toggled(bool on);
+    // A box of a setting that takes effect at once (its key).
+    void setting_toggled(std::string_view key, bool on);
     void autostart_toggled(bool on);
 
   private:
-    // The three cards: Location / Target, Refresh / Behavior, Files / Maintenance.
-    QFrame* location_card(const SettingsFields& fields);
-    QFrame* refresh_card(const SettingsFields& fields);
-    QFrame* files_card(const SettingsFields& fields);
-    QFrame* nearby_fields(const SettingsFields& fields, QWidget* parent);
+    // The cards, each built from the settings; their places are in the table of cards.
+    QFrame* location_card(const Settings& settings, const SettingsPlaces& places);
+    QFrame* refresh_card(const Settings& settings, const SettingsPlaces& places);
+    QFrame* files_card(const Settings& settings, const SettingsPlaces& places);
+    QFrame* nearby_fields(const Settings& settings, QWidget* parent);
+    // Registers the field that shows and takes a setting.
+    void add_field(std::string_view key, QWidget* field);
 
-    QLineEdit* loc_label_var_;
-    QLineEdit* lat_var_;
-    QLineEdit* lon_var_;
-    StepField* rw_var_;
-    StepField* rq_var_;
-    StepField* mag_cfg_var_;
-    StepField* nearby_km_var_;
-    StepField* nearby_mag_var_;
+    std::map<std::string_view, QWidget*> fields_;
     QCheckBox* tray_var_ = nullptr;
     QCheckBox* autostart_var_ = nullptr;
 };

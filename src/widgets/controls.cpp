@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -59,16 +60,29 @@ SelectionStrip make_selection_strip(QWidget* parent, const char* details_name) {
     return {frame, row, details};
 }
 
-QGridLayout* page_grid(QFrame* page) {
+QGridLayout* page_grid(QFrame* page, PageScrolls scrolls) {
     set_style_name(page, "TFrame");
-    // The cards sit behind a layout boundary: a new text in one of them is laid out within the
-    // page, and asks nothing of the notebook (which would repaint the whole page).
-    auto* boundary = new LayoutBoundary(page);
-    set_style_name(boundary, "TFrame");
-    set_style_name(boundary->content(), "TFrame");
-    fill_with<QVBoxLayout>(page)->addWidget(boundary);
+    QFrame* content = nullptr;
+    if (scrolls == PageScrolls::Yes) {
+        // A scroll area keeps its content's new layouts within itself, as a boundary does.
+        auto* area = new QScrollArea(page);
+        area->setObjectName(PAGE_SCROLL_NAME);
+        area->setAccessibleName("Page");
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setFocusPolicy(Qt::NoFocus);
+        content = new QFrame(area);
+        area->setWidget(content);
+        fill_with<QVBoxLayout>(page)->addWidget(area);
+    } else {
+        auto* boundary = new LayoutBoundary(page);
+        set_style_name(boundary, "TFrame");
+        content = boundary->content();
+        fill_with<QVBoxLayout>(page)->addWidget(boundary);
+    }
+    set_style_name(content, "TFrame");
     // Widgets made with the page as their parent move into the content as they are laid out.
-    auto* grid = new QGridLayout(boundary->content());
+    auto* grid = new QGridLayout(content);
     grid->setContentsMargins(12, 12, 12, 12);
     return grid;
 }

@@ -58,8 +58,14 @@ Layout* fill_with(QWidget* widget, int spacing = 0) {
     return layout;
 }
 
-// The grid of a tab page: a plain frame with 12 pixels of room on every side.
-QGridLayout* page_grid(QFrame* page);
+// Whether a tab page scrolls when its cards need more room than the window gives.
+enum class PageScrolls { No, Yes };
+inline constexpr const char* PAGE_SCROLL_NAME = "page_scroll";
+
+// The grid of a tab page: a plain frame with 12 pixels of room on every side. A new text in a
+// card is laid out within the page, and asks nothing of the notebook (which would repaint the
+// whole page). A page that scrolls does so in a scroll area named PAGE_SCROLL_NAME.
+QGridLayout* page_grid(QFrame* page, PageScrolls scrolls = PageScrolls::No);
 
 // Pixels that `chars` digits of the widget's font take.
 int chars_width(const QWidget* widget, int chars);

@@ -62,9 +62,9 @@ class FileFailureTest : public QObject {
             FileSizeLimit limit(64);
             type_into(app, "rw_var", "300");
             click(app, "btn_apply_settings");
-            app->_finish_saves();  // written off the UI thread, still under the limit
+            app->saves().finish();  // written off the UI thread, still under the limit
         }
-        QCOMPARE(app->refresh_weather_sec(), std::int64_t{300});
+        QCOMPARE(app->settings().values().refresh_weather_sec, std::int64_t{300});
         QCOMPARE(h.config_text(), std::string("{\"kept\": true}"));
         QCOMPARE(testing::folder_entries(h.env.data_dir),
                  (std::vector<std::string>{"config.json", "nimbrel.log"}));

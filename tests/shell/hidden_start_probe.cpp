@@ -5,8 +5,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "shell/run_app.h"
 #include "shell/nimbrel_app.h"
+#include "shell/run_app.h"
+#include "shell/tray.h"
 #include "support/offline_environment.h"
 
 namespace {
@@ -17,7 +18,7 @@ void report_once_started() {
             auto* window = qobject_cast<nimbrel::NimbrelApp*>(w);
             if (window == nullptr) continue;
             std::printf("visible=%d tray=%d\n", window->isVisible() ? 1 : 0,
-                        window->tray_present() ? 1 : 0);
+                        window->tray()->present() ? 1 : 0);
             std::fflush(stdout);
             window->close();
         }

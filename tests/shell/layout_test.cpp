@@ -28,6 +28,7 @@
 #include "views/settings_tab.h"
 #include "views/weather_tab.h"
 #include "widgets/card.h"
+#include "widgets/controls.h"
 
 using namespace nimbrel;
 using nimbrel::testing::AppHarness;
@@ -121,8 +122,11 @@ class LayoutTest : public QObject {
                 if (qobject_cast<const QComboBox*>(w)) return true;
             return false;
         };
+        // A page that scrolls is no field: it holds them.
         for (auto* view : app->findChildren<QAbstractScrollArea*>())
-            if (!qobject_cast<QHeaderView*>(view) && !in_list(view)) fields << view;
+            if (!qobject_cast<QHeaderView*>(view) && !in_list(view) &&
+                view->objectName() != PAGE_SCROLL_NAME)
+                fields << view;
         for (auto* spin : app->findChildren<QAbstractSpinBox*>()) fields << spin;
         for (auto* edit : app->findChildren<QLineEdit*>())
             if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) fields << edit;
@@ -224,13 +228,13 @@ class LayoutTest : public QObject {
         QVERIFY(h.deliver({weather_from_answer(answer, "London", 51.5072, -0.1276, utc_now())}));
         QVERIFY(
             h.deliver({quakes_from_feed(parse_json(testing::fixture("usgs_all_day.geojson")))}));
-        app->q()->put({ForecastResult{
-            app->lat(),
-            app->lon(),
+        app->feeds().queue()->put({ForecastResult{
+            app->settings().values().lat,
+            app->settings().values().lon,
             forecast_from_answer(parse_json(testing::fixture("open_meteo_forecast_london.json")),
-                                 app->lat(), app->lon(), now),
+                                 app->settings().values().lat, app->settings().values().lon, now),
             {}}});
-        QTRY_VERIFY(app->last_forecast().has_value());
+        QTRY_VERIFY(app->weather().forecast().has_value());
         auto* tree = testing::child<QTableView>(app, "quake_tree");
         tree->selectionModel()->select(tree->model()->index(2, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);

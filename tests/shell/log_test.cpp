@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "feeds/http_client.h"
-#include "foundation/settings/config_store.h"
 #include "foundation/log/log_text.h"
+#include "foundation/settings/config_store.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/widget_lookup.h"
@@ -206,7 +206,7 @@ class LogTest : public QObject {
 
         const QString target = QString::fromStdString((h.dir() / "all.log").string());
         h.dialogs->expect(ExpectSave{"Export Log", target});
-        app->_export_log();
+        testing::click(app, "btn_export_log");
         const QString exported = file_text(h.dir() / "all.log");
         QVERIFY(exported.startsWith(QString::fromStdString(file) + "["));
         QCOMPARE(exported.count('\n'), 1000 + 10 + 1);  // file, this run's lines, one more
@@ -284,7 +284,7 @@ class LogTest : public QObject {
         const int lines = h.log_lines().size();
 
         h.dialogs->expect(ExpectSave{"Export Log", ""});
-        app->_export_log();
+        testing::click(app, "btn_export_log");
 
         const QString folder = QString::fromStdString(h.dir().path().string());
         testing::write_bytes(h.dir() / "file", "x");
@@ -295,7 +295,7 @@ class LogTest : public QObject {
         for (const auto& [bad, reason] : failures) {
             h.dialogs->expect(ExpectSave{"Export Log", bad});
             h.dialogs->expect(ExpectError{"Export Failed"});
-            app->_export_log();
+            testing::click(app, "btn_export_log");
             QCOMPARE(h.dialogs->shown.back().text, reason);
         }
         QCOMPARE(h.log_lines().size(), lines);

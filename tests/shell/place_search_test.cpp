@@ -66,7 +66,7 @@ class PlaceSearchTest : public QObject {
         QCOMPARE(rows[3], (QStringList{"東京", "", "Japan", "35.6895", "139.6917", "8336599"}));
         expect_fields(app, "Zürich, Switzerland", "47.36667", "8.55");
         // Nothing is stored or logged until Apply Location.
-        QCOMPARE(app->location_label(), std::string("SF Bay (Default)"));
+        QCOMPARE(app->settings().values().location_label, std::string("SF Bay (Default)"));
         QVERIFY(!std::filesystem::exists(h.env.config_path()));
         QCOMPARE(h.log_lines(), log_before);
         click(app, "btn_apply_location");

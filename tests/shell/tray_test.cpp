@@ -19,8 +19,8 @@
 #include <QThread>
 
 #include "feeds/http_client.h"
-#include "foundation/platform/autostart.h"
 #include "foundation/files/file_io.h"
+#include "foundation/platform/autostart.h"
 #include "shell/notifier.h"
 #include "shell/tray.h"
 #include "support/app_harness.h"
@@ -317,7 +317,7 @@ class TrayTest : public QObject {
         NimbrelApp* app = h.start();
         app->show();
         QVERIFY(h.settle());
-        QVERIFY(!app->tray_present());
+        QVERIFY(!app->tray()->present());
         QVERIFY(child<QCheckBox>(app, "tray_var")->isHidden());
         QVERIFY(app->close());
         QTRY_VERIFY(h.app() == nullptr);
@@ -331,7 +331,7 @@ class TrayTest : public QObject {
         AppHarness h;
         const std::optional<Item> item = start(h);
         QVERIFY(item);
-        QVERIFY(h.app()->tray_present());
+        QVERIFY(h.app()->tray()->present());
         QCOMPARE(item->properties().value("Status").toString(), QString("Active"));
         QCOMPARE(item->tooltip(), QString("SF Bay (Default): no weather yet\n"
                                           "Earthquakes: no result yet\nNo alerts"));
@@ -401,7 +401,7 @@ class TrayTest : public QObject {
         QVERIFY(!box->isHidden());
         QVERIFY(!box->isChecked());
         box->click();
-        QVERIFY(app->settings().keep_in_tray);
+        QVERIFY(app->settings().values().keep_in_tray);
 
         const int notices = static_cast<int>(desktop_->notices().summaries().size());
         QVERIFY(!app->close());
@@ -451,14 +451,14 @@ class TrayTest : public QObject {
         QVERIFY(!app->isVisible());
         desktop_->withdraw();
         QTRY_VERIFY(app->isVisible());
-        QVERIFY(!app->tray_present());
+        QVERIFY(!app->tray()->present());
         QVERIFY(child<QCheckBox>(app, "tray_var")->isHidden());
         // Without a tray, closing ends the program.
         desktop_->restore();
-        QTRY_VERIFY(app->tray_present());
+        QTRY_VERIFY(app->tray()->present());
         QVERIFY(!child<QCheckBox>(app, "tray_var")->isHidden());
         desktop_->withdraw();
-        QTRY_VERIFY(!app->tray_present());
+        QTRY_VERIFY(!app->tray()->present());
         QVERIFY(app->close());
         QTRY_VERIFY(h.app() == nullptr);
         QCOMPARE(h.count_logged("SHUTDOWN requested"), 1);

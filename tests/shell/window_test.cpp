@@ -38,15 +38,15 @@ class WindowTest : public QObject {
     void defaultsFromAnEmptyFolder() {
         AppHarness h;
         NimbrelApp* app = h.start();
-        QCOMPARE(app->location_label(), std::string("SF Bay (Default)"));
-        QCOMPARE(app->lat(), 37.7749);
-        QCOMPARE(app->lon(), -122.4194);
-        QCOMPARE(app->refresh_weather_sec(), std::int64_t{120});
-        QCOMPARE(app->refresh_quakes_sec(), std::int64_t{180});
-        QCOMPARE(app->mag_alert_threshold(), 5.0);
-        QVERIFY(app->cfg().empty());
-        QVERIFY(!app->last_weather());
-        QVERIFY(app->last_quakes().empty());
+        QCOMPARE(app->settings().values().location_label, std::string("SF Bay (Default)"));
+        QCOMPARE(app->settings().values().lat, 37.7749);
+        QCOMPARE(app->settings().values().lon, -122.4194);
+        QCOMPARE(app->settings().values().refresh_weather_sec, std::int64_t{120});
+        QCOMPARE(app->settings().values().refresh_quakes_sec, std::int64_t{180});
+        QCOMPARE(app->settings().values().mag_alert_threshold, 5.0);
+        QVERIFY(app->settings().cfg().empty());
+        QVERIFY(!app->weather().reading());
+        QVERIFY(app->quakes().all().empty());
         const QStringList lines = h.log_lines();
         QVERIFY(lines.size() >= 2);
         QVERIFY(lines[0].endsWith("] BOOT Nimbrel v1.0.0"));
@@ -60,12 +60,12 @@ class WindowTest : public QObject {
                                  "location_label": "Bergen", "refresh_weather_sec": 90.7,
                                  "refresh_quakes_sec": " 0 ", "mag_alert_threshold": null})");
         NimbrelApp* app = h.start();
-        QCOMPARE(app->lat(), 38.0);
-        QCOMPARE(app->lon(), -3.5);
-        QCOMPARE(app->location_label(), std::string("Bergen"));
-        QCOMPARE(app->refresh_weather_sec(), std::int64_t{90});
-        QCOMPARE(app->refresh_quakes_sec(), std::int64_t{0});
-        QCOMPARE(app->mag_alert_threshold(), 5.0);
+        QCOMPARE(app->settings().values().lat, 38.0);
+        QCOMPARE(app->settings().values().lon, -3.5);
+        QCOMPARE(app->settings().values().location_label, std::string("Bergen"));
+        QCOMPARE(app->settings().values().refresh_weather_sec, std::int64_t{90});
+        QCOMPARE(app->settings().values().refresh_quakes_sec, std::int64_t{0});
+        QCOMPARE(app->settings().values().mag_alert_threshold, 5.0);
         QVERIFY(h.log_lines().at(1).endsWith("] CONFIG lat=38.0 lon=-3.5 label='Bergen'"));
     }
 
@@ -92,15 +92,14 @@ class WindowTest : public QObject {
         AppHarness h;
         QPointer<NimbrelApp> app = h.start();
         QVERIFY(h.settle());
-        app->q()->put(
+        app->feeds().queue()->put(
             {std::vector<QuakeEvent>{QuakeEvent{TimePoint{}, 1.0, "late", 2.0, 0, 0, ""}}});
         app->feeds().set_last_fetch(Feed::Weather, 0);  // a weather fetch is due
         app->close();
         // Timers that fire before the window is gone find it closing and do nothing.
-        app->_process_queue();
-        app->_refresh_loop();
-        app->_tick_clock();
-        QVERIFY(app->last_quakes().empty());
+        app->feeds().pump();
+        app->feeds().check_due();
+        QVERIFY(app->quakes().all().empty());
         QVERIFY(h.log_lines().last().endsWith("] SHUTDOWN requested"));
         auto* log_view = testing::child<QPlainTextEdit>(app, "log_text");
         const QString view = log_view->toPlainText();
@@ -158,7 +157,7 @@ class WindowTest : public QObject {
         QCOMPARE(h.count_logged("ERROR Weather fetch failed: "), 2);
         QCOMPARE(h.count_logged("ERROR Quakes fetch failed: "), 2);
         // One more refresh check, two minutes before anything falls due, starts nothing.
-        h.app()->_refresh_loop();
+        h.app()->feeds().check_due();
         QCOMPARE(h.count_logged("FETCH "), 4);
     }
 
@@ -208,16 +207,16 @@ class WindowTest : public QObject {
         h.env.clock = [&now] { return now; };
         NimbrelApp* app = h.start();
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR "), 4, 3000);
-        const double stamped = app->last_quakes_fetch();
+        const double stamped = app->feeds().last_fetch(Feed::Quakes);
         now += std::chrono::seconds(1);
         QuakeEvent first{TimePoint{}, 1.0, "first", std::nullopt, 0, 0, ""};
         QuakeEvent second{TimePoint{}, 2.0, "second", std::nullopt, 0, 0, ""};
-        app->q()->put({std::vector<QuakeEvent>{first}});
-        app->q()->put({std::string("Quakes fetch failed: test")});
-        app->q()->put({std::vector<QuakeEvent>{second, first}});
-        QTRY_COMPARE_WITH_TIMEOUT(app->last_quakes().size(), std::size_t{2}, 1000);
-        QCOMPARE(app->last_quakes()[0].place, std::string("second"));
-        QCOMPARE(app->last_quakes_fetch(), stamped + 1);
+        app->feeds().queue()->put({std::vector<QuakeEvent>{first}});
+        app->feeds().queue()->put({std::string("Quakes fetch failed: test")});
+        app->feeds().queue()->put({std::vector<QuakeEvent>{second, first}});
+        QTRY_COMPARE_WITH_TIMEOUT(app->quakes().all().size(), std::size_t{2}, 1000);
+        QCOMPARE(app->quakes().all()[0].place, std::string("second"));
+        QCOMPARE(app->feeds().last_fetch(Feed::Quakes), stamped + 1);
         const QStringList lines = h.log_lines();
         QVERIFY(lines[lines.size() - 3].endsWith("] OK quakes count=1"));
         QVERIFY(lines[lines.size() - 2].endsWith("] ERROR Quakes fetch failed: test"));
@@ -228,13 +227,13 @@ class WindowTest : public QObject {
         AppHarness h;
         NimbrelApp* app = h.start();
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR "), 4, 3000);
-        const double weather = app->last_weather_fetch();
-        const double quakes = app->last_quakes_fetch();
-        app->q()->put({std::string("Weather fetch failed: x")});
+        const double weather = app->feeds().last_fetch(Feed::Weather);
+        const double quakes = app->feeds().last_fetch(Feed::Quakes);
+        app->feeds().queue()->put({std::string("Weather fetch failed: x")});
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR Weather fetch failed: x"), 1, 1000);
-        QCOMPARE(app->last_weather_fetch(), weather);
-        QCOMPARE(app->last_quakes_fetch(), quakes);
-        QVERIFY(!app->last_weather());
+        QCOMPARE(app->feeds().last_fetch(Feed::Weather), weather);
+        QCOMPARE(app->feeds().last_fetch(Feed::Quakes), quakes);
+        QVERIFY(!app->weather().reading());
     }
 
     void refreshCheckHonoursTheFloors() {
@@ -254,10 +253,10 @@ class WindowTest : public QObject {
                              Case{5.1, 9.9, true, false}}) {
             app->feeds().set_last_fetch(Feed::Weather, t - c.weather_age);
             app->feeds().set_last_fetch(Feed::Quakes, t - c.quakes_age);
-            app->_refresh_loop();
+            app->feeds().check_due();
             // A feed that is due is fetched and stamped with the clock's time.
-            QCOMPARE(app->last_weather_fetch() == t, c.weather_due);
-            QCOMPARE(app->last_quakes_fetch() == t, c.quakes_due);
+            QCOMPARE(app->feeds().last_fetch(Feed::Weather) == t, c.weather_due);
+            QCOMPARE(app->feeds().last_fetch(Feed::Quakes) == t, c.quakes_due);
         }
     }
 };

@@ -74,8 +74,9 @@ class ForecastViewTest : public QObject {
             return notifier;
         };
         NimbrelApp* app = h.start();
-        return QTest::qWaitFor([app] { return app->last_forecast().has_value(); }, 5000) ? app
-                                                                                         : nullptr;
+        return QTest::qWaitFor([app] { return app->weather().forecast().has_value(); }, 5000)
+                   ? app
+                   : nullptr;
     }
 
     static int forecast_requests(const HttpsServer& server) {
@@ -144,7 +145,7 @@ class ForecastViewTest : public QObject {
             {Route{.body = "not json"}, ""},
         };
         for (const Case& c : cases) {
-            const TimePoint fetched = app->last_forecast()->fetched_at_utc;
+            const TimePoint fetched = app->weather().forecast()->fetched_at_utc;
             server.route(testing::FORECAST_PATH, c.route);
             const int before = forecast_requests(server);
             testing::click(app, "btn_refresh_weather");
@@ -177,15 +178,16 @@ class ForecastViewTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(forecast_requests(server) > before, 3000);
         QVERIFY(server.request_lines().back().find("latitude=51.5&longitude=-0.12") !=
                 std::string::npos);
-        QTRY_VERIFY_WITH_TIMEOUT(app->last_forecast() && app->last_forecast()->lat == 51.5, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            app->weather().forecast() && app->weather().forecast()->lat == 51.5, 3000);
         // Another place: its spell is told afresh.
         QTRY_COMPARE(count_of(*told, AlertKind::WindAhead), 2);
         // The same place applied again: asked anew, its spell not told twice.
         const int again = forecast_requests(server);
         testing::click(app, "btn_apply_location");
-        QVERIFY(!app->last_forecast());
+        QVERIFY(!app->weather().forecast());
         QTRY_VERIFY_WITH_TIMEOUT(forecast_requests(server) > again, 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(app->last_forecast().has_value(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(app->weather().forecast().has_value(), 3000);
         QCOMPARE(count_of(*told, AlertKind::WindAhead), 2);
 
         auto* box = child<QCheckBox>(app, "wind_ahead_var");
@@ -193,8 +195,8 @@ class ForecastViewTest : public QObject {
         box->click();
         QVERIFY(!child<QLabel>(app, "fc_wind_ahead")->isVisibleTo(app));
         QVERIFY(!child<QLabel>(app, "ov_wind_ahead")->isVisibleTo(app));
-        QVERIFY(!app->settings().warn_wind_ahead);
-        app->_finish_saves();
+        QVERIFY(!app->settings().values().warn_wind_ahead);
+        app->saves().finish();
         QVERIFY(h.config_text().find("\"warn_wind_ahead\": false") != std::string::npos);
     }
 };

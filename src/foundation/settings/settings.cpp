@@ -2,6 +2,8 @@
 #include "foundation/settings/settings.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <type_traits>
 
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
@@ -36,8 +38,16 @@ std::string text_setting(const JsonObject& cfg, std::string_view key, std::strin
     return plain_text(*value);
 }
 
+bool valid_latitude(double lat) {
+    return lat >= -90 && lat <= 90;
+}
+
+bool valid_longitude(double lon) {
+    return lon >= -180 && lon <= 180;
+}
+
 bool valid_coordinates(double lat, double lon) {
-    return lat >= -90 && lat <= 90 && lon >= -180 && lon <= 180;
+    return valid_latitude(lat) && valid_longitude(lon);
 }
 
 bool valid_nearby_radius(double km) {
@@ -48,57 +58,111 @@ bool valid_magnitude(double mag) {
     return std::isfinite(mag);
 }
 
+namespace {
+
+using G = SettingGroup;
+using W = Written;
+
+const SettingRow SETTINGS[] = {
+    {"location_label", &Settings::location_label, G::Location, W::Always},
+    {"lat", &Settings::lat, G::Location, W::Always, valid_latitude},
+    {"lon", &Settings::lon, G::Location, W::Always, valid_longitude},
+    {"refresh_weather_sec", &Settings::refresh_weather_sec, G::Refresh, W::Always},
+    {"refresh_quakes_sec", &Settings::refresh_quakes_sec, G::Refresh, W::Always},
+    {"mag_alert_threshold", &Settings::mag_alert_threshold, G::Refresh, W::Always, valid_magnitude},
+    {"nearby_radius_km", &Settings::nearby_radius_km, G::Refresh, W::OnceChanged,
+     valid_nearby_radius, true},
+    {"nearby_min_mag", &Settings::nearby_min_mag, G::Refresh, W::OnceChanged, valid_magnitude,
+     true},
+    {"desktop_notifications", &Settings::desktop_notifications, G::Alerts, W::OnceChanged},
+    {"warn_wind_ahead", &Settings::warn_wind_ahead, G::Alerts, W::OnceChanged},
+    {"notification_sound", &Settings::notification_sound, G::Alerts, W::OnceChanged},
+    {"keep_in_tray", &Settings::keep_in_tray, G::Desktop, W::OnceChanged},
+    {"quake_feed", &Settings::quake_feed, G::Feed, W::OnceChanged},
+};
+
+// Reads one row's value into `s` from the configuration.
+struct Reader {
+    const JsonObject& cfg;
+    const SettingRow& row;
+    Settings& s;
+
+    void operator()(double Settings::*field) const {
+        const double value = fractional_setting(cfg, row.key, Settings{}.*field);
+        s.*field = row.checked_at_start && !passes(row, value) ? Settings{}.*field : value;
+    }
+    void operator()(std::int64_t Settings::*field) const {
+        s.*field = whole_setting(cfg, row.key, Settings{}.*field);
+    }
+    void operator()(std::string Settings::*field) const {
+        s.*field = text_setting(cfg, row.key, Settings{}.*field);
+    }
+    void operator()(bool Settings::*field) const {
+        s.*field = flag_setting(cfg, row.key, Settings{}.*field);
+    }
+    void operator()(QuakeFeed Settings::*field) const {
+        // Stored as the feed's name; a name of no feed, or no text at all, gives the default.
+        const Json* value = cfg.find(row.key);
+        s.*field = value != nullptr && value->is_string()
+                       ? parse_quake_feed(value->as_string()).value_or(Settings{}.*field)
+                       : Settings{}.*field;
+    }
+};
+
+bool is_default(const Settings& s, const SettingRow& row) {
+    static const Settings defaults;
+    return std::visit([&](auto field) { return s.*field == defaults.*field; }, row.field);
+}
+
+void store_row(const Settings& s, const SettingRow& row, JsonObject& cfg) {
+    if (row.written == Written::Always || !is_default(s, row) || cfg.find(row.key) != nullptr)
+        cfg.set(std::string(row.key), setting_json(s, row));
+}
+
+}  // namespace
+
+std::span<const SettingRow> setting_table() {
+    return SETTINGS;
+}
+
+const SettingRow& setting_row(std::string_view key) {
+    for (const SettingRow& row : SETTINGS)
+        if (row.key == key) return row;
+    std::abort();  // a key of no setting is a fault of ours
+}
+
+bool passes(const SettingRow& row, double value) {
+    return row.check == nullptr || row.check(value);
+}
+
+Json setting_json(const Settings& s, const SettingRow& row) {
+    return std::visit(
+        [&s](auto field) {
+            if constexpr (std::is_same_v<decltype(field), QuakeFeed Settings::*>)
+                return Json(quake_feed_name(s.*field));
+            else
+                return Json(s.*field);
+        },
+        row.field);
+}
+
+std::string setting_text(const Settings& s, const SettingRow& row) {
+    return plain_text(setting_json(s, row));
+}
+
 Settings load_settings(const JsonObject& cfg) {
     Settings s;
-    s.lat = fractional_setting(cfg, "lat", DEFAULT_LAT);
-    s.lon = fractional_setting(cfg, "lon", DEFAULT_LON);
-    s.location_label = text_setting(cfg, "location_label", DEFAULT_LOCATION_LABEL);
-    s.refresh_weather_sec = whole_setting(cfg, "refresh_weather_sec", DEFAULT_REFRESH_WEATHER_SEC);
-    s.refresh_quakes_sec = whole_setting(cfg, "refresh_quakes_sec", DEFAULT_REFRESH_QUAKES_SEC);
-    s.mag_alert_threshold =
-        fractional_setting(cfg, "mag_alert_threshold", DEFAULT_MAG_ALERT_THRESHOLD);
-    s.nearby_radius_km = fractional_setting(cfg, "nearby_radius_km", DEFAULT_NEARBY_RADIUS_KM);
-    if (!valid_nearby_radius(s.nearby_radius_km)) s.nearby_radius_km = DEFAULT_NEARBY_RADIUS_KM;
-    s.nearby_min_mag = fractional_setting(cfg, "nearby_min_mag", DEFAULT_NEARBY_MIN_MAG);
-    if (!valid_magnitude(s.nearby_min_mag)) s.nearby_min_mag = DEFAULT_NEARBY_MIN_MAG;
-    s.desktop_notifications =
-        flag_setting(cfg, "desktop_notifications", DEFAULT_DESKTOP_NOTIFICATIONS);
-    s.warn_wind_ahead = flag_setting(cfg, "warn_wind_ahead", DEFAULT_WARN_WIND_AHEAD);
-    s.notification_sound = flag_setting(cfg, "notification_sound", DEFAULT_NOTIFICATION_SOUND);
-    s.keep_in_tray = flag_setting(cfg, "keep_in_tray", DEFAULT_KEEP_IN_TRAY);
-    // Stored as the feed's name; a name of no feed, or no text at all, gives the default.
-    if (const Json* feed = cfg.find("quake_feed"); feed != nullptr && feed->is_string())
-        s.quake_feed = parse_quake_feed(feed->as_string()).value_or(DEFAULT_QUAKE_FEED);
+    for (const SettingRow& row : SETTINGS) std::visit(Reader{cfg, row, s}, row.field);
     return s;
 }
 
 void store_location(const Settings& s, JsonObject& cfg) {
-    cfg.set("location_label", Json(s.location_label));
-    cfg.set("lat", Json(s.lat));
-    cfg.set("lon", Json(s.lon));
+    for (const SettingRow& row : SETTINGS)
+        if (row.group == SettingGroup::Location) store_row(s, row, cfg);
 }
 
 void store_settings(const Settings& s, JsonObject& cfg) {
-    store_location(s, cfg);
-    cfg.set("refresh_weather_sec", Json(s.refresh_weather_sec));
-    cfg.set("refresh_quakes_sec", Json(s.refresh_quakes_sec));
-    cfg.set("mag_alert_threshold", Json(s.mag_alert_threshold));
-    auto set_beyond = [&cfg](std::string_view key, Json value, bool is_default) {
-        if (!is_default || cfg.find(key) != nullptr) cfg.set(std::string(key), std::move(value));
-    };
-    set_beyond("nearby_radius_km", Json(s.nearby_radius_km),
-               s.nearby_radius_km == DEFAULT_NEARBY_RADIUS_KM);
-    set_beyond("nearby_min_mag", Json(s.nearby_min_mag),
-               s.nearby_min_mag == DEFAULT_NEARBY_MIN_MAG);
-    set_beyond("desktop_notifications", Json(s.desktop_notifications),
-               s.desktop_notifications == DEFAULT_DESKTOP_NOTIFICATIONS);
-    set_beyond("warn_wind_ahead", Json(s.warn_wind_ahead),
-               s.warn_wind_ahead == DEFAULT_WARN_WIND_AHEAD);
-    set_beyond("notification_sound", Json(s.notification_sound),
-               s.notification_sound == DEFAULT_NOTIFICATION_SOUND);
-    set_beyond("keep_in_tray", Json(s.keep_in_tray), s.keep_in_tray == DEFAULT_KEEP_IN_TRAY);
-    set_beyond("quake_feed", Json(quake_feed_name(s.quake_feed)),
-               s.quake_feed == DEFAULT_QUAKE_FEED);
+    for (const SettingRow& row : SETTINGS) store_row(s, row, cfg);
 }
 
 }  // namespace nimbrel

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "foundation/json/json.h"
 #include "foundation/quakes/quake_feed.h"
@@ -47,15 +49,51 @@ struct Settings {
 
 // The checks a value passes before it is taken, at start-up and when the user applies it.
 // Written so that not-a-number fails them.
+bool valid_latitude(double lat);   // -90 to 90
+bool valid_longitude(double lon);  // -180 to 180
 bool valid_coordinates(double lat, double lon);
 bool valid_nearby_radius(double km);  // a finite number of km, 0 or more
 bool valid_magnitude(double mag);     // finite
 
+// When the configuration file is given a setting's key: always (the six keys it has always
+// held), or only once the setting differs from its default (or the file holds the key already),
+// so that the file of someone who never changes it keeps exactly its six keys.
+enum class Written { Always, OnceChanged };
+
+// Which Apply button or box a setting belongs to; the place alone is written when it is
+// applied.
+enum class SettingGroup { Location, Refresh, Alerts, Desktop, Feed };
+
+// One setting: its key in the configuration, the field of Settings it fills (its kind follows
+// from the field's type; its default is that field's in Settings{}), when it is written, and
+// the check a value passes when applied (and, with `checked_at_start`, when read at start-up; a
+// stored value that fails gives the default). A new setting is one row here, its field in
+// Settings and its field on the Settings tab.
+struct SettingRow {
+    using Field = std::variant<double Settings::*, std::int64_t Settings::*,
+                               std::string Settings::*, bool Settings::*, QuakeFeed Settings::*>;
+
+    std::string_view key;
+    Field field;
+    SettingGroup group;
+    Written written;
+    bool (*check)(double) = nullptr;
+    bool checked_at_start = false;
+};
+
+// Every setting, in the order the configuration file is given them.
+std::span<const SettingRow> setting_table();
+// The row of a key; the key must be one of the table's.
+const SettingRow& setting_row(std::string_view key);
+// Whether a value passes the row's check (a row without one takes any).
+bool passes(const SettingRow& row, double value);
+// The setting as the configuration file holds it, and as the Settings tab's field shows it.
+Json setting_json(const Settings& settings, const SettingRow& row);
+std::string setting_text(const Settings& settings, const SettingRow& row);
+
 // The settings stored in a configuration; what is missing or cannot be taken gives its default.
 Settings load_settings(const JsonObject& cfg);
-// Writes the settings into the configuration, keeping its other keys. The keys beyond the first
-// six are written only once they differ from their defaults (or are there already), so the file
-// of someone who never changes them keeps exactly its six keys.
+// Writes the settings into the configuration, keeping its other keys, each as its row says.
 void store_settings(const Settings& settings, JsonObject& cfg);
 // Writes only the place: label, latitude and longitude.
 void store_location(const Settings& settings, JsonObject& cfg);

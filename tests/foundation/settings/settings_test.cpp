@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
+#include "foundation/overloaded.h"
 #include "foundation/text/values.h"
 
 namespace nimbrel {
@@ -160,6 +162,34 @@ TEST(QuakeFeedNames, RoundTripAndTitles) {
               "Earthquake Events (Past 30 Days)");
     EXPECT_EQ(quake_events_title({QuakeLevel::Significant, QuakePeriod::Day}),
               "Earthquake Events (Past Day, Significant)");
+}
+
+// Every row of the table: a value other than its default goes into the file and comes back the
+// same; at its default, a row written only once changed leaves the file alone.
+TEST(SettingTable, EveryRowRoundTripsAndIsWrittenAsItSays) {
+    std::set<std::string_view> keys;
+    for (const SettingRow& row : setting_table()) {
+        EXPECT_TRUE(keys.insert(row.key).second) << row.key;
+        Settings changed;
+        std::visit(Overloaded{
+                       [&](double Settings::*f) { changed.*f += 1.5; },
+                       [&](std::int64_t Settings::*f) { changed.*f += 7; },
+                       [&](std::string Settings::*f) { changed.*f += " and more"; },
+                       [&](bool Settings::*f) { changed.*f = !(changed.*f); },
+                       [&](QuakeFeed Settings::*f) {
+                           changed.*f = {QuakeLevel::M4_5, QuakePeriod::Month};
+                       },
+                   },
+                   row.field);
+        JsonObject cfg;
+        store_settings(changed, cfg);
+        ASSERT_NE(cfg.find(row.key), nullptr) << row.key;
+        EXPECT_EQ(setting_json(load_settings(cfg), row), setting_json(changed, row)) << row.key;
+        JsonObject untouched;
+        store_settings(Settings{}, untouched);
+        EXPECT_EQ(untouched.find(row.key) != nullptr, row.written == Written::Always) << row.key;
+    }
+    EXPECT_EQ(&setting_row("quake_feed"), &setting_table().back());
 }
 
 TEST(SettingChecks, RefuseOutOfRangeAndNotANumber) {

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "feeds/result_queue.h"
+#include "shell/nimbrel_app.h"
+
+namespace nimbrel::bench {
+
+// Hands a result to the window as a fetch worker does, and has the queue pump apply it at once:
+// the road every result takes, without the pump's timer.
+inline void deliver(NimbrelApp& app, ResultMessage message) {
+    app.feeds().queue()->put(std::move(message));
+    app.feeds().pump();
+}
+
+}  // namespace nimbrel::bench

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "alert_monitor.h"
+
+#include "foundation/alerts/alert_text.h"
+#include "place_weather.h"
+#include "quake_watch.h"
+#include "settings_model.h"
+
+namespace nimbrel {
+
+AlertMonitor::AlertMonitor(const QuakeWatch& quakes, const PlaceWeather& weather,
+                           const SettingsModel& settings, QObject* parent)
+    : QObject(parent), quakes_(quakes), weather_(weather), settings_(settings) {
+    connect(&quakes, &QuakeWatch::result_changed, this, &AlertMonitor::evaluate);
+    connect(&weather, &PlaceWeather::reading_changed, this, &AlertMonitor::evaluate);
+    connect(&settings, &SettingsModel::alert_rules_applied, this, &AlertMonitor::evaluate);
+}
+
+void AlertMonitor::evaluate() {
+    const Settings& s = settings_.values();
+    state_ = evaluate_alerts(quakes_.all(), weather_.reading(), s.mag_alert_threshold,
+                             {s.lat, s.lon}, {s.nearby_radius_km, s.nearby_min_mag});
+    text_ = alert_text(state_, quakes_.all(), s.mag_alert_threshold, s.location_label);
+    emit evaluated(state_, text_);
+}
+
+}  // namespace nimbrel

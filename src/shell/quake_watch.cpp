@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "quake_watch.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "feeds/fetch_worker.h"
+#include "foundation/alerts/alert_rules.h"
+
+namespace nimbrel {
+
+QuakeWatch::QuakeWatch(QObject* parent) : QObject(parent) {}
+
+void QuakeWatch::set_result(Result events) {
+    // The result replaced is let go once every view has the new one: the month's feed takes a
+    // millisecond or more to free, which need not be the UI thread's.
+    std::shared_ptr<const void> replaced = arranged_.result();
+    arranged_.set_events(std::move(events));
+    heard_ = true;
+    const bool had_selection = drop_selection();
+    emit result_changed();
+    if (had_selection) emit selection_changed();
+    release_on_worker(std::move(replaced));
+}
+
+void QuakeWatch::set_order(QuakeOrder order) {
+    if (arranged_.set_order(order)) arranged_anew();
+}
+
+void QuakeWatch::set_filter(QuakeFilter filter) {
+    if (arranged_.set_filter(std::move(filter))) arranged_anew();
+}
+
+void QuakeWatch::set_here(GeoPoint here) {
+    // Only the nearest-first order depends on where the user is.
+    if (arranged_.set_here(here) && arranged_.order() == QuakeOrder::Nearest) arranged_anew();
+}
+
+bool QuakeWatch::drop_selection() {
+    return std::exchange(selected_, std::nullopt).has_value();
+}
+
+void QuakeWatch::arranged_anew() {
+    const bool had_selection = drop_selection();
+    emit arrangement_changed();
+    if (had_selection) emit selection_changed();
+}
+
+const QuakeEvent* QuakeWatch::selected() const {
+    return selected_ ? &arranged_.all()[arranged_.shown()[*selected_]] : nullptr;
+}
+
+void QuakeWatch::select_shown(std::optional<std::size_t> index) {
+    if (index && *index >= arranged_.shown().size()) index.reset();
+    if (index == selected_) return;
+    selected_ = index;
+    emit selection_changed();
+}
+
+std::optional<std::size_t> QuakeWatch::shown_index_of(const std::string& identity) const {
+    const std::vector<std::size_t>& shown = arranged_.shown();
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (event_identity(arranged_.all()[shown[i]]) == identity) return i;
+    return std::nullopt;
+}
+
+bool QuakeWatch::in_result(const std::string& identity) const {
+    return std::ranges::any_of(arranged_.all(), [&identity](const QuakeEvent& e) {
+        return event_identity(e) == identity;
+    });
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/records.h"
+#include "views/arranged_quakes.h"
+
+namespace nimbrel {
+
+// The earthquakes: the whole latest result of the chosen feed, the part of it shown (filtered,
+// then sorted) and the one event selected. The table, the map, the details lines and "Show" on a
+// notification all read and write this one selection. An event shown is addressed by its place
+// in the shown list, which is its row in the table (for the first rows) and its index on the
+// map; across results it is known by its identity (event_identity).
+class QuakeWatch : public QObject {
+    Q_OBJECT
+
+  public:
+    using Result = std::shared_ptr<const std::vector<QuakeEvent>>;
+
+    explicit QuakeWatch(QObject* parent = nullptr);
+
+    const ArrangedQuakes& arranged() const { return arranged_; }
+    const std::vector<QuakeEvent>& all() const { return arranged_.all(); }
+    // Whether a result has come in this run (until then the feed is not known to be quiet).
+    bool heard() const { return heard_; }
+
+    // A new result; nothing is selected afterwards. The one it replaces is let go off the UI
+    // thread.
+    void set_result(Result events);
+    // Each arranges what is shown anew when it changed; nothing is selected afterwards.
+    void set_order(QuakeOrder order);
+    void set_filter(QuakeFilter filter);
+    // The place "Nearest first" measures from.
+    void set_here(GeoPoint here);
+
+    // The event selected, as its place in the shown list, and the event itself.
+    std::optional<std::size_t> selected_shown() const { return selected_; }
+    const QuakeEvent* selected() const;
+    // Selects the event at a place in the shown list; none, or a place past its end, clears it.
+    void select_shown(std::optional<std::size_t> index);
+    // Where an event known by its identity is in the shown list, and whether the result has it
+    // at all (a filter may hide it).
+    std::optional<std::size_t> shown_index_of(const std::string& identity) const;
+    bool in_result(const std::string& identity) const;
+
+  signals:
+    void result_changed();
+    // What is shown changed: its order, its filter, or the place it is measured from.
+    void arrangement_changed();
+    void selection_changed();
+
+  private:
+    // Whether there was a selection to drop.
+    bool drop_selection();
+    // What is shown was arranged anew: nothing is selected afterwards.
+    void arranged_anew();
+
+    ArrangedQuakes arranged_;
+    bool heard_ = false;
+    std::optional<std::size_t> selected_;
+};
+
+}  // namespace nimbrel

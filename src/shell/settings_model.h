@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <filesystem>
+
+#include "foundation/files/save_queue.h"
+#include "foundation/json/json.h"
+#include "foundation/settings/settings.h"
+
+namespace nimbrel {
+
+// The user's settings and the configuration file they live in: read at start, changed by the
+// operations below (each writes the file through one path, off the UI thread) and told by
+// signals to whoever shows or follows them. The values given are checked already.
+class SettingsModel : public QObject {
+    Q_OBJECT
+
+  public:
+    SettingsModel(std::filesystem::path config_path, SaveQueue& saves, QObject* parent = nullptr);
+
+    const Settings& values() const { return settings_; }
+    // The configuration as read, with the settings written into it as they were stored.
+    const JsonObject& cfg() const { return cfg_; }
+
+    // The watched place. Only its three keys are written.
+    void apply_location(std::string label, double lat, double lon);
+    // "Apply Settings": the intervals, the magnitude threshold and the nearby rule.
+    void apply_refresh(std::int64_t weather_sec, std::int64_t quakes_sec, double threshold,
+                       double nearby_radius_km, double nearby_min_mag);
+    // A step of the Earthquakes tab's threshold field.
+    void set_threshold(double magnitude);
+    void set_quake_feed(QuakeFeed feed);
+    // One of the boxes that take effect at once.
+    void set_flag(bool Settings::*flag, bool on);
+    // Writes every setting (the close hook).
+    void persist();
+
+  signals:
+    void location_changed();
+    // After every "Apply Settings", whether or not a value changed.
+    void refresh_applied();
+    // The magnitude threshold, however it was set: each field that shows it follows.
+    void threshold_changed(double magnitude);
+    // The rules the alerts are weighed by were applied (the threshold, the nearby rule), whether
+    // or not a value changed: the alerts are weighed anew.
+    void alert_rules_applied();
+    void quake_feed_changed();
+    void wind_ahead_changed();
+
+  private:
+    // The one path by which the file is written: the settings (or the place alone) into the
+    // configuration, then the whole configuration saved.
+    void save(bool place_only);
+
+    std::filesystem::path path_;
+    SaveQueue& saves_;
+    JsonObject cfg_;
+    Settings settings_;
+};
+
+}  // namespace nimbrel
