@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Earthquakes tab on its own, without the window: what it shows of the events it is given
+// and what it tells of what the user does.
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include "support/sample_records.h"
+#include "support/widget_lookup.h"
+#include "views/arranged_quakes.h"
+#include "views/quakes_tab.h"
+
+using namespace nimbrel;
+using nimbrel::testing::child;
+using nimbrel::testing::click;
+using nimbrel::testing::label_text;
+using nimbrel::testing::sample_quake;
+
+class QuakesTabTest : public QObject {
+    Q_OBJECT
+
+    static ArrangedQuakes three_events() {
+        ArrangedQuakes quakes;
+        quakes.set_events({sample_quake(2.5, "Small"), sample_quake(6.1, "Strong", 33.0),
+                           sample_quake(std::nullopt, "Unmeasured")});
+        return quakes;
+    }
+
+  private slots:
+    void showsTheEventsItIsGiven() {
+        QuakesTab tab("5.0", DEFAULT_QUAKE_FEED);
+        ArrangedQuakes quakes = three_events();
+        tab.show_events(quakes);
+        auto* table = child<QTableView>(&tab, "quake_tree");
+        QCOMPARE(table->model()->rowCount(), 3);
+        QCOMPARE(table->model()->index(1, 3).data().toString(), QString("Strong"));
+        QCOMPARE(label_text(&tab, "quake_showing"), QString("Showing 3 of 3"));
+        quakes.set_filter({QString(), 5.0});
+        tab.show_events(quakes);
+        QCOMPARE(table->model()->rowCount(), 1);
+        QCOMPARE(label_text(&tab, "quake_showing"), QString("Showing 1 of 3"));
+
+        tab.show_selection(&quakes.all()[1]);
+        QVERIFY(label_text(&tab, "quake_details").startsWith("Selection: M6.1 | Depth 33.0 km"));
+        tab.show_selection(nullptr);
+        QCOMPARE(label_text(&tab, "quake_details"), QString("Selection: none"));
+        tab.show_fetched("2026-12-17 10:00:00 UTC");
+        QCOMPARE(label_text(&tab, "q_fetched"), QString("Fetched: 2026-12-17 10:00:00 UTC"));
+    }
+
+    void tellsWhatTheUserDoes() {
+        QuakesTab tab("5.0", DEFAULT_QUAKE_FEED);
+        tab.show();
+        const ArrangedQuakes quakes = three_events();
+        tab.show_events(quakes);
+        QSignalSpy refresh(&tab, &QuakesTab::refresh_requested);
+        QSignalSpy copy(&tab, &QuakesTab::copy_url_requested);
+        QSignalSpy selection(&tab, &QuakesTab::selection_changed);
+        QSignalSpy order(&tab, &QuakesTab::order_chosen);
+        QSignalSpy filter(&tab, &QuakesTab::filter_changed);
+        QSignalSpy feed(&tab, &QuakesTab::feed_chosen);
+        click(&tab, "btn_refresh_quakes");
+        click(&tab, "btn_copy_quake_url");
+        QCOMPARE(refresh.size(), 1);
+        QCOMPARE(copy.size(), 1);
+
+        auto* table = child<QTableView>(&tab, "quake_tree");
+        const QRect row = table->visualRect(table->model()->index(2, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QCOMPARE(selection.size(), 1);
+        QCOMPARE(tab.selected_row(), std::optional<int>(2));
+        QVERIFY(tab.select_row(0));
+        QCOMPARE(tab.selected_row(), std::optional<int>(0));
+        QVERIFY(!tab.select_row(std::size_t{3}));  // no such row: none selected
+        QCOMPARE(tab.selected_row(), std::nullopt);
+
+        auto* sort = child<QComboBox>(&tab, "quake_sort");
+        sort->setCurrentIndex(1);
+        emit sort->activated(1);  // as a choice in the list does
+        QCOMPARE(order.size(), 1);
+        QCOMPARE(tab.order(), QuakeOrder::Strongest);
+        testing::type_into(&tab, "quake_filter_place", "str");
+        QVERIFY(filter.size() >= 1);
+        QCOMPARE(tab.filter().place, QString("str"));
+        auto* period = child<QComboBox>(&tab, "quake_period");
+        period->setCurrentIndex(2);
+        emit period->activated(2);
+        QCOMPARE(feed.size(), 1);
+        QCOMPARE(tab.feed().period, QuakePeriod::Week);
+    }
+
+    // The threshold field: a step tells of itself; a value shown from elsewhere replaces the
+    // field's text unless it holds that number already.
+    void theThresholdFieldSteppedAndShown() {
+        QuakesTab tab("5.0", DEFAULT_QUAKE_FEED);
+        QSignalSpy stepped(&tab, &QuakesTab::threshold_stepped);
+        auto* field = child<StepField>(&tab, "mag_spin");
+        field->stepBy(1);
+        QCOMPARE(stepped.size(), 1);
+        QCOMPARE(tab.threshold_text(), QString("5.1"));
+        tab.set_threshold_text("5.10");
+        tab.show_threshold(5.1);
+        QCOMPARE(tab.threshold_text(), QString("5.10"));
+        tab.show_threshold(6.0);
+        QCOMPARE(tab.threshold_text(), QString("6.0"));
+    }
+};
+
+QTEST_MAIN(QuakesTabTest)
+#include "quakes_tab_test.moc"

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The world map on its own, without the window: where it draws what it is given, what a click
+// tells, and its cached pictures (a new set of many events drawn in steps while the frames show
+// the set before).
+#include <QSignalSpy>
+#include <QTest>
+
+#include "support/sample_records.h"
+#include "widgets/theme.h"
+#include "widgets/world_map.h"
+
+using namespace nimbrel;
+using nimbrel::testing::sample_quake;
+using nimbrel::testing::shown_of;
+
+namespace {
+
+// Events at sea, at the given places, all shown in feed order.
+ShownEvents at_sea(const std::vector<GeoPoint>& places, double mag = 4.5) {
+    auto events = std::make_shared<std::vector<QuakeEvent>>();
+    ShownEvents::Indices shown;
+    for (const GeoPoint& p : places) {
+        QuakeEvent e = sample_quake(mag, "At sea");
+        e.lat = p.lat;
+        e.lon = p.lon;
+        shown.push_back(events->size());
+        events->push_back(e);
+    }
+    return shown_of(std::move(events), std::move(shown));
+}
+
+// Whether the map shows more than the sea at a point (a circle drawn there).
+bool drawn_at(const QImage& image, QPoint at, double ratio) {
+    const QColor c = image.pixelColor((QPointF(at) * ratio).toPoint());
+    const QColor sea(C_BG);
+    return std::abs(c.red() - sea.red()) + std::abs(c.green() - sea.green()) +
+               std::abs(c.blue() - sea.blue()) >
+           40;
+}
+
+}  // namespace
+
+class WorldMapTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void drawsAndChoosesWhatItIsGiven() {
+        WorldMap map;
+        map.resize(720, 360);
+        map.set_location({0, 0}, "Here");
+        map.set_events(at_sea({{-40, -120}, {10, -140}}));
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        // The whole world at 2:1, the place's longitude in the middle.
+        QCOMPARE(map.to_pixel({0, 0}), QPointF(360, 180));
+        QCOMPARE(map.to_pixel({-45, -90}).toPoint(), QPoint(180, 270));
+        QCOMPARE(map.accessibleDescription(),
+                 QString("2 earthquakes drawn. Strongest: M4.5, At sea."));
+        const double ratio = map.devicePixelRatioF();
+        const QImage image = map.grab().toImage();
+        QVERIFY(drawn_at(image, map.to_pixel({-40, -120}).toPoint(), ratio));
+        QVERIFY(!drawn_at(image, map.to_pixel({-55, 100}).toPoint(), ratio));
+
+        QSignalSpy clicked(&map, &WorldMap::event_clicked);
+        QSignalSpy background(&map, &WorldMap::background_clicked);
+        QTest::mouseClick(&map, Qt::LeftButton, Qt::NoModifier, map.to_pixel({10, -140}).toPoint());
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.at(0).at(0).value<std::size_t>(), std::size_t{1});
+        QCOMPARE(map.selected(), std::optional<std::size_t>(1));
+        QTest::mouseClick(&map, Qt::LeftButton, Qt::NoModifier, map.to_pixel({-55, 100}).toPoint());
+        QCOMPARE(background.size(), 1);
+        QCOMPARE(map.selected(), std::nullopt);
+    }
+
+    // Many new events over a world already drawn: the frames show the events before until the
+    // new ones are drawn whole, a part per pass of the event loop. A new size draws at once.
+    void manyNewEventsAreDrawnInSteps() {
+        WorldMap map;
+        map.resize(720, 360);
+        map.set_location({0, 0}, "Here");
+        map.set_events(at_sea({{-40, -120}}));
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        map.grab();
+        QVERIFY(!map.drawing_in_steps());
+
+        std::vector<GeoPoint> swarm(2500, GeoPoint{10, -140});
+        map.set_events(at_sea(swarm));
+        QVERIFY(map.drawing_in_steps());
+        const double ratio = map.devicePixelRatioF();
+        const QPoint old_place = map.to_pixel({-40, -120}).toPoint();
+        const QPoint new_place = map.to_pixel({10, -140}).toPoint();
+        QImage meanwhile = map.grab().toImage();
+        QVERIFY(drawn_at(meanwhile, old_place, ratio));
+        QVERIFY(!drawn_at(meanwhile, new_place, ratio));
+        QTRY_VERIFY(!map.drawing_in_steps());
+        const QImage after = map.grab().toImage();
+        QVERIFY(drawn_at(after, new_place, ratio));
+        QVERIFY(!drawn_at(after, old_place, ratio));
+
+        map.set_events(at_sea({{-40, -120}}));  // few: drawn whole at the next frame
+        QVERIFY(!map.drawing_in_steps());
+        QVERIFY(drawn_at(map.grab().toImage(), old_place, ratio));
+        map.set_events(at_sea(swarm));
+        QVERIFY(map.drawing_in_steps());
+        map.resize(800, 400);  // a new size draws everything at once
+        QVERIFY(!map.drawing_in_steps());
+        QVERIFY(drawn_at(map.grab().toImage(), map.to_pixel({10, -140}).toPoint(), ratio));
+    }
+};
+
+QTEST_MAIN(WorldMapTest)
+#include "world_map_test.moc"
