@@ -79,4 +79,7 @@ TEST(FetchWorker, ReleasedOnAWorkerOnlyByTheLastOwner) {
     release_on_worker(std::move(held));
     ASSERT_EQ(where.wait_for(5s), std::future_status::ready);
     EXPECT_NE(where.get(), std::this_thread::get_id());
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!join_finished_fetch_workers() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
 }
