@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/quakes/quake_text.h"
@@ -253,14 +254,25 @@ void QuakesTab::showEvent(QShowEvent* event) {
 void QuakesTab::fit_columns() {
     columns_fitted_ = true;
     // The given widths are the least a column gets: one whose text needs more in the font at
-    // hand (the time, with a wider fallback font) grows to fit rather than cutting it.
+    // hand (the time, with a wider fallback font) grows to fit rather than cutting it. The
+    // headings never change, so their widths are measured once (in the style and font at hand).
     QHeaderView* header = quake_tree_->horizontalHeader();
+    if (heading_widths_.empty())
+        for (int i = 0; i < QuakeTableModel::COLUMNS; ++i)
+            heading_widths_.push_back(header->sectionSizeHint(i));
     for (int i = 0; i < QuakeTableModel::COLUMNS; ++i) {
         if (i == PLACE_COLUMN) continue;
         const int given = QuakeTableModel::columns()[static_cast<std::size_t>(i)].width;
-        quake_tree_->resizeColumnToContents(i);
-        if (header->sectionSize(i) < given) header->resizeSection(i, given);
+        const int wanted = std::max({given, quake_tree_->sizeHintForColumn(i),
+                                     heading_widths_[static_cast<std::size_t>(i)]});
+        if (header->sectionSize(i) != wanted) header->resizeSection(i, wanted);
     }
+}
+
+void QuakesTab::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        heading_widths_.clear();
 }
 
 void QuakesTab::show_fetched(const QString& timestamp) {

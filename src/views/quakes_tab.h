@@ -12,11 +12,11 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTableView;
 
 namespace nimbrel {
 
 class QuakeTableModel;
+class PlainTable;
 class StepField;
 class WrappingLabel;
 
@@ -70,6 +70,7 @@ class QuakesTab : public QFrame {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     QFrame* controls_card(const QString& threshold_text, QuakeFeed feed);
@@ -88,10 +89,12 @@ class QuakesTab : public QFrame {
     QLineEdit* place_filter_;
     StepField* mag_filter_;
     QLabel* showing_;
-    QTableView* quake_tree_;
+    PlainTable* quake_tree_;
     QuakeTableModel* model_;
     WrappingLabel* quake_details_;
     bool columns_fitted_ = true;
+    // The headings' own widths, measured once.
+    std::vector<int> heading_widths_;
 };
 
 }  // namespace nimbrel

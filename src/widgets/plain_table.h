@@ -15,6 +15,10 @@ class PlainTable : public QTableView {
   public:
     explicit PlainTable(QWidget* parent = nullptr);
 
+    // How wide a column's cells in view want to be (as fitting a column to its contents
+    // measures them).
+    using QTableView::sizeHintForColumn;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 };
