@@ -17,8 +17,8 @@ struct SettingsPlaces {
     // Whether the desktop session's autostart entry is there, and whether this system has one.
     bool autostart = false;
     bool autostart_offered = false;
-    QString config_path;
-    QString log_path;
+    QString config_path{};
+    QString log_path{};
 };
 
 // The Settings tab: location, refresh intervals and threshold, the alerts' boxes, and the data
