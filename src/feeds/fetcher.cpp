@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fetcher.h"
 
+#include "air_quality_client.h"
 #include "forecast_client.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 #include "geocoding_client.h"
 #include "quake_client.h"
+#include "warnings_client.h"
 #include "weather_client.h"
 
 namespace nimbrel {
@@ -72,6 +74,47 @@ void Fetcher::fetch_forecast(double lat, double lon) const {
             forecast_from_answer(fetch_json(forecast_url(endpoints_.forecast_url, lat, lon), {},
                                             endpoints_.http, FORECAST_MAX_ANSWER_BYTES),
                                  lat, lon, utc_now());
+    } catch (const std::exception& e) {
+        result.error = e.what();
+    }
+    out_q->put({std::move(result)});
+}
+
+void Fetcher::fetch_warnings(double lat, double lon, std::atomic<Coverage>& coverage) const {
+    WarningsResult result{lat, lon, coverage.load(), std::nullopt, {}, utc_now()};
+    HttpOptions http = endpoints_.http;
+    http.headers = warnings_request_headers();
+    try {
+        if (result.coverage == Coverage::Unknown) {
+            http.max_body_bytes = POINTS_MAX_ANSWER_BYTES;
+            try {
+                // An answer at all says the point is covered; what it holds is not needed.
+                http_get(points_url(endpoints_.warnings_url, lat, lon), {}, http);
+                result.coverage = Coverage::Covered;
+            } catch (const HttpError& e) {
+                // The service's own word for a point outside its area.
+                if (e.status() != 404) throw;
+                result.coverage = Coverage::NotCovered;
+            }
+            coverage.store(result.coverage);
+        }
+        if (result.coverage == Coverage::Covered)
+            result.warnings =
+                warnings_from_answer(fetch_json(warnings_url(endpoints_.warnings_url, lat, lon), {},
+                                                http, WARNINGS_MAX_ANSWER_BYTES));
+    } catch (const std::exception& e) {
+        result.error = e.what();
+    }
+    out_q->put({std::move(result)});
+}
+
+void Fetcher::fetch_air(double lat, double lon) const {
+    AirResult result{lat, lon, std::nullopt, {}};
+    try {
+        result.air = air_quality_from_answer(
+            fetch_json(air_quality_url(endpoints_.air_quality_url, lat, lon), {}, endpoints_.http,
+                       AIR_MAX_ANSWER_BYTES),
+            lat, lon, utc_now());
     } catch (const std::exception& e) {
         result.error = e.what();
     }

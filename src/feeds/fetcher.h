@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ struct FeedEndpoints {
     std::string geocoding_url = OPEN_METEO_GEOCODING_URL;
     // The hours and days ahead: the same service as the current weather, asked apart.
     std::string forecast_url = OPEN_METEO_URL;
+    std::string warnings_url = NWS_API_URL;
+    std::string air_quality_url = OPEN_METEO_AIR_QUALITY_URL;
 };
 
 // Performs fetches and posts exactly one result message per fetch. Immutable after
@@ -54,6 +57,12 @@ class Fetcher {
     void search_places(std::uint64_t search, const std::string& name) const;
     // Asks for the hours and days ahead at the place; posts a ForecastResult and logs nothing.
     void fetch_forecast(double lat, double lon) const;
+    // Asks for the official warnings in force at the place; posts a WarningsResult and logs
+    // nothing. Whether the service covers the place is asked first while `coverage` does not yet
+    // know, and kept there: once per place.
+    void fetch_warnings(double lat, double lon, std::atomic<Coverage>& coverage) const;
+    // Asks for the air and the sun at the place; posts an AirResult and logs nothing.
+    void fetch_air(double lat, double lon) const;
 
     const std::shared_ptr<ResultQueue> out_q;
     const LogFn log;

@@ -154,6 +154,16 @@ std::string http_get(const std::string& url, const QueryParams& params,
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
 
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> header_list(nullptr,
+                                                                            curl_slist_free_all);
+    for (const std::string& line : options.headers) {
+        curl_slist* longer = curl_slist_append(header_list.get(), line.c_str());
+        if (longer == nullptr) throw HttpError("could not create an HTTP request");
+        (void)header_list.release();
+        header_list.reset(longer);
+    }
+    if (header_list) curl_easy_setopt(h, CURLOPT_HTTPHEADER, header_list.get());
+
     CURLcode rc = curl_easy_perform(h);
     if (transfer.idle_expired) {
         throw HttpError("timed out: no data from the server for " +
@@ -174,7 +184,7 @@ std::string http_get(const std::string& url, const QueryParams& params,
     if (status >= 400 && status <= 599) {
         std::string what = "HTTP Error " + std::to_string(status);
         if (!transfer.reason.empty()) what += ": " + transfer.reason;
-        throw HttpError(what);
+        throw HttpError(what, status);
     }
     return std::move(transfer.body);
 }

@@ -19,11 +19,19 @@ struct HttpOptions {
     // The whole request, however steadily the data comes: a server that drips a byte now and
     // then would otherwise hold the transfer for ever.
     std::chrono::milliseconds total_timeout{60000};
+    // Header lines of the request ("Accept: ..."); the specified requests send none.
+    std::vector<std::string> headers{};
 };
 
 class HttpError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit HttpError(const std::string& what, long status = 0)
+        : std::runtime_error(what), status_(status) {}
+    // The answer's status when it was an error status; 0 when no answer came.
+    long status() const { return status_; }
+
+  private:
+    long status_;
 };
 
 using QueryParams = std::vector<std::pair<std::string, std::string>>;

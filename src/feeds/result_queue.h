@@ -8,8 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "foundation/weather/forecast.h"
 #include "foundation/records.h"
+#include "foundation/warnings/official_warning.h"
+#include "foundation/weather/air_quality.h"
+#include "foundation/weather/forecast.h"
 
 namespace nimbrel {
 
@@ -22,14 +24,13 @@ struct PlaceSearchResult {
 };
 
 // The outcome of one fetch: a weather reading, an earthquake result, an error's text, a place
-// search's matches or a forecast.
+// search's matches, a forecast, the official warnings or the air.
 struct ResultMessage {
     std::variant<WeatherSnapshot, std::vector<QuakeEvent>, std::string, PlaceSearchResult,
-                 ForecastResult>
+                 ForecastResult, WarningsResult, AirResult>
         payload;
     // The earthquake feed an earthquake result or failure came from; empty for the others.
     std::string feed{};
-
 };
 
 // Unbounded first-in first-out queue; putting never waits for the taker.

@@ -89,6 +89,78 @@ TEST_F(FetcherTest, ForecastPostsOneResultAndLogsNothing) {
     EXPECT_TRUE(lines.empty());
 }
 
+// The warnings ask once per place whether the service covers it, send the headers the service
+// asks for, and write no log line.
+TEST_F(FetcherTest, WarningsAskForCoverageOnceThenForTheWarnings) {
+    server.route("/nws/points/37.7749,-122.4194",
+                 Route{.body = testing::fixture("nws_points_sf.json")});
+    server.route("/nws/points/52.5244,13.4105",
+                 Route{.status = 404,
+                       .reason = "Not Found",
+                       .body = testing::fixture("nws_points_outside.json")});
+    server.route("/nws/alerts/active", Route{.body = testing::fixture("nws_alerts_sf.json")});
+    FeedEndpoints endpoints{server.url("/v1/forecast"), server.url("/feed/"),
+                            HttpOptions{1000ms, bundle.string()}};
+    endpoints.warnings_url = server.url("/nws");
+    Fetcher fetcher(
+        queue, [this](const std::string& line) { lines.push_back(line); }, endpoints);
+
+    std::atomic<Coverage> san_francisco{Coverage::Unknown};
+    fetcher.fetch_warnings(37.7749, -122.4194, san_francisco);
+    auto result = std::get<WarningsResult>(only_message().payload);
+    EXPECT_EQ(result.coverage, Coverage::Covered);
+    EXPECT_EQ(san_francisco.load(), Coverage::Covered);
+    ASSERT_TRUE(result.warnings) << result.error;
+    EXPECT_EQ(result.warnings->size(), 3u);
+    const std::string head = server.last_request_head();
+    EXPECT_NE(head.find("Accept: application/geo+json"), std::string::npos) << head;
+    EXPECT_NE(head.find("User-Agent: Nimbrel/"), std::string::npos) << head;
+    fetcher.fetch_warnings(37.7749, -122.4194, san_francisco);
+    EXPECT_TRUE(std::get<WarningsResult>(only_message().payload).warnings);
+    EXPECT_EQ(
+        server.request_lines(),
+        (std::vector<std::string>{"GET /nws/points/37.7749,-122.4194 HTTP/1.1",
+                                  "GET /nws/alerts/active?point=37.7749,-122.4194 HTTP/1.1",
+                                  "GET /nws/alerts/active?point=37.7749,-122.4194 HTTP/1.1"}));
+
+    // Not covered: said so, and the warnings are not asked for.
+    std::atomic<Coverage> berlin{Coverage::Unknown};
+    fetcher.fetch_warnings(52.5244, 13.4105, berlin);
+    result = std::get<WarningsResult>(only_message().payload);
+    EXPECT_EQ(result.coverage, Coverage::NotCovered);
+    EXPECT_FALSE(result.warnings);
+    EXPECT_TRUE(result.error.empty());
+    EXPECT_EQ(server.request_lines().size(), 4u);
+
+    // Another failure of the coverage question is a failure, and asked again next time.
+    server.route("/nws/points/10.0000,10.0000", Route{.status = 500, .reason = "Busy"});
+    std::atomic<Coverage> elsewhere{Coverage::Unknown};
+    fetcher.fetch_warnings(10, 10, elsewhere);
+    result = std::get<WarningsResult>(only_message().payload);
+    EXPECT_EQ(result.coverage, Coverage::Unknown);
+    EXPECT_EQ(elsewhere.load(), Coverage::Unknown);
+    EXPECT_EQ(result.error, "HTTP Error 500: Busy");
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(FetcherTest, AirPostsOneResultAndLogsNothing) {
+    server.route("/air", Route{.body = testing::fixture("open_meteo_air_quality_sf.json")});
+    FeedEndpoints endpoints{server.url("/v1/forecast"), server.url("/feed/"),
+                            HttpOptions{1000ms, bundle.string()}};
+    endpoints.air_quality_url = server.url("/air");
+    Fetcher fetcher(
+        queue, [this](const std::string& line) { lines.push_back(line); }, endpoints);
+    fetcher.fetch_air(37.7749, -122.4194);
+    const auto result = std::get<AirResult>(only_message().payload);
+    ASSERT_TRUE(result.air) << result.error;
+    EXPECT_EQ(result.air->us_aqi, 42);
+    EXPECT_EQ(result.lat, 37.7749);
+    server.route("/air", Route{.body = "[]"});
+    fetcher.fetch_air(37.7749, -122.4194);
+    EXPECT_EQ(std::get<AirResult>(only_message().payload).error, "the answer is not an object");
+    EXPECT_TRUE(lines.empty());
+}
+
 TEST_F(FetcherTest, WeatherSuccessPostsOneSnapshot) {
     make_fetcher().fetch_weather(37.7749, -122.4194, "SF Bay (Default)");
     EXPECT_EQ(lines, std::vector<std::string>{
