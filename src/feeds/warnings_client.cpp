@@ -97,6 +97,8 @@ std::optional<OfficialWarning> warning_of(const Json& feature) {
     w.message_type = text_at(p, "messageType");
     w.sender_name = text_at(p, "senderName");
     w.references = references_of(p);
+    w.page = text_at(p, "@id");
+    if (w.page.empty()) w.page = text_at(feature, "id");
     try {
         w.sent = time_at(p, "sent");
         w.effective = time_at(p, "effective");

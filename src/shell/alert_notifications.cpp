@@ -14,6 +14,9 @@ namespace nimbrel {
 
 namespace {
 
+// Where the file of what was told keeps the official warnings told.
+constexpr const char* WARNINGS_KEY = "warnings";
+
 // Magnitude from which a quake's notification asks to stay on screen.
 constexpr double CRITICAL_MAGNITUDE = 7.0;
 
@@ -33,6 +36,7 @@ AlertNotifications::AlertNotifications(Notifier* notifier, SaveQueue& saves,
       told_path_(std::move(told_path)),
       told_saved_(load_config(told_path_)) {
     tracker_ = AlertTracker::from_json(told_saved_);
+    warnings_told_ = WarningNotices::from_json(told_saved_.find(WARNINGS_KEY));
     notifier_->setParent(this);
     connect(notifier_, &Notifier::activated, this, &AlertNotifications::activated);
 }
@@ -81,6 +85,8 @@ void AlertNotifications::update(const AlertState& state, const std::vector<Quake
 
 void AlertNotifications::remember_told() {
     JsonObject told = tracker_.to_json();
+    if (JsonArray warnings = warnings_told_.to_json(); !warnings.empty())
+        told.set(WARNINGS_KEY, Json(std::move(warnings)));
     if (told == told_saved_) return;
     told_saved_ = told;
     saves_.save(std::move(told), told_path_);
@@ -97,6 +103,36 @@ void AlertNotifications::update_wind_ahead(const std::string& warning, const Set
     wind_spell_at_ = here;
     if (!settings.desktop_notifications) return;
     notifier_->notify({AlertKind::WindAhead, "Strong Wind Ahead",
+                       qtext(warning + " at " + settings.location_label), false,
+                       settings.notification_sound});
+}
+
+void AlertNotifications::update_warnings(const std::vector<OfficialWarning>& in_force,
+                                         const Settings& settings) {
+    const std::vector<const OfficialWarning*> news =
+        warnings_told_.news(in_force, notify_level(settings.warnings_notify_from));
+    remember_told();
+    if (!settings.desktop_notifications) return;
+    for (const OfficialWarning* w : news) {
+        std::string body = w->headline.empty() ? w->area : w->headline;
+        if (body.empty()) body = "at " + settings.location_label;
+        DesktopNotification n{AlertKind::Warning, qtext(warning_until_text(*w)), qtext(body),
+                              w->severity >= Severity::Severe, settings.notification_sound};
+        n.replaces = false;
+        notifier_->notify(n);
+    }
+}
+
+void AlertNotifications::update_air(const std::string& warning, const Settings& settings) {
+    if (warning.empty()) {
+        air_spell_at_.reset();
+        return;
+    }
+    const GeoPoint here{settings.lat, settings.lon};
+    if (air_spell_at_ && air_spell_at_->lat == here.lat && air_spell_at_->lon == here.lon) return;
+    air_spell_at_ = here;
+    if (!settings.desktop_notifications) return;
+    notifier_->notify({AlertKind::Air, "Air and Sun",
                        qtext(warning + " at " + settings.location_label), false,
                        settings.notification_sound});
 }

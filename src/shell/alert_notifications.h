@@ -13,6 +13,7 @@
 #include "foundation/json/json.h"
 #include "foundation/records.h"
 #include "foundation/settings/settings.h"
+#include "foundation/warnings/warning_notices.h"
 
 namespace nimbrel {
 
@@ -40,6 +41,13 @@ class AlertNotifications : public QObject {
     // once it has ended and a new one comes, or the place changes), when the settings allow it.
     void update_wind_ahead(const std::string& warning, const Settings& settings);
 
+    // The official warnings in force at the watched place: each told once, as WarningNotices
+    // says, at or above the level the settings name; Extreme and Severe ask to stay on screen.
+    void update_warnings(const std::vector<OfficialWarning>& in_force, const Settings& settings);
+
+    // The air's warning for the watched place, empty for none: told once a spell, as the wind's.
+    void update_air(const std::string& warning, const Settings& settings);
+
     // A notice that is no alert, told whatever the settings say: the user's own act asked for it.
     void tell(const QString& summary, const QString& body);
 
@@ -62,6 +70,8 @@ class AlertNotifications : public QObject {
     JsonObject told_saved_;
     // The place whose wind spell was last told, while that spell lasts.
     std::optional<GeoPoint> wind_spell_at_;
+    std::optional<GeoPoint> air_spell_at_;
+    WarningNotices warnings_told_;
     std::array<std::optional<QuakeEvent>, ALERT_KIND_COUNT> told_events_;
 };
 

@@ -21,14 +21,23 @@ struct FeedTraits {
 };
 
 // In the order of Feed. The floors hold whatever interval is configured. The forecast's
-// failures are shown on its card, not logged; its place is not known here, so its answer
-// applies to whatever place is watched.
+// failures are shown on its card, not logged, as are the warnings' and the air's; its place is
+// not known here, so its answer applies to whatever place is watched.
 constexpr std::array<FeedTraits, FEED_COUNT> FEEDS = {{
     {"Weather", 5, [] { return ResultMessage{std::string("Weather fetch failed: ") + NO_THREAD}; }},
     {"Quakes", 10, [] { return ResultMessage{std::string("Quakes fetch failed: ") + NO_THREAD}; }},
     {"Forecast", 60,
      [] {
          return ResultMessage{ForecastResult{NAN, NAN, std::nullopt, NO_THREAD}};
+     }},
+    {"Warnings", 60,
+     [] {
+         return ResultMessage{
+             WarningsResult{NAN, NAN, Coverage::Unknown, std::nullopt, NO_THREAD, {}}};
+     }},
+    {"Air", 60,
+     [] {
+         return ResultMessage{AirResult{NAN, NAN, std::nullopt, NO_THREAD}};
      }},
 }};
 static_assert(std::ranges::all_of(FEEDS, [](const FeedTraits& f) { return f.name != nullptr; }),
@@ -115,6 +124,14 @@ void FeedScheduler::pump() {
         [this](const ForecastResult& forecast) {
             set_last_fetch(Feed::Forecast, clock_());
             emit forecast_arrived(forecast);
+        },
+        [this](const WarningsResult& warnings) {
+            set_last_fetch(Feed::Warnings, clock_());
+            emit warnings_arrived(warnings);
+        },
+        [this](const AirResult& air) {
+            set_last_fetch(Feed::Air, clock_());
+            emit air_arrived(air);
         },
         [this](const std::string& error) { emit fetch_failed(error); },
     };

@@ -30,9 +30,9 @@ inline constexpr int REFRESH_CHECK_MS = 750;
 // The feeds fetched on a schedule. A new feed is an entry here, one in the table of feeds in
 // feed_scheduler.cpp (its name, the floor on its interval and what is handed on when no thread
 // starts for it) and, for a new kind of result, a payload with its signal.
-enum class Feed { Weather, Quakes, Forecast };
-inline constexpr std::size_t FEED_COUNT = 3;
-static_assert(static_cast<std::size_t>(Feed::Forecast) + 1 == FEED_COUNT);
+enum class Feed { Weather, Quakes, Forecast, Warnings, Air };
+inline constexpr std::size_t FEED_COUNT = 5;
+static_assert(static_cast<std::size_t>(Feed::Air) + 1 == FEED_COUNT);
 
 // Runs each feed's fetch on a worker thread when its interval has passed or when asked, takes
 // the workers' results off the queue on the UI thread and hands each kind to its own signal.
@@ -80,6 +80,11 @@ class FeedScheduler : public QObject {
     void places_found(const PlaceSearchResult& result);
     // A forecast or why there is none; never logged.
     void forecast_arrived(const nimbrel::ForecastResult& result);
+    // The official warnings at the place, whether the service covers it, or why neither is
+    // known; never logged.
+    void warnings_arrived(const nimbrel::WarningsResult& result);
+    // The air and the sun at the place, or why they are not known; never logged.
+    void air_arrived(const nimbrel::AirResult& result);
     // A fetch failed; the text says which and why.
     void fetch_failed(const std::string& error);
 

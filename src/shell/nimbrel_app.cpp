@@ -78,6 +78,7 @@ void NimbrelApp::connect_owners() {
     connect(feeds_, &FeedScheduler::fetch_failed, this,
             [this](const std::string& error) { log("ERROR " + error); });
     connect_weather();
+    connect_warnings();
     connect_quakes();
     connect_alerts();
     connect_settings();
@@ -99,6 +100,13 @@ void NimbrelApp::schedule_feeds() {
     feeds_->set_interval(Feed::Weather, s.refresh_weather_sec);
     feeds_->set_interval(Feed::Quakes, s.refresh_quakes_sec);
     feeds_->set_interval(Feed::Forecast, FORECAST_REFRESH_SEC);
+    feeds_->set_job(Feed::Warnings,
+                    [lat = s.lat, lon = s.lon, coverage = weather_->coverage_cache()](
+                        const Fetcher& f) { f.fetch_warnings(lat, lon, *coverage); });
+    feeds_->set_job(Feed::Air,
+                    [lat = s.lat, lon = s.lon](const Fetcher& f) { f.fetch_air(lat, lon); });
+    feeds_->set_interval(Feed::Warnings, WARNINGS_REFRESH_SEC);
+    feeds_->set_interval(Feed::Air, AIR_REFRESH_SEC);
 }
 
 void NimbrelApp::_process_queue() {
@@ -174,9 +182,11 @@ void NimbrelApp::_bring_forward() {
 
 void NimbrelApp::_trigger_fetch_weather() {
     feeds_->fetch(Feed::Weather);
-    // The forecast comes along; its half hour counts from here.
-    feeds_->set_last_fetch(Feed::Forecast, clock_seconds());
-    feeds_->fetch(Feed::Forecast);
+    // The forecast, the warnings and the air come along; their intervals count from here.
+    for (Feed along : {Feed::Forecast, Feed::Warnings, Feed::Air}) {
+        feeds_->set_last_fetch(along, clock_seconds());
+        feeds_->fetch(along);
+    }
 }
 
 void NimbrelApp::_trigger_fetch_quakes() {

@@ -12,6 +12,7 @@
 #include "foundation/files/save_queue.h"
 #include "foundation/program_version.h"
 #include "foundation/records.h"
+#include "foundation/warnings/official_warning.h"
 
 class QFrame;
 class QLabel;
@@ -43,6 +44,10 @@ inline constexpr const char* APP_TITLE = "Nimbrel";
 inline constexpr int CLOCK_TICK_MS = 250;
 // Forecasts change hourly; asking more often only costs the service.
 inline constexpr std::int64_t FORECAST_REFRESH_SEC = 30 * 60;
+// Official warnings are issued at any minute: every three minutes, as often as quakes by default.
+inline constexpr std::int64_t WARNINGS_REFRESH_SEC = 3 * 60;
+// The air's model runs hourly, like the forecast's.
+inline constexpr std::int64_t AIR_REFRESH_SEC = 30 * 60;
 
 // The one main window. It builds the owners of the state (the settings, the feed scheduler, the
 // weather of the watched place, the earthquakes, the place search, the alert monitor and the
@@ -111,6 +116,7 @@ class NimbrelApp : public QMainWindow {
     void _build_shortcuts();
     void connect_owners();
     void connect_weather();
+    void connect_warnings();
     void connect_quakes();
     void connect_alerts();
     void connect_settings();
@@ -151,6 +157,13 @@ class NimbrelApp : public QMainWindow {
     void _apply_forecast(ForecastResult result);
     // Shows the forecast as of now: the chart, the days, the outlook, the wind warning.
     void _show_forecast();
+    // The official warnings in force as of now: the Overview's line, the card, the map's areas,
+    // the notifications and the tray.
+    void _show_warnings();
+    // The air as of now: the card, the Overview's line and its warning.
+    void _show_air();
+    // Hands the warning's page to the browser, if it is on the service's own host.
+    void _open_warning_page(const OfficialWarning& w);
     void _dump_weather_to_preview();
     void _copy_weather_json();
 
@@ -206,6 +219,11 @@ class NimbrelApp : public QMainWindow {
     double boot_time_ = 0.0;
     // The hour the forecast was last shown for: a new hour moves the chart on.
     std::optional<TimePoint> forecast_hour_;
+    // The hour the air was last shown for, and when the first warning in force ends: each shows
+    // anew then.
+    std::optional<TimePoint> air_hour_;
+    std::optional<TimePoint> next_warning_end_;
+    std::vector<OfficialWarning> warnings_in_force_;
     // Whether this run has told that closing the window left the program in the tray.
     bool told_still_running_ = false;
     bool closing_ = false;

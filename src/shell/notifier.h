@@ -16,6 +16,8 @@ struct DesktopNotification {
     bool critical = false;
     // Asks the desktop for its sound (a warning for a critical one); without it, for quiet.
     bool sound = false;
+    // Whether it replaces the kind's notification before; each official warning stands alone.
+    bool replaces = true;
 };
 
 // Shows alerts outside the window. A newer notification of a kind replaces the older one of

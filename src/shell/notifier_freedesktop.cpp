@@ -4,7 +4,9 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <algorithm>
 #include <array>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -36,6 +38,10 @@ class FreedesktopNotifier : public Notifier {
         listen(bus);
         when_capabilities_known(bus, [this, n] {
             QDBusConnection bus = QDBusConnection::sessionBus();
+            if (!n.replaces) {
+                send(bus, n);
+                return;
+            }
             Kind& kind = kinds_[static_cast<std::size_t>(n.kind)];
             // The service has not yet said which id the one before got: this one waits for it,
             // or it would go out as a second notification beside the first. Only the newest
@@ -58,15 +64,18 @@ class FreedesktopNotifier : public Notifier {
   private slots:
     void on_action(uint id, const QString& action) {
         // Only the newest notification of each kind is still on screen; the others it replaced.
+        if (id == 0 || action != "default") return;
         for (std::size_t kind = 0; kind < kinds_.size(); ++kind)
-            if (id != 0 && id == kinds_[kind].last_id && action == "default")
-                emit activated(static_cast<AlertKind>(kind));
+            if (id == kinds_[kind].last_id) emit activated(static_cast<AlertKind>(kind));
+        if (const auto it = std::ranges::find(standing_, id, &Standing::id); it != standing_.end())
+            emit activated(it->kind);
     }
 
     // Another service took the name (or none has it now): its ids are not ours to replace, and
     // it may read markup otherwise.
     void on_service_changed() {
         for (Kind& kind : kinds_) kind.last_id = 0;
+        standing_.clear();
         if (!asking_capabilities_) reads_markup_.reset();
     }
 
@@ -133,8 +142,20 @@ class FreedesktopNotifier : public Notifier {
             hints.insert("sound-name", n.critical ? "dialog-warning" : "dialog-information");
         else
             hints.insert("suppress-sound", true);
-        call << QString("Nimbrel") << kinds_[index].last_id << QString(APP_ID) << n.summary
-             << body_text(n.body) << QStringList{"default", "Show"} << hints << -1;
+        call << QString("Nimbrel") << (n.replaces ? kinds_[index].last_id : 0u) << QString(APP_ID)
+             << n.summary << body_text(n.body) << QStringList{"default", "Show"} << hints << -1;
+        if (!n.replaces) {
+            auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+            connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                    [this, kind = n.kind](QDBusPendingCallWatcher* done) {
+                        done->deleteLater();
+                        const QDBusPendingReply<uint> reply = *done;
+                        if (reply.isError()) return;
+                        standing_.push_back({reply.value(), kind});
+                        if (standing_.size() > STANDING_LIMIT) standing_.pop_front();
+                    });
+            return;
+        }
         kinds_[index].in_flight = true;
         auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
@@ -169,6 +190,13 @@ class FreedesktopNotifier : public Notifier {
     bool asking_capabilities_ = false;
     std::vector<std::function<void()>> until_known_;
     std::array<Kind, ALERT_KIND_COUNT> kinds_{};
+    // Notifications that replace none, whose "Show" is still heard; the oldest are forgotten.
+    struct Standing {
+        uint id;
+        AlertKind kind;
+    };
+    static constexpr std::size_t STANDING_LIMIT = 64;
+    std::deque<Standing> standing_;
 };
 
 }  // namespace

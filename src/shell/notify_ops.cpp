@@ -13,7 +13,8 @@ namespace nimbrel {
 
 void NimbrelApp::_on_notification_activated(AlertKind kind) {
     _bring_forward();
-    if (kind == AlertKind::Wind || kind == AlertKind::WindAhead) {
+    if (kind == AlertKind::Wind || kind == AlertKind::WindAhead || kind == AlertKind::Warning ||
+        kind == AlertKind::Air) {
         nb_->setCurrentWidget(tab_weather_);
         return;
     }

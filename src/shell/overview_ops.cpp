@@ -51,6 +51,9 @@ void NimbrelApp::_tick_clock() {
     // A new hour moves the forecast's chart, outlook and warning on.
     if (forecast_hour_ && std::chrono::floor<std::chrono::hours>(now) != *forecast_hour_)
         _show_forecast();
+    if (air_hour_ && std::chrono::floor<std::chrono::hours>(now) != *air_hour_) _show_air();
+    // A warning that ends drops out, from every view at once.
+    if (next_warning_end_ && now >= *next_warning_end_) _show_warnings();
     QTimer::singleShot(CLOCK_TICK_MS, this, &NimbrelApp::_tick_clock);
 }
 

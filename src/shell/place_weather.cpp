@@ -5,7 +5,19 @@
 
 namespace nimbrel {
 
-PlaceWeather::PlaceWeather(GeoPoint place, QObject* parent) : QObject(parent), place_(place) {}
+namespace {
+
+// Whether an answer is for the place; one that could not tell its place (no thread for it) is.
+bool answers_for(GeoPoint place, double lat, double lon) {
+    return std::isnan(lat) || std::isnan(lon) || (lat == place.lat && lon == place.lon);
+}
+
+}  // namespace
+
+PlaceWeather::PlaceWeather(GeoPoint place, QObject* parent)
+    : QObject(parent),
+      place_(place),
+      coverage_(std::make_shared<std::atomic<Coverage>>(Coverage::Unknown)) {}
 
 void PlaceWeather::set_reading(WeatherSnapshot reading) {
     reading_ = std::move(reading);
@@ -13,9 +25,7 @@ void PlaceWeather::set_reading(WeatherSnapshot reading) {
 }
 
 void PlaceWeather::take_forecast(ForecastResult result) {
-    // A failure that could not tell its place (no thread for it) is this place's.
-    const bool any_place = std::isnan(result.lat) || std::isnan(result.lon);
-    if (!any_place && (result.lat != place_.lat || result.lon != place_.lon)) return;
+    if (!answers_for(place_, result.lat, result.lon)) return;
     if (result.forecast) {
         forecast_ = std::move(result.forecast);
         forecast_failure_.clear();
@@ -25,11 +35,46 @@ void PlaceWeather::take_forecast(ForecastResult result) {
     emit forecast_changed();
 }
 
+void PlaceWeather::take_warnings(WarningsResult result) {
+    if (!answers_for(place_, result.lat, result.lon)) return;
+    if (result.coverage == Coverage::NotCovered) {
+        // Nothing to hear at a place no service covers; no list stands for one.
+        warnings_.reset();
+        warnings_failure_.clear();
+    } else if (result.warnings) {
+        warnings_ = std::move(result.warnings);
+        warnings_as_of_ = result.fetched_at;
+        warnings_failure_.clear();
+    } else {
+        warnings_failure_ = result.error;
+    }
+    emit warnings_changed();
+}
+
+void PlaceWeather::take_air(AirResult result) {
+    if (!answers_for(place_, result.lat, result.lon)) return;
+    if (result.air) {
+        air_ = std::move(result.air);
+        air_failure_.clear();
+    } else {
+        air_failure_ = result.error;
+    }
+    emit air_changed();
+}
+
 void PlaceWeather::move_to(GeoPoint place) {
     place_ = place;
     forecast_.reset();
     forecast_failure_.clear();
+    // The fetches already under way for the old place keep the old cache, which nobody reads.
+    coverage_ = std::make_shared<std::atomic<Coverage>>(Coverage::Unknown);
+    warnings_.reset();
+    warnings_failure_.clear();
+    air_.reset();
+    air_failure_.clear();
     emit forecast_changed();
+    emit warnings_changed();
+    emit air_changed();
 }
 
 }  // namespace nimbrel

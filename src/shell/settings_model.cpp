@@ -61,6 +61,13 @@ void SettingsModel::set_flag(bool Settings::*flag, bool on) {
     settings_.*flag = on;
     save(false);
     if (flag == &Settings::warn_wind_ahead) emit wind_ahead_changed();
+    if (flag == &Settings::warn_air) emit warning_options_changed();
+}
+
+void SettingsModel::set_choice(std::string Settings::*field, std::string value) {
+    settings_.*field = std::move(value);
+    save(false);
+    if (field == &Settings::warnings_notify_from) emit warning_options_changed();
 }
 
 void SettingsModel::persist() {

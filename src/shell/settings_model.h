@@ -33,6 +33,8 @@ class SettingsModel : public QObject {
     void set_quake_feed(QuakeFeed feed);
     // One of the boxes that take effect at once.
     void set_flag(bool Settings::*flag, bool on);
+    // One of the choices that take effect at once (a text setting).
+    void set_choice(std::string Settings::*field, std::string value);
     // Writes every setting (the close hook).
     void persist();
 
@@ -47,6 +49,9 @@ class SettingsModel : public QObject {
     void alert_rules_applied();
     void quake_feed_changed();
     void wind_ahead_changed();
+    // What is told of the official warnings and the air changed: the level warnings are told
+    // from, or whether the air's warning is given.
+    void warning_options_changed();
 
   private:
     // The one path by which the file is written: the settings (or the place alone) into the

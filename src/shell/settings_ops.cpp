@@ -57,6 +57,11 @@ void NimbrelApp::connect_settings() {
             [this](std::string_view key, bool on) {
                 settings_->set_flag(std::get<bool Settings::*>(setting_row(key).field), on);
             });
+    connect(tab_settings_, &SettingsTab::setting_chosen, this,
+            [this](std::string_view key, const QString& value) {
+                settings_->set_choice(std::get<std::string Settings::*>(setting_row(key).field),
+                                      value.toStdString());
+            });
     connect(tab_settings_, &SettingsTab::autostart_toggled, this,
             &NimbrelApp::_on_autostart_toggled);
 
@@ -66,14 +71,15 @@ void NimbrelApp::connect_settings() {
     connect(settings_, &SettingsModel::wind_ahead_changed, this, &NimbrelApp::_show_forecast);
     connect(settings_, &SettingsModel::location_changed, this, [this] {
         const Settings& s = settings_->values();
+        // The place's own state first: the warnings' job takes the new place's coverage.
+        weather_->move_to({s.lat, s.lon});
         schedule_feeds();
         feeds_->set_last_fetch(Feed::Weather, 0);
         feeds_->set_last_fetch(Feed::Quakes, 0);
         tab_map_->show_location({s.lat, s.lon}, qtext(s.location_label));
         _update_tray();
-        // Nearest first measures from the place; its forecast is not the place's before.
+        // Nearest first measures from the place.
         quakes_->set_here({s.lat, s.lon});
-        weather_->move_to({s.lat, s.lon});
     });
     const Settings& s = settings_->values();
     tab_map_->show_location({s.lat, s.lon}, qtext(s.location_label));

@@ -2,6 +2,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <algorithm>
+
 #include "alert_monitor.h"
 #include "foundation/alerts/tray_status.h"
 #include "foundation/platform/autostart.h"
@@ -34,10 +36,17 @@ void NimbrelApp::connect_tray() {
 
 void NimbrelApp::_update_tray() {
     const std::string& alerts = monitor_->text();
-    tray_->show_state(
-        qtext(tray_status_text(settings_->values().location_label, weather_->reading(),
-                               quakes_->heard() ? &quakes_->all() : nullptr, alerts)),
-        qtext(tray_alert_line(alerts)), !alerts.empty());
+    const Settings& s = settings_->values();
+    std::string tooltip = tray_status_text(s.location_label, weather_->reading(),
+                                           quakes_->heard() ? &quakes_->all() : nullptr, alerts);
+    // The official warnings are named; one at or above the level told of marks the icon too.
+    if (!warnings_in_force_.empty()) tooltip += "\nWarnings: " + warnings_line(warnings_in_force_);
+    const Severity level = notify_level(s.warnings_notify_from);
+    const bool warned = std::ranges::any_of(
+        warnings_in_force_, [level](const OfficialWarning& w) { return w.severity >= level; });
+    std::string alert_line = tray_alert_line(alerts);
+    if (alerts.empty() && warned) alert_line = "Warnings: " + warnings_line(warnings_in_force_);
+    tray_->show_state(qtext(tooltip), qtext(alert_line), !alerts.empty() || warned);
 }
 
 void NimbrelApp::_toggle_window() {

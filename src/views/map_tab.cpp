@@ -69,4 +69,8 @@ void MapTab::select_event(std::optional<std::size_t> index) {
         qtext(quake_selection_text(e) + " | " + distance_from(km, map_->label().toStdString())));
 }
 
+void MapTab::show_warning_areas(std::vector<WarningArea> areas) {
+    map_->set_warning_areas(std::move(areas));
+}
+
 }  // namespace nimbrel

@@ -8,6 +8,7 @@
 #include "arranged_quakes.h"
 #include "foundation/geo/geo.h"
 #include "foundation/records.h"
+#include "widgets/world_map.h"
 
 namespace nimbrel {
 
@@ -26,6 +27,8 @@ class MapTab : public QFrame {
     void show_events(const ArrangedQuakes& quakes);
     void show_location(GeoPoint where, const QString& label);
     void show_threshold(double magnitude);
+    // The official warnings' areas, under the events.
+    void show_warning_areas(std::vector<WarningArea> areas);
     // Highlights one event (an index into the events shown) and describes it under the map;
     // nullopt clears both.
     void select_event(std::optional<std::size_t> index);

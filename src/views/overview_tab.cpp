@@ -65,6 +65,21 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
     lines->addWidget(make_separator(summary_body));
     lines->addSpacing(10);
     lines->addWidget(ov_alert_);
+    // The official warnings and the air, under the program's own alerts.
+    ov_warnings_ = new WrappingLabel("Warnings: waiting for the service", summary_body);
+    ov_warnings_->setObjectName("ov_warnings");
+    set_style_name(ov_warnings_, "Card.TLabel");
+    set_own_font(ov_warnings_, FONT_UI_B);
+    show_warnings("Warnings: waiting for the service", C_MUTED);
+    ov_air_ = make_label("Air: --", summary_body, "Card.TLabel", "ov_air");
+    ov_air_ahead_ = bold_card_label("", summary_body, "ov_air_ahead");
+    set_own_color(ov_air_ahead_, C_WARN);
+    ov_air_ahead_->hide();
+    lines->addSpacing(6);
+    lines->addWidget(ov_warnings_);
+    lines->addSpacing(6);
+    lines->addWidget(ov_air_, 0, Qt::AlignLeft);
+    lines->addWidget(ov_air_ahead_, 0, Qt::AlignLeft);
     lines->addStretch(1);
 
     auto [clock, clock_body] = make_card(this, "Operations Clock");
@@ -141,6 +156,18 @@ void OverviewTab::show_outlook(const std::string& outlook, const std::string& wi
     ov_outlook_->setText(qtext(outlook));
     ov_wind_ahead_->setText(qtext(wind_warning));
     ov_wind_ahead_->setVisible(!wind_warning.empty());
+}
+
+void OverviewTab::show_warnings(const std::string& line, const char* color) {
+    ov_warnings_->set_text(qtext(line));
+    if (color != warnings_color_) set_own_color(ov_warnings_, color);
+    warnings_color_ = color;
+}
+
+void OverviewTab::show_air(const std::string& line, const std::string& warning) {
+    ov_air_->setText(qtext(line));
+    ov_air_ahead_->setText(qtext(warning));
+    ov_air_ahead_->setVisible(!warning.empty());
 }
 
 }  // namespace nimbrel

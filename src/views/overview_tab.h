@@ -30,6 +30,10 @@ class OverviewTab : public QFrame {
     void show_clock(const QString& utc, const QString& uptime);
     // The forecast's outlook for the next day, and its wind warning (empty: none).
     void show_outlook(const std::string& outlook, const std::string& wind_warning);
+    // The official warnings' line under the ALERTS line, in `color`.
+    void show_warnings(const std::string& line, const char* color);
+    // The air's line, and its warning for the hours ahead (empty: none).
+    void show_air(const std::string& line, const std::string& warning);
 
     void append_preview(const QString& line);
     // Replaces the whole preview and shows its first line.
@@ -42,6 +46,10 @@ class OverviewTab : public QFrame {
     QLabel* ov_outlook_;
     QLabel* ov_wind_ahead_;
     WrappingLabel* ov_alert_;
+    WrappingLabel* ov_warnings_;
+    const char* warnings_color_ = nullptr;
+    QLabel* ov_air_;
+    QLabel* ov_air_ahead_;
     QLabel* clock_utc_;
     QLabel* clock_uptime_;
     ConsoleTextView* preview_;

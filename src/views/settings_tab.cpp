@@ -3,6 +3,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,7 @@ SettingsTab::SettingsTab(const Settings& settings, const SettingsPlaces& places,
         {&SettingsTab::location_card, 0, 0, 1, 1},
         {&SettingsTab::refresh_card, 0, 1, 1, 1},
         {&SettingsTab::files_card, 1, 0, 1, 2},
+        {&SettingsTab::warnings_card, 2, 0, 1, 2},
     };
     int rows = 0;
     for (const CardEntry& card : cards) {
@@ -61,6 +63,7 @@ void SettingsTab::add_field(std::string_view key, QWidget* field) {
 QString SettingsTab::field_text(std::string_view key) const {
     QWidget* field = fields_.at(setting_row(key).key);
     if (auto* entry = qobject_cast<QLineEdit*>(field)) return entry->text();
+    if (auto* choice = qobject_cast<QComboBox*>(field)) return choice->currentText();
     return static_cast<StepField*>(field)->text();
 }
 
@@ -208,6 +211,30 @@ QFrame* SettingsTab::files_card(const Settings&, const SettingsPlaces& places) {
     buttons->addStretch(1);
     files_column->addWidget(buttons_frame);
     return files;
+}
+
+QFrame* SettingsTab::warnings_card(const Settings& settings, const SettingsPlaces&) {
+    auto [card, body] = make_card(this, "Official Warnings / Air");
+    auto* column = fill_with<QVBoxLayout>(body, 4);
+    const QStringList levels = {"Extreme", "Severe", "Moderate", "Minor"};
+    column->addWidget(make_label("Notify of warnings from", body, "Card.TLabel"), 0, Qt::AlignLeft);
+    auto* level = make_choice(levels, body, "warn_level_var", "Notify of warnings from");
+    // A stored word that names no level shows, and counts as, the default.
+    const QString stored = qtext(settings.warnings_notify_from);
+    level->setCurrentText(levels.contains(stored) ? stored : DEFAULT_WARNINGS_NOTIFY_FROM);
+    add_field("warnings_notify_from", level);
+    connect(level, &QComboBox::currentTextChanged, this,
+            [this](const QString& text) { emit setting_chosen("warnings_notify_from", text); });
+    column->addWidget(level, 0, Qt::AlignLeft);
+    column->addSpacing(8);
+    auto* air = new QCheckBox("Warn of unhealthy air and strong sun ahead", body);
+    air->setObjectName("warn_air_var");
+    air->setChecked(settings.warn_air);
+    connect(air, &QCheckBox::toggled, this,
+            [this](bool on) { emit setting_toggled("warn_air", on); });
+    column->addWidget(air, 0, Qt::AlignLeft);
+    column->addStretch(1);
+    return card;
 }
 
 QFrame* SettingsTab::nearby_fields(const Settings& settings, QWidget* parent) {

@@ -31,7 +31,7 @@ class SettingsTab : public QFrame {
   public:
     SettingsTab(const Settings& settings, const SettingsPlaces& places, QWidget* parent = nullptr);
 
-    // The text of the field of a setting (a text field or a step field).
+    // The text of the field of a setting (a text field, a step field or a choice).
     QString field_text(std::string_view key) const;
     // Shows the threshold, unless its field holds that number already.
     void show_threshold(double magnitude);
@@ -53,6 +53,8 @@ class SettingsTab : public QFrame {
     void find_place_requested();
     // A box of a setting that takes effect at once (its key).
     void setting_toggled(std::string_view key, bool on);
+    // A choice of a setting that takes effect at once (its key and the text chosen).
+    void setting_chosen(std::string_view key, const QString& value);
     void autostart_toggled(bool on);
 
   private:
@@ -60,6 +62,7 @@ class SettingsTab : public QFrame {
     QFrame* location_card(const Settings& settings, const SettingsPlaces& places);
     QFrame* refresh_card(const Settings& settings, const SettingsPlaces& places);
     QFrame* files_card(const Settings& settings, const SettingsPlaces& places);
+    QFrame* warnings_card(const Settings& settings, const SettingsPlaces& places);
     QFrame* nearby_fields(const Settings& settings, QWidget* parent);
     // Registers the field that shows and takes a setting.
     void add_field(std::string_view key, QWidget* field);

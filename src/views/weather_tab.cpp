@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "air_panel.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 #include "foundation/weather/weather_words.h"
+#include "warnings_panel.h"
 #include "weather_text.h"
 #include "widgets/button_row.h"
 #include "widgets/card.h"
@@ -23,18 +25,49 @@ namespace nimbrel {
 
 WeatherTab::WeatherTab(const std::string& location_label, double lat, double lon, QWidget* parent)
     : QFrame(parent) {
-    QGridLayout* grid = page_grid(this);
+    QGridLayout* grid = page_grid(this, PageScrolls::Yes);
     grid->setSpacing(16);  // 8 on each side of the gap between cards
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     // The forecast takes what room there is; the raw answer gets the rest.
     grid->setRowStretch(1, 3);
-    grid->setRowStretch(2, 1);
+    grid->setRowStretch(2, 2);
+    grid->setRowStretch(3, 1);
     grid->addWidget(conditions_card(qtext(location_text(location_label, lat, lon))), 0, 0);
     grid->addWidget(actions_card(), 0, 1);
     grid->addWidget(hours_card(), 1, 0);
     grid->addWidget(days_card(), 1, 1);
-    grid->addWidget(telemetry_card(), 2, 0, 1, 2);
+    grid->addWidget(warnings_card(), 2, 0);
+    grid->addWidget(air_card(), 2, 1);
+    grid->addWidget(telemetry_card(), 3, 0, 1, 2);
+}
+
+QFrame* WeatherTab::warnings_card() {
+    auto [card, body] = make_card(this, "Official Warnings");
+    auto* column = fill_with<QVBoxLayout>(body);
+    warnings_ = new WarningsPanel(body);
+    warnings_->setObjectName("warnings_panel");
+    column->addWidget(warnings_);
+    return card;
+}
+
+QFrame* WeatherTab::air_card() {
+    auto [card, body] = make_card(this, "Air and Sun");
+    auto* column = fill_with<QVBoxLayout>(body);
+    air_ = new AirPanel(body);
+    air_->setObjectName("air_panel");
+    column->addWidget(air_);
+    return card;
+}
+
+void WeatherTab::show_warnings(const std::string& status, bool status_warns,
+                               const std::vector<OfficialWarning>& in_force) {
+    warnings_->show_warnings(status, status_warns, in_force);
+}
+
+void WeatherTab::show_air(const std::optional<AirQuality>& air, const std::string& failure,
+                          const std::string& warning, TimePoint now) {
+    air_->show_air(air, failure, warning, now);
 }
 
 QFrame* WeatherTab::conditions_card(const QString& location) {

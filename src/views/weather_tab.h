@@ -6,18 +6,24 @@
 
 #include <QFrame>
 
-#include "foundation/weather/forecast.h"
 #include "foundation/records.h"
+#include "foundation/warnings/official_warning.h"
+#include "foundation/weather/air_quality.h"
+#include "foundation/weather/forecast.h"
 
 class QLabel;
 
 namespace nimbrel {
 
+class AirPanel;
 class ConsoleTextView;
+class WarningsPanel;
 class DayColumn;
 class ForecastChart;
 
-// The Weather tab: the latest reading, the actions on it and the raw answer as JSON.
+// The Weather tab: the latest reading, the actions on it, the hours and days ahead, the official
+// warnings and the air at the place, and the raw answer as JSON, on a page that scrolls when the
+// window is too small for them.
 class WeatherTab : public QFrame {
     Q_OBJECT
 
@@ -32,6 +38,14 @@ class WeatherTab : public QFrame {
     void show_forecast(const std::optional<Forecast>& forecast, const std::string& failure,
                        const std::string& wind_warning, TimePoint now);
 
+    // The official warnings' card: its first line and the warnings in force.
+    void show_warnings(const std::string& status, bool status_warns,
+                       const std::vector<OfficialWarning>& in_force);
+    WarningsPanel* warnings_panel() const { return warnings_; }
+    // The air's card: the last good reading, why the newest fetch failed, the warning.
+    void show_air(const std::optional<AirQuality>& air, const std::string& failure,
+                  const std::string& warning, TimePoint now);
+
   signals:
     void refresh_requested();
     void copy_requested();
@@ -43,6 +57,8 @@ class WeatherTab : public QFrame {
     QFrame* telemetry_card();
     QFrame* hours_card();
     QFrame* days_card();
+    QFrame* warnings_card();
+    QFrame* air_card();
 
     QLabel* w_loc_;
     QLabel* w_temp_;
@@ -56,6 +72,8 @@ class WeatherTab : public QFrame {
     QLabel* fc_wind_ahead_;
     ForecastChart* chart_;
     std::array<DayColumn*, 7> days_{};
+    WarningsPanel* warnings_ = nullptr;
+    AirPanel* air_ = nullptr;
 };
 
 }  // namespace nimbrel

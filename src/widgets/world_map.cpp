@@ -204,6 +204,36 @@ QPointF WorldMap::dot_pixel(const Dot& d) const {
     return view().to_pixel(view().nearest_copy(d.x), d.y);
 }
 
+QPolygonF WorldMap::ring_shape(const MapViewport& v, const std::vector<GeoPoint>& ring,
+                               double turn) const {
+    // Unwrapped from its first corner on, as the rings around the place are: an area across the
+    // date line stays one shape.
+    const double offset =
+        wrap_longitude(ring.front().lon - location_.lon) - (ring.front().lon - location_.lon);
+    QPolygonF shape;
+    shape.reserve(static_cast<qsizetype>(ring.size()));
+    for (const GeoPoint& g : ring)
+        shape << v.to_pixel(g.lon - location_.lon + offset + turn, g.lat);
+    return shape;
+}
+
+void WorldMap::set_warning_areas(std::vector<WarningArea> areas) {
+    if (areas.empty() && areas_.empty()) return;
+    areas_ = std::move(areas);
+    views_changed();
+}
+
+QString WorldMap::warning_at(QPointF pos) const {
+    const MapViewport v = view();
+    if (!v.area().contains(pos)) return {};
+    for (const WarningArea& area : areas_)
+        for (const std::vector<GeoPoint>& ring : area.rings)
+            for (double turn : MapViewport::TURNS) {
+                if (ring_shape(v, ring, turn).containsPoint(pos, Qt::OddEvenFill)) return area.name;
+            }
+    return {};
+}
+
 void WorldMap::views_changed() {
     step_timer_.stop();
     layers_.world_changed();
@@ -235,7 +265,7 @@ QString WorldMap::tooltip_for(const QuakeEvent& e) const {
 
 QString WorldMap::tip_at(QPoint pos) const {
     const std::optional<std::size_t> hit = event_at(pos);
-    return hit ? tooltip_for(events_[*hit]) : QString();
+    return hit ? tooltip_for(events_[*hit]) : warning_at(pos);
 }
 
 void WorldMap::paint_world(QPainter& p) const {
@@ -248,6 +278,22 @@ void WorldMap::paint_world(QPainter& p) const {
     paint_land(p);
     paint_graticule(p);
     paint_rings(p);
+    paint_warning_areas(p);
+}
+
+void WorldMap::paint_warning_areas(QPainter& p) const {
+    // Drawn least severe first (the list comes most severe first), so the gravest stays on top.
+    const MapViewport v = view();
+    for (auto area = areas_.rbegin(); area != areas_.rend(); ++area) {
+        QColor fill = area->color;
+        fill.setAlpha(70);
+        p.setPen(QPen(area->color, 1.4));
+        p.setBrush(fill);
+        for (const std::vector<GeoPoint>& ring : area->rings)
+            for (double turn : MapViewport::TURNS) {
+                p.drawPolygon(ring_shape(v, ring, turn));
+            }
+    }
 }
 
 void WorldMap::paint_land(QPainter& p) const {

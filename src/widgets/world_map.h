@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QColor>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QTimer>
 #include <optional>
@@ -16,6 +18,14 @@
 #include "map_viewport.h"
 
 namespace nimbrel {
+
+// An official warning's area on the map: its outer rings, the colour of its severity and the
+// name shown on hover.
+struct WarningArea {
+    std::vector<std::vector<GeoPoint>> rings;
+    QColor color;
+    QString name;
+};
 
 // A world map of earthquakes on an equirectangular projection centred on the watched place's
 // longitude: land and borders, a 30-degree graticule, rings at 500 and 1,000 km around the
@@ -41,6 +51,11 @@ class WorldMap : public HoverTipWidget {
     void set_events(ShownEvents events);
     void set_location(GeoPoint where, const QString& label);
     void set_threshold(double magnitude);
+    // The official warnings' areas, drawn under the events.
+    void set_warning_areas(std::vector<WarningArea> areas);
+    const std::vector<WarningArea>& warning_areas() const { return areas_; }
+    // The name of the warning whose area holds a point, the most severe first; empty for none.
+    QString warning_at(QPointF pos) const;
     void set_selected(std::optional<std::size_t> index);
     void reset_view();
 
@@ -114,6 +129,10 @@ class WorldMap : public HoverTipWidget {
     void paint_land(QPainter& p) const;
     void paint_graticule(QPainter& p) const;
     void paint_rings(QPainter& p) const;
+    void paint_warning_areas(QPainter& p) const;
+    // A ring of a warning's area in widget coordinates, a whole turn east or west for `turn`.
+    QPolygonF ring_shape(const MapViewport& v, const std::vector<GeoPoint>& ring,
+                         double turn) const;
     void paint_location(QPainter& p) const;
     void paint_events(QPainter& p);
     void paint_legend(QPainter& p);
@@ -133,6 +152,7 @@ class WorldMap : public HoverTipWidget {
     GeoPoint location_{0.0, 0.0};
     QString label_;
     double threshold_ = 0.0;
+    std::vector<WarningArea> areas_;
 
     // The view at the widget's size as it now is, shown or not (a hidden widget hears of its
     // size only once shown).

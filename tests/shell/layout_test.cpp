@@ -7,15 +7,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "feeds/air_quality_client.h"
 #include "feeds/forecast_client.h"
 #include "feeds/http_client.h"
 #include "feeds/quake_client.h"
+#include "feeds/warnings_client.h"
 #include "feeds/weather_client.h"
 #include "foundation/text/values.h"
 #include "support/app_harness.h"
@@ -45,11 +48,17 @@ int expect_cards_filled(const NimbrelApp* app, const QImage& image) {
         const QList<QFrame*> parts = card->findChildren<QFrame*>(Qt::FindDirectChildrenOnly);
         if (parts.size() < 2) return -1;
         QFrame* body = parts.last();
-        const QRect area(body->mapTo(app, QPoint(0, 0)) * ratio, body->size() * ratio);
+        // A card that a page scrolls out of sight, whole or in part, is looked at on its own.
+        const bool in_sight = body->visibleRegion().boundingRect() == body->rect();
+        const QImage own = in_sight ? QImage() : body->grab().toImage();
+        const QImage& source = in_sight ? image : own;
+        const QRect area = in_sight
+                               ? QRect(body->mapTo(app, QPoint(0, 0)) * ratio, body->size() * ratio)
+                               : own.rect();
         int light = 0;
         for (int y = area.top(); y <= area.bottom(); y += 2)
             for (int x = area.left(); x <= area.right(); x += 2)
-                if (image.pixelColor(x, y).lightness() > 150) ++light;
+                if (source.pixelColor(x, y).lightness() > 150) ++light;
         if (light < 10) return -1;
         ++cards;
     }
@@ -131,8 +140,8 @@ class LayoutTest : public QObject {
         for (auto* edit : app->findChildren<QLineEdit*>())
             if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) fields << edit;
         for (auto* list : app->findChildren<QComboBox*>()) fields << list;
-        // Text views and table, step fields, entries, drop-down lists.
-        QCOMPARE(fields.size(), 4 + 7 + 4 + 3);
+        // Text views, table and lists, step fields, entries, drop-down lists.
+        QCOMPARE(fields.size(), 6 + 7 + 4 + 4);
         for (QWidget* field : fields)
             QVERIFY2(!field->accessibleName().isEmpty(), qPrintable(field->objectName()));
     }
@@ -235,6 +244,23 @@ class LayoutTest : public QObject {
                                  app->settings().values().lat, app->settings().values().lon, now),
             {}}});
         QTRY_VERIFY(app->weather().forecast().has_value());
+        // The warnings and the air at the place watched, as its services give them.
+        const double lat = app->settings().values().lat;
+        const double lon = app->settings().values().lon;
+        app->feeds().queue()->put({WarningsResult{
+            lat,
+            lon,
+            Coverage::Covered,
+            warnings_from_answer(parse_json(testing::fixture("nws_alerts_sf.json"))),
+            {},
+            now}});
+        app->feeds().queue()->put({AirResult{
+            lat,
+            lon,
+            air_quality_from_answer(parse_json(testing::fixture("open_meteo_air_quality_sf.json")),
+                                    lat, lon, now),
+            {}}});
+        QTRY_VERIFY(app->weather().warnings().has_value() && app->weather().air().has_value());
         auto* tree = testing::child<QTableView>(app, "quake_tree");
         tree->selectionModel()->select(tree->model()->index(2, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -257,8 +283,17 @@ class LayoutTest : public QObject {
             QVERIFY2(cards >= 0, qPrintable(app->nb()->tabText(i)));
             all_cards += cards;
         }
-        // Overview 3, Weather 5, Earthquakes 2, Map 1, Settings 3; the Logs tab has none.
-        QCOMPARE(all_cards, 14);
+        // Overview 3, Weather 7, Earthquakes 2, Map 1, Settings 4; the Logs tab has none.
+        QCOMPARE(all_cards, 17);
+        // The Weather tab scrolled down to the warnings and the air.
+        app->nb()->setCurrentWidget(app->tab_weather());
+        auto* page = testing::child<QScrollArea>(app->tab_weather(), PAGE_SCROLL_NAME);
+        page->ensureWidgetVisible(testing::child<QWidget>(app, "air_panel"));
+        QCoreApplication::sendPostedEvents();
+        const QString scale =
+            app->devicePixelRatio() == 1 ? QString() : QString("@%1x").arg(app->devicePixelRatio());
+        QVERIFY(app->grab().toImage().save(
+            dir.filePath(QString("tab-2-weather-warnings%1.png").arg(scale))));
     }
 };
 

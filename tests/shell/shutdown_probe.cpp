@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     env.feeds.quake_feeds_url = argv[3];
     // The forecast is not what this probe is about: it fails at once on a closed port.
     env.feeds.forecast_url = "https://127.0.0.1:1/v1/forecast";
+    env.feeds.warnings_url = "https://127.0.0.1:1/nws";
+    env.feeds.air_quality_url = "https://127.0.0.1:1/v1/air-quality";
     env.feeds.http.ca_bundle = argv[4];
     env.feeds.http.timeout = std::chrono::seconds(12);
     nimbrel::ensure_data_dir(env.data_dir);

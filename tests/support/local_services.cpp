@@ -16,6 +16,8 @@ FeedEndpoints LocalServices::endpoints(const HttpsServer& server,
     feeds.quake_feeds_url = server.url(QUAKE_FEEDS_PATH);
     feeds.geocoding_url = server.url(GEOCODING_PATH);
     feeds.forecast_url = "https://127.0.0.1:1/v1/forecast";
+    feeds.warnings_url = "https://127.0.0.1:1/nws";
+    feeds.air_quality_url = "https://127.0.0.1:1/v1/air-quality";
     feeds.http = HttpOptions{timeout, bundle_.string()};
     return feeds;
 }
@@ -28,6 +30,11 @@ void LocalServices::point_search(FeedEndpoints& feeds, const HttpsServer& server
 
 void LocalServices::point_forecast(FeedEndpoints& feeds, const HttpsServer& server) {
     feeds.forecast_url = server.url(FORECAST_PATH);
+}
+
+void LocalServices::point_warnings(FeedEndpoints& feeds, const HttpsServer& server) {
+    feeds.warnings_url = server.url(WARNINGS_PATH);
+    feeds.air_quality_url = server.url(AIR_QUALITY_PATH);
 }
 
 }  // namespace nimbrel::testing

@@ -20,6 +20,9 @@ inline constexpr const char* QUAKES_PATH = "/feed/all_day.geojson";
 inline constexpr const char* GEOCODING_PATH = "/v1/search";
 // The forecast asks the weather's endpoint too; tests serve it apart.
 inline constexpr const char* FORECAST_PATH = "/forecast";
+// The warning service's root, and the air's endpoint.
+inline constexpr const char* WARNINGS_PATH = "/nws";
+inline constexpr const char* AIR_QUALITY_PATH = "/v1/air-quality";
 
 // A certificate authority made for the test and a bundle file that trusts it: what a test needs
 // to point the program at a local HTTPS server with certificate checks on. Each test makes its
@@ -32,9 +35,12 @@ class LocalServices {
     TlsIdentity localhost() const { return ca_.issue("localhost"); }
     const std::filesystem::path& bundle() const { return bundle_; }
     // The three services at their paths on the server, trusting the authority, with the time-out;
-    // the forecast stays off the server (a closed port) unless pointed there too.
+    // the forecast, the warnings and the air stay off the server (a closed port) unless pointed
+    // there too.
     FeedEndpoints endpoints(const HttpsServer& server, std::chrono::milliseconds timeout) const;
     static void point_forecast(FeedEndpoints& feeds, const HttpsServer& server);
+    // The warnings and the air on the server too.
+    static void point_warnings(FeedEndpoints& feeds, const HttpsServer& server);
     // Only the place search on the server; the feeds stay where they were.
     void point_search(FeedEndpoints& feeds, const HttpsServer& server,
                       std::chrono::milliseconds timeout) const;

@@ -13,6 +13,8 @@ AppEnvironment offline_environment(const std::filesystem::path& data_dir) {
     env.feeds.quake_feeds_url = "https://127.0.0.1:1/feed/";
     env.feeds.geocoding_url = "https://127.0.0.1:1/v1/search";
     env.feeds.forecast_url = "https://127.0.0.1:1/v1/forecast";
+    env.feeds.warnings_url = "https://127.0.0.1:1/nws";
+    env.feeds.air_quality_url = "https://127.0.0.1:1/v1/air-quality";
     env.feeds.http.timeout = std::chrono::milliseconds(1000);
     env.open_on_desktop = [](const QString&) {
         return QString("no desktop to open things in tests");

@@ -47,11 +47,11 @@ AlertState evaluate_alerts(const std::vector<QuakeEvent>& quakes,
                            GeoPoint watched, const NearbyRule& rule);
 
 // WindAhead: the forecast's gusts reach the wind level within the next hours.
-enum class AlertKind { Quake, Wind, Nearby, WindAhead };
+enum class AlertKind { Quake, Wind, Nearby, WindAhead, Warning, Air };
 // How many kinds there are: what is kept per kind is an array of this size. A new kind goes last
 // in the enumeration and raises this number.
-inline constexpr std::size_t ALERT_KIND_COUNT = 4;
-static_assert(static_cast<std::size_t>(AlertKind::WindAhead) + 1 == ALERT_KIND_COUNT);
+inline constexpr std::size_t ALERT_KIND_COUNT = 6;
+static_assert(static_cast<std::size_t>(AlertKind::Air) + 1 == ALERT_KIND_COUNT);
 
 // What an event is known by across evaluations and runs: the agency's page for it, else its time
 // and place when the feed gives no page.

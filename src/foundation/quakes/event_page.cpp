@@ -18,6 +18,10 @@ std::string lower_ascii(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> event_page_address(std::string_view url) {
+    return page_address_on(url, EVENT_PAGE_HOST);
+}
+
+std::optional<std::string> page_address_on(std::string_view url, std::string_view page_host) {
     const bool plain_ascii = std::ranges::all_of(url, [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte > 0x20 && byte < 0x7f;
@@ -30,8 +34,8 @@ std::optional<std::string> event_page_address(std::string_view url) {
     const std::string_view rest = url.substr(scheme_end + 3);
     const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
     // A host spelt otherwise (a user name before it, a port after it) is not taken apart.
-    if (lower_ascii(host) != EVENT_PAGE_HOST) return std::nullopt;
-    return "https://" + std::string(EVENT_PAGE_HOST) + std::string(rest.substr(host.size()));
+    if (lower_ascii(host) != page_host) return std::nullopt;
+    return "https://" + std::string(page_host) + std::string(rest.substr(host.size()));
 }
 
 }  // namespace nimbrel

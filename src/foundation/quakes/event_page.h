@@ -16,4 +16,7 @@ inline constexpr std::string_view EVENT_PAGE_HOST = "earthquake.usgs.gov";
 // it names is handed to the desktop to open.
 std::optional<std::string> event_page_address(std::string_view url);
 
+// The same checks for another service's own host (in lower case).
+std::optional<std::string> page_address_on(std::string_view url, std::string_view host);
+
 }  // namespace nimbrel

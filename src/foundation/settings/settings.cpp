@@ -79,6 +79,8 @@ const SettingRow SETTINGS[] = {
     {"notification_sound", &Settings::notification_sound, G::Alerts, W::OnceChanged},
     {"keep_in_tray", &Settings::keep_in_tray, G::Desktop, W::OnceChanged},
     {"quake_feed", &Settings::quake_feed, G::Feed, W::OnceChanged},
+    {"warnings_notify_from", &Settings::warnings_notify_from, G::Alerts, W::OnceChanged},
+    {"warn_air", &Settings::warn_air, G::Alerts, W::OnceChanged},
 };
 
 // Reads one row's value into `s` from the configuration.

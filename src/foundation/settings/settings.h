@@ -25,6 +25,10 @@ inline constexpr bool DEFAULT_DESKTOP_NOTIFICATIONS = true;
 inline constexpr bool DEFAULT_WARN_WIND_AHEAD = true;
 inline constexpr bool DEFAULT_NOTIFICATION_SOUND = false;
 inline constexpr bool DEFAULT_KEEP_IN_TRAY = false;
+// The least severe official warning told to the desktop: "Extreme", "Severe", "Moderate" or
+// "Minor" (anything else counts as the default).
+inline constexpr const char* DEFAULT_WARNINGS_NOTIFY_FROM = "Moderate";
+inline constexpr bool DEFAULT_WARN_AIR = true;
 
 // What the user has chosen: the place watched, the refresh intervals, the alerts.
 struct Settings {
@@ -45,6 +49,9 @@ struct Settings {
     bool keep_in_tray = DEFAULT_KEEP_IN_TRAY;
     // Which of the agency's earthquake feeds is fetched.
     QuakeFeed quake_feed = DEFAULT_QUAKE_FEED;
+    std::string warnings_notify_from = DEFAULT_WARNINGS_NOTIFY_FROM;
+    // Whether unhealthy air and strong sun in the next hours are shown and told.
+    bool warn_air = DEFAULT_WARN_AIR;
 };
 
 // The checks a value passes before it is taken, at start-up and when the user applies it.

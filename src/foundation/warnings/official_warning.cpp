@@ -37,6 +37,11 @@ const char* severity_text(Severity severity) {
     return SEVERITY_WORDS[static_cast<std::size_t>(severity)];
 }
 
+Severity notify_level(std::string_view text) {
+    const std::optional<Severity> level = severity_from_text(text);
+    return level && *level != Severity::Unknown ? *level : Severity::Moderate;
+}
+
 std::optional<OfficialTime> warning_end(const OfficialWarning& w) {
     return w.ends ? w.ends : w.expires;
 }

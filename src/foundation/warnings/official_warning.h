@@ -18,6 +18,9 @@ enum class Severity { Unknown, Minor, Moderate, Severe, Extreme };
 // "Extreme" ... "Unknown"; absent for any other word.
 std::optional<Severity> severity_from_text(std::string_view text);
 const char* severity_text(Severity severity);
+// The level a setting names: "Extreme", "Severe", "Moderate" or "Minor"; any other word is
+// Moderate.
+Severity notify_level(std::string_view text);
 
 // An instant as the service wrote it: the UTC instant and the offset of the clock it was written
 // in, which is the issuing office's, so the place's own.
@@ -47,9 +50,14 @@ struct OfficialWarning {
     // The identifiers of the earlier messages this one updates or cancels.
     std::vector<std::string> references{};
     std::string sender_name;
+    // The service's own address of the message.
+    std::string page;
     // The area as outer rings of (lat, lon), when the message draws one.
     std::vector<std::vector<GeoPoint>> rings{};
 };
+
+// The only host whose warning pages are handed to the browser.
+inline constexpr std::string_view WARNING_PAGE_HOST = "api.weather.gov";
 
 // When the warning stops holding: its end, else its expiry.
 std::optional<OfficialTime> warning_end(const OfficialWarning& w);

@@ -189,7 +189,7 @@ TEST(SettingTable, EveryRowRoundTripsAndIsWrittenAsItSays) {
         store_settings(Settings{}, untouched);
         EXPECT_EQ(untouched.find(row.key) != nullptr, row.written == Written::Always) << row.key;
     }
-    EXPECT_EQ(&setting_row("quake_feed"), &setting_table().back());
+    EXPECT_EQ(&setting_row("warn_air"), &setting_table().back());
 }
 
 TEST(SettingChecks, RefuseOutOfRangeAndNotANumber) {

@@ -1,0 +1,281 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The official warnings and the air at the place in the real window, against a local HTTPS
+// server with the hand-made San Francisco answers and with changed, failed and uncovered ones.
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "feeds/http_client.h"
+#include "foundation/json/json.h"
+#include "shell/notifier.h"
+#include "support/app_harness.h"
+#include "support/fixtures.h"
+#include "support/local_services.h"
+#include "support/widget_lookup.h"
+#include "views/map_tab.h"
+#include "views/weather_tab.h"
+#include "widgets/world_map.h"
+
+using namespace std::chrono;
+using namespace std::chrono_literals;
+using namespace nimbrel;
+using nimbrel::testing::AppHarness;
+using nimbrel::testing::child;
+using nimbrel::testing::HttpsServer;
+using nimbrel::testing::label_text;
+using nimbrel::testing::LocalServices;
+using nimbrel::testing::Route;
+
+namespace {
+
+class RecordingNotifier : public Notifier {
+    Q_OBJECT
+
+  public:
+    using Notifier::Notifier;
+    void notify(const DesktopNotification& n) override { told->push_back(n); }
+    std::shared_ptr<std::vector<DesktopNotification>> told =
+        std::make_shared<std::vector<DesktopNotification>>();
+};
+
+int count_of(const std::vector<DesktopNotification>& told, AlertKind kind) {
+    return static_cast<int>(
+        std::count_if(told.begin(), told.end(), [kind](const auto& n) { return n.kind == kind; }));
+}
+
+// 2026-12-17 15:00 UTC, 07:00 in San Francisco: the fixture's three warnings are all in force.
+const TimePoint MORNING = TimePoint(sys_days(year(2026) / December / 17)) + 15h;
+const std::string SF_POINT = "/nws/points/37.7749,-122.4194";
+const std::string ALERTS = "/nws/alerts/active";
+
+// The fixture's alerts answer with the feature `index` changed by `change`.
+std::string changed_alerts(std::size_t index, const std::function<void(JsonObject&)>& change) {
+    Json answer = parse_json(testing::fixture("nws_alerts_sf.json"));
+    JsonObject& feature = answer.as_object().find("features")->as_array()[index].as_object();
+    change(feature.find("properties")->as_object());
+    return write_json(answer, KeyOrder::Held);
+}
+
+int requests_to(const HttpsServer& server, const std::string& path) {
+    const auto lines = server.request_lines();
+    return static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [&](const auto& l) { return l.starts_with("GET " + path); }));
+}
+
+}  // namespace
+
+class WarningsViewTest : public QObject {
+    Q_OBJECT
+
+    LocalServices local{"Warnings View CA"};
+    std::shared_ptr<std::vector<DesktopNotification>> told =
+        std::make_shared<std::vector<DesktopNotification>>();
+    std::shared_ptr<QStringList> opened = std::make_shared<QStringList>();
+
+    static void serve_san_francisco(HttpsServer& server) {
+        server.route(SF_POINT, Route{.body = testing::fixture("nws_points_sf.json")});
+        server.route(ALERTS, Route{.body = testing::fixture("nws_alerts_sf.json")});
+        server.route(testing::AIR_QUALITY_PATH,
+                     Route{.body = testing::fixture("open_meteo_air_quality_sf.json")});
+    }
+
+    // A window at the default place whose warnings and air come from the server; null unless
+    // both arrive.
+    NimbrelApp* open(AppHarness& h, HttpsServer& server) {
+        serve_san_francisco(server);
+        h.env.feeds = local.endpoints(server, 2000ms);
+        LocalServices::point_warnings(h.env.feeds, server);
+        h.env.clock = [] { return MORNING; };
+        h.env.make_notifier = [list = told](QObject* parent) {
+            auto* notifier = new RecordingNotifier(parent);
+            notifier->told = list;
+            return notifier;
+        };
+        h.env.open_on_desktop = [list = opened](const QString& target) {
+            list->push_back(target);
+            return QString();
+        };
+        NimbrelApp* app = h.start();
+        return QTest::qWaitFor([app] { return app->weather().warnings() && app->weather().air(); },
+                               5000)
+                   ? app
+                   : nullptr;
+    }
+
+    // "Refresh Weather", and the warnings' answer to it applied.
+    static void refresh_and_wait(NimbrelApp* app) {
+        const TimePoint before = app->weather().warnings_as_of();
+        testing::click(app, "btn_refresh_weather");
+        QTRY_VERIFY(app->weather().warnings_as_of() != before);
+    }
+
+  private slots:
+    void initTestCase() { http_global_init(); }
+    void init() {
+        told->clear();
+        opened->clear();
+    }
+
+    void warningsReachTheOverviewTheCardTheMapAndTheDesktopOnce() {
+        HttpsServer server(local.localhost());
+        AppHarness h;
+        NimbrelApp* app = open(h, server);
+        QVERIFY(app);
+        app->show();
+
+        const QString line =
+            "Flash Flood Warning until Thu 09:45 \u00b7 Wind Advisory until Thu 18:00 +1 more";
+        QCOMPARE(label_text(app, "ov_warnings"), line);
+        QCOMPARE(child<QLabel>(app, "ov_warnings")->accessibleName(), line);
+        QCOMPARE(label_text(app, "warn_status"), QString("3 warnings in force"));
+        auto* list = child<QListWidget>(app, "warn_list");
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->item(0)->text(), QString("Flash Flood Warning"));
+        QVERIFY(label_text(app, "warn_meta").contains("From Thu 06:42 until Thu 09:45"));
+        QVERIFY(child<QLabel>(app, "warn_meta")->toolTip().contains("2026-12-17 17:45 UTC"));
+
+        // The second warning, chosen with the mouse, copied and opened.
+        app->nb()->setCurrentWidget(app->tab_weather());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        QVERIFY(label_text(app, "warn_meta").startsWith("Wind Advisory\nModerate"));
+        testing::click(app, "btn_copy_warning");
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(
+            "Wind Advisory\nSeverity: Moderate\nUrgency: Expected\n"));
+        testing::click(app, "btn_open_warning");
+        QCOMPARE(opened->size(), 1);
+        QVERIFY(opened->front().startsWith("https://api.weather.gov/alerts/urn:oid:"));
+
+        // The one warning that draws its area, under the events.
+        const auto& areas = child<WorldMap>(app, "world_map")->warning_areas();
+        QCOMPARE(areas.size(), std::size_t{1});
+        QCOMPARE(areas[0].name, QString("Flash Flood Warning"));
+
+        // Moderate and graver are told by default, each once; the severe one asks to stay.
+        QCOMPARE(count_of(*told, AlertKind::Warning), 2);
+        QVERIFY(told->at(0).critical);
+        QCOMPARE(told->at(0).summary, QString("Flash Flood Warning until Thu 09:45"));
+        QVERIFY(!told->at(1).critical);
+        refresh_and_wait(app);
+        QCOMPARE(count_of(*told, AlertKind::Warning), 2);
+
+        // An update that raises the severity is news; one that changes nothing is not.
+        const auto update_of = [](const char* id, const char* severity) {
+            return [id, severity](JsonObject& p) {
+                JsonObject earlier;
+                earlier.set("identifier", *p.find("id"));
+                p.set("id", Json(id));
+                p.set("messageType", Json("Update"));
+                p.set("severity", Json(severity));
+                p.set("references", Json(JsonArray{Json(std::move(earlier))}));
+            };
+        };
+        server.route(ALERTS, Route{.body = changed_alerts(1, update_of("wind.2", "Severe"))});
+        refresh_and_wait(app);
+        QCOMPARE(count_of(*told, AlertKind::Warning), 3);
+        QCOMPARE(told->back().summary, QString("Wind Advisory until Thu 18:00"));
+        server.route(ALERTS, Route{.body = changed_alerts(0, update_of("flood.2", "Severe"))});
+        refresh_and_wait(app);
+        QCOMPARE(count_of(*told, AlertKind::Warning), 3);
+
+        // A restart tells nothing again; a user who changed nothing keeps the file as it was.
+        serve_san_francisco(server);
+        app = open(h, server);
+        QVERIFY(app);
+        QCOMPARE(count_of(*told, AlertKind::Warning), 3);
+        app->saves().finish();
+        QVERIFY(h.config_text().find("warn") == std::string::npos);
+        // Nothing of the warnings or the air reaches the activity log.
+        for (const QString& logged : h.log_lines())
+            QVERIFY2(!logged.contains("nws") && !logged.contains("Warning") &&
+                         !logged.contains("air-quality"),
+                     qPrintable(logged));
+    }
+
+    void coverageIsToldHonestlyAndAFailureKeepsTheList() {
+        HttpsServer server(local.localhost());
+        AppHarness h;
+        NimbrelApp* app = open(h, server);
+        QVERIFY(app);
+
+        // A failed fetch keeps the list, saying since when.
+        server.route(ALERTS, Route{.status = 503, .reason = "Busy", .body = "{}"});
+        testing::click(app, "btn_refresh_weather");
+        QTRY_VERIFY(
+            label_text(app, "warn_status").startsWith("Warnings unavailable: HTTP Error 503"));
+        QVERIFY(label_text(app, "warn_status").endsWith("3 warnings in force"));
+        QCOMPARE(child<QListWidget>(app, "warn_list")->count(), 3);
+        QVERIFY(label_text(app, "ov_warnings").startsWith("Flash Flood Warning"));
+
+        // A place the service does not cover is never "no warnings"; coverage is asked anew.
+        server.route("/nws/points/52.5244,13.4105",
+                     Route{.status = 404,
+                           .reason = "Not Found",
+                           .body = testing::fixture("nws_points_outside.json")});
+        testing::type_into(app, "loc_label_var", "Berlin");
+        testing::type_into(app, "lat_var", "52.5244");
+        testing::type_into(app, "lon_var", "13.4105");
+        testing::click(app, "btn_apply_location");
+        QTRY_COMPARE(label_text(app, "ov_warnings"), QString("No warning service covers Berlin"));
+        QCOMPARE(label_text(app, "warn_status"), QString("No warning service covers Berlin"));
+        QVERIFY(!child<QListWidget>(app, "warn_list")->isVisibleTo(app));
+        QVERIFY(child<WorldMap>(app, "world_map")->warning_areas().empty());
+        for (const char* name : {"ov_warnings", "warn_status"})
+            QVERIFY(!label_text(app, name).contains("No warnings"));
+
+        // Back home, the point is asked again and the warnings come back.
+        const int points = requests_to(server, SF_POINT);
+        serve_san_francisco(server);
+        testing::type_into(app, "lat_var", "37.7749");
+        testing::type_into(app, "lon_var", "-122.4194");
+        testing::click(app, "btn_apply_location");
+        QTRY_VERIFY(requests_to(server, SF_POINT) > points);
+        QTRY_COMPARE(label_text(app, "warn_status"), QString("3 warnings in force"));
+    }
+
+    void theAirCardItsWarningAndOneNotification() {
+        HttpsServer server(local.localhost());
+        AppHarness h;
+        NimbrelApp* app = open(h, server);
+        QVERIFY(app);
+        QCOMPARE(label_text(app, "air_index"), QString("AQI 42 (Good)"));
+        QVERIFY(label_text(app, "ov_air").startsWith("Air: AQI 42 (Good) \u00b7 UV 3 (Moderate)"));
+        QVERIFY(label_text(app, "air_pollutants").contains("PM2.5 7.9 \u00b5g/m\u00b3"));
+        QVERIFY(!child<QLabel>(app, "ov_air_ahead")->isVisibleTo(app));
+        QCOMPARE(count_of(*told, AlertKind::Air), 0);
+
+        // Smoke from 10:00 at the place on: unhealthy within twelve hours.
+        Json smoky = parse_json(testing::fixture("open_meteo_air_quality_sf.json"));
+        JsonArray& aqi = smoky.as_object().find("hourly")->as_object().find("us_aqi")->as_array();
+        for (std::size_t hour = 10; hour < aqi.size(); ++hour) aqi[hour] = Json(175);
+        server.route(testing::AIR_QUALITY_PATH, Route{.body = write_json(smoky, KeyOrder::Held)});
+        testing::click(app, "btn_refresh_weather");
+        const QString warning = "Unhealthy air expected from 10:00 PST (AQI 175)";
+        QTRY_COMPARE(label_text(app, "ov_air_ahead"), warning);
+        QCOMPARE(label_text(app, "air_warning"), warning);
+        QCOMPARE(count_of(*told, AlertKind::Air), 1);
+        testing::click(app, "btn_refresh_weather");
+        QTest::qWait(300);
+        QCOMPARE(count_of(*told, AlertKind::Air), 1);
+
+        // Turned off: no warning shown, and the choice is stored.
+        child<QCheckBox>(app, "warn_air_var")->click();
+        QVERIFY(!child<QLabel>(app, "ov_air_ahead")->isVisibleTo(app));
+        app->saves().finish();
+        QVERIFY(h.config_text().find("\"warn_air\": false") != std::string::npos);
+
+        // A failed fetch keeps the reading and says why.
+        server.route(testing::AIR_QUALITY_PATH, Route{.status = 500, .reason = "Oops"});
+        testing::click(app, "btn_refresh_weather");
+        QTRY_VERIFY(
+            label_text(app, "air_status").startsWith("Air quality unavailable: HTTP Error 500"));
+        QCOMPARE(label_text(app, "air_index"), QString("AQI 42 (Good)"));
+    }
+};
+
+QTEST_MAIN(WarningsViewTest)
+#include "warnings_view_test.moc"
