@@ -8,13 +8,15 @@
 // does them next (the posted events sent). Then the map's frames with the month-size feed: one
 // that reuses its cached layers (a new selection) and one after the view changes (a zoom or pan
 // step), which redraws both layers; a new month-size set drawn in steps with the longest pass
-// of the event loop; and for reference a repaint of the whole window. Meant for
+// of the event loop; fifty official warnings with their areas applied with the Overview, the
+// Weather tab and the Map in front; and for reference a repaint of the whole window. Meant for
 // a real X display (scripts/bench runs it on Xvfb): offscreen hides the cost of putting the
 // pixels on the screen.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <cmath>
 #include <thread>
 
 #include "bench_support.h"
@@ -115,6 +117,54 @@ void rearrange(benchmark::State& state) {
     state.counters["shown"] = static_cast<double>(app.quakes().arranged().shown().size());
 }
 
+// A stormy day's answer: fifty warnings of every severity around the place, each with an area
+// of forty corners.
+std::vector<OfficialWarning> many_warnings(GeoPoint here) {
+    std::vector<OfficialWarning> warnings;
+    const TimePoint now = utc_now();
+    for (int i = 0; i < 50; ++i) {
+        OfficialWarning w;
+        w.id = "urn:oid:bench." + std::to_string(i);
+        w.event = i % 3 == 0   ? "Flood Warning"
+                  : i % 3 == 1 ? "Wind Advisory"
+                               : "Winter Storm Watch";
+        w.severity = static_cast<Severity>(1 + i % 4);
+        w.status = "Actual";
+        w.message_type = "Alert";
+        w.area = "Somewhere; Elsewhere; A County Beside";
+        w.headline = w.event + " issued for the area";
+        w.description = std::string(600, 'x');
+        w.ends = OfficialTime{now + std::chrono::hours(6 + i), std::chrono::hours(-8)};
+        std::vector<GeoPoint> ring;
+        for (int c = 0; c < 40; ++c) {
+            const double turn = 2 * 3.14159265358979 * c / 40;
+            ring.push_back({here.lat + 0.5 * std::sin(turn) + 0.02 * i,
+                            here.lon + 0.7 * std::cos(turn) - 0.02 * i});
+        }
+        ring.push_back(ring.front());
+        w.rings.push_back(std::move(ring));
+        warnings.push_back(std::move(w));
+    }
+    return warnings;
+}
+
+// The same fifty warnings again, as every answer of a stormy day brings them. Argument: the tab
+// in front (0 Overview, 1 Weather, 3 Map).
+void apply_warnings(benchmark::State& state) {
+    NimbrelApp& app = window();
+    const Settings& s = app.settings().values();
+    const std::vector<OfficialWarning> warnings = many_warnings({s.lat, s.lon});
+    bring_forward(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        WarningsResult result{s.lat, s.lon, Coverage::Covered, warnings, {}, utc_now()};
+        state.ResumeTiming();
+        bench::deliver(app, {std::move(result)});
+        flush();
+    }
+    state.SetLabel(app.nb()->tabText(app.nb()->currentIndex()).toStdString());
+}
+
 void apply_weather(benchmark::State& state) {
     const WeatherSnapshot snapshot =
         weather_from_answer(parse_json(testing::fixture("open_meteo_current_london.json")),
@@ -195,6 +245,7 @@ BENCHMARK(map_frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(map_steps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(window_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(apply_weather)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(apply_warnings)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -226,6 +277,9 @@ void print_shares(const bench::RecordingReporter& r) {
             print("rearrange/" + std::to_string(what) + "/" + std::to_string(tab),
                   std::string(what == 0 ? "new order, " : "new filter, ") + tabs[tab], goals[tab]);
     print("apply_weather", "weather result, Weather", goals[1]);
+    for (int tab : {0, 1, 3})
+        print("apply_warnings/" + std::to_string(tab), std::string("50 warnings, ") + tabs[tab],
+              goals[tab]);
 }
 
 }  // namespace

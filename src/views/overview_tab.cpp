@@ -42,7 +42,11 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
     auto* lines = fill_with<QVBoxLayout>(summary_body);
     ov_loc_ = make_label("Location: " + location_label, summary_body, "Card.TLabel", "ov_loc");
     ov_weather_ = bold_card_label("Weather: (pending)", summary_body, "ov_weather");
-    ov_quakes_ = bold_card_label("Earthquakes: (pending)", summary_body, "ov_quakes");
+    // A long place name wraps at the smallest window rather than being cut.
+    ov_quakes_ = new WrappingLabel("Earthquakes: (pending)", summary_body);
+    ov_quakes_->setObjectName("ov_quakes");
+    set_style_name(ov_quakes_, "Card.TLabel");
+    set_own_font(ov_quakes_, FONT_UI_B);
     ov_outlook_ = make_label("Next 24 h: --", summary_body, "Card.TLabel", "ov_outlook");
     ov_wind_ahead_ = bold_card_label("", summary_body, "ov_wind_ahead");
     set_own_color(ov_wind_ahead_, C_WARN);
@@ -57,7 +61,7 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
     lines->addSpacing(8);
     lines->addWidget(ov_weather_, 0, Qt::AlignLeft);
     lines->addSpacing(8);
-    lines->addWidget(ov_quakes_, 0, Qt::AlignLeft);
+    lines->addWidget(ov_quakes_);
     lines->addSpacing(8);
     lines->addWidget(ov_outlook_, 0, Qt::AlignLeft);
     lines->addWidget(ov_wind_ahead_, 0, Qt::AlignLeft);
@@ -114,13 +118,13 @@ void OverviewTab::show_weather(const WeatherSnapshot& s) {
 
 void OverviewTab::show_quakes(const std::vector<QuakeEvent>& events) {
     if (events.empty()) {
-        ov_quakes_->setText("Earthquakes: none (feed empty)");
+        ov_quakes_->set_text("Earthquakes: none (feed empty)");
         return;
     }
     const QuakeEvent& newest = events.front();
-    ov_quakes_->setText(qtext("Earthquakes: " + std::to_string(events.size()) +
-                              " events (latest: M" + one_decimal_or_dashes(newest.mag) + " @ " +
-                              newest.place + ")"));
+    ov_quakes_->set_text(qtext("Earthquakes: " + std::to_string(events.size()) +
+                               " events (latest: M" + one_decimal_or_dashes(newest.mag) + " @ " +
+                               newest.place + ")"));
 }
 
 void OverviewTab::show_alerts(const QString& alerts) {

@@ -42,7 +42,7 @@ class OverviewTab : public QFrame {
   private:
     QLabel* ov_loc_;
     QLabel* ov_weather_;
-    QLabel* ov_quakes_;
+    WrappingLabel* ov_quakes_;
     QLabel* ov_outlook_;
     QLabel* ov_wind_ahead_;
     WrappingLabel* ov_alert_;

@@ -220,33 +220,29 @@ class LayoutTest : public QObject {
         QCOMPARE(body->height(), 500 - 12 - body->y());
     }
 
-    // Renders each tab offscreen into the build folder, one PNG per tab, to look at: the
-    // window as it stands with the real answers of both services applied.
-    void picturesOfEveryTab() {
-        AppHarness h;
-        // Half past midnight on the London forecast's second day: its front ahead.
+    // Half past midnight on the London forecast's second day (its front ahead), with an answer
+    // of each service applied: the window as it stands in use. Null if they did not all arrive.
+    static NimbrelApp* start_with_everything(AppHarness& h) {
         const TimePoint now =
             TimePoint(std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 17)) +
             std::chrono::minutes(30);
         h.env.clock = [now] { return now; };
         NimbrelApp* app = h.start();
         app->show();
-        QVERIFY(QTest::qWaitForWindowExposed(app));
-        QVERIFY(h.settle());
+        if (!QTest::qWaitForWindowExposed(app) || !h.settle()) return nullptr;
         const Json answer = parse_json(testing::fixture("open_meteo_current_london.json"));
-        QVERIFY(h.deliver({weather_from_answer(answer, "London", 51.5072, -0.1276, utc_now())}));
-        QVERIFY(
-            h.deliver({quakes_from_feed(parse_json(testing::fixture("usgs_all_day.geojson")))}));
-        app->feeds().queue()->put({ForecastResult{
-            app->settings().values().lat,
-            app->settings().values().lon,
-            forecast_from_answer(parse_json(testing::fixture("open_meteo_forecast_london.json")),
-                                 app->settings().values().lat, app->settings().values().lon, now),
-            {}}});
-        QTRY_VERIFY(app->weather().forecast().has_value());
-        // The warnings and the air at the place watched, as its services give them.
+        if (!h.deliver({weather_from_answer(answer, "London", 51.5072, -0.1276, utc_now())}) ||
+            !h.deliver({quakes_from_feed(parse_json(testing::fixture("usgs_all_day.geojson")))}))
+            return nullptr;
         const double lat = app->settings().values().lat;
         const double lon = app->settings().values().lon;
+        app->feeds().queue()->put({ForecastResult{
+            lat,
+            lon,
+            forecast_from_answer(parse_json(testing::fixture("open_meteo_forecast_london.json")),
+                                 lat, lon, now),
+            {}}});
+        // The warnings and the air at the place watched, as its services give them.
         app->feeds().queue()->put({WarningsResult{
             lat,
             lon,
@@ -260,7 +256,61 @@ class LayoutTest : public QObject {
             air_quality_from_answer(parse_json(testing::fixture("open_meteo_air_quality_sf.json")),
                                     lat, lon, now),
             {}}});
-        QTRY_VERIFY(app->weather().warnings().has_value() && app->weather().air().has_value());
+        const bool arrived = QTest::qWaitFor(
+            [app] {
+                return app->weather().forecast() && app->weather().warnings() &&
+                       app->weather().air();
+            },
+            3000);
+        return arrived ? app : nullptr;
+    }
+
+    // At the default and the smallest size, with every card filled: no card is squeezed below
+    // the height its contents need (a page scrolls instead), no two overlap, and every label
+    // shows its whole text (a wrapping one the height of all its lines).
+    void cardsStayReadableAtBothSizes() {
+        AppHarness h;
+        NimbrelApp* app = start_with_everything(h);
+        QVERIFY(app);
+        for (const QSize size : {QSize(1220, 760), app->minimumSize()}) {
+            app->resize(size);
+            QTRY_COMPARE(app->size(), size);
+            for (int i = 0; i < app->nb()->count(); ++i) {
+                app->nb()->setCurrentIndex(i);
+                QCoreApplication::sendPostedEvents();
+                const QString where = app->nb()->tabText(i) +
+                                      QString(" at %1x%2").arg(size.width()).arg(size.height());
+                QList<QFrame*> cards;
+                for (QFrame* card : app->nb()->currentWidget()->findChildren<QFrame*>())
+                    if (card->isVisible() && card->property("styleName") == "Card.TFrame" &&
+                        card->parentWidget()->property("styleName") != "Card.TFrame")
+                        cards << card;
+                for (QFrame* card : cards) {
+                    const QString title = where + ": " + card_title(card)->text();
+                    QVERIFY2(card->height() >= card->minimumSizeHint().height(), qPrintable(title));
+                    for (QFrame* other : cards)
+                        QVERIFY2(other == card || !card->geometry().intersects(other->geometry()),
+                                 qPrintable(title));
+                    for (QLabel* label : card->findChildren<QLabel*>()) {
+                        if (!label->isVisible() || label->text().isEmpty()) continue;
+                        if (label->wordWrap())
+                            QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                                     qPrintable(title + ": " + label->text()));
+                        else
+                            QVERIFY2(label->width() >= label->sizeHint().width(),
+                                     qPrintable(title + ": " + label->text()));
+                    }
+                }
+            }
+        }
+    }
+
+    // Renders each tab offscreen into the build folder, one PNG per tab, to look at: the
+    // window as it stands with the real answers of every service applied.
+    void picturesOfEveryTab() {
+        AppHarness h;
+        NimbrelApp* app = start_with_everything(h);
+        QVERIFY(app);
         auto* tree = testing::child<QTableView>(app, "quake_tree");
         tree->selectionModel()->select(tree->model()->index(2, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
