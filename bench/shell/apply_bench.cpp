@@ -28,6 +28,7 @@
 #include "foundation/text/values.h"
 #include "shell/nimbrel_app.h"
 #include "shell/quake_watch.h"
+#include "shell/settings_model.h"
 #include "support/fixtures.h"
 #include "support/offline_environment.h"
 #include "support/temp_dir.h"
