@@ -92,6 +92,8 @@ void WarningsPanel::show_warnings(const std::string& status, bool status_warns,
         status_warns_ = status_warns;
         set_own_color(status_, status_warns ? C_WARN : C_MUTED);
     }
+    // The same warnings again, as most answers bring: the list and the one chosen stand.
+    if (in_force == shown_) return;
     const OfficialWarning* before = selected();
     const std::string chosen_id = before != nullptr ? before->id : std::string();
     shown_ = in_force;
@@ -137,7 +139,11 @@ void WarningsPanel::show_selected() {
     if (from) utc = "From " + official_utc(*from);
     if (until) utc += (utc.empty() ? "Until " : ", until ") + official_utc(*until);
     meta_->setToolTip(qtext(utc));
-    set_own_color(meta_, severity_color(w->severity));
+    // A widget's own style sheet re-polishes it: set only when the colour changes.
+    if (const char* color = severity_color(w->severity); color != meta_color_) {
+        meta_color_ = color;
+        set_own_color(meta_, color);
+    }
     std::string text;
     for (const std::string* part : {&w->headline, &w->description, &w->instruction})
         if (!part->empty()) text += (text.empty() ? "" : "\n\n") + *part;

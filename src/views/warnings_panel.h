@@ -46,6 +46,7 @@ class WarningsPanel : public QFrame {
     bool status_warns_ = false;
     QListWidget* list_;
     QLabel* meta_;
+    const char* meta_color_ = nullptr;
     QPlainTextEdit* text_;
     QPushButton* copy_;
     QPushButton* open_;

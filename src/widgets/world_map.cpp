@@ -219,15 +219,7 @@ QPolygonF WorldMap::ring_shape(const MapViewport& v, const std::vector<GeoPoint>
 
 void WorldMap::set_warning_areas(std::vector<WarningArea> areas) {
     // The same answer again, as most are: the layers drawn stay good.
-    const auto same_ring = [](const std::vector<GeoPoint>& a, const std::vector<GeoPoint>& b) {
-        return std::ranges::equal(
-            a, b, [](GeoPoint p, GeoPoint q) { return p.lat == q.lat && p.lon == q.lon; });
-    };
-    const auto same_area = [&](const WarningArea& a, const WarningArea& b) {
-        return a.color == b.color && a.name == b.name &&
-               std::ranges::equal(a.rings, b.rings, same_ring);
-    };
-    if (std::ranges::equal(areas, areas_, same_area)) return;
+    if (areas == areas_) return;
     areas_ = std::move(areas);
     views_changed();
 }

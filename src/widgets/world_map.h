@@ -25,6 +25,8 @@ struct WarningArea {
     std::vector<std::vector<GeoPoint>> rings;
     QColor color;
     QString name;
+
+    bool operator==(const WarningArea&) const = default;
 };
 
 // A world map of earthquakes on an equirectangular projection centred on the watched place's

@@ -11,6 +11,8 @@ inline constexpr double EARTH_RADIUS_KM = 6371.0;
 struct GeoPoint {
     double lat;  // degrees, north positive
     double lon;  // degrees, east positive
+
+    bool operator==(const GeoPoint&) const = default;
 };
 
 // Great-circle distance on the sphere (haversine form, which stays exact for nearby points).

@@ -27,6 +27,8 @@ Severity notify_level(std::string_view text);
 struct OfficialTime {
     TimePoint utc;
     std::chrono::seconds offset{0};
+
+    bool operator==(const OfficialTime&) const = default;
 };
 
 // One warning, watch or advisory in force, as issued.
@@ -54,6 +56,8 @@ struct OfficialWarning {
     std::string page;
     // The area as outer rings of (lat, lon), when the message draws one.
     std::vector<std::vector<GeoPoint>> rings{};
+
+    bool operator==(const OfficialWarning&) const = default;
 };
 
 // The only host whose warning pages are handed to the browser.
