@@ -71,6 +71,9 @@ NimbrelApp::NimbrelApp(AppEnvironment env) : env_(std::move(env)) {
 }
 
 NimbrelApp::~NimbrelApp() {
+    // Hidden while the window is still whole: hiding moves the focus away, and a field that loses
+    // it tells its tab, whose signals reach this window's handlers.
+    hide();
     log_sink_->detach();
 }
 
