@@ -72,6 +72,33 @@ class WorldMapTest : public QObject {
         QCOMPARE(map.selected(), std::nullopt);
     }
 
+    // An official warning's area (here at sea) is drawn under the events, in its colour, and
+    // named on hover.
+    void drawsWarningAreasAndNamesThem() {
+        WorldMap map;
+        map.resize(720, 360);
+        map.set_location({0, 0}, "Here");
+        map.set_events(at_sea({{0, -130}}));
+        const std::vector<GeoPoint> square = {
+            {-10, -140}, {-10, -120}, {10, -120}, {10, -140}, {-10, -140}};
+        map.set_warning_areas({{{square}, QColor(C_BAD), "Flood Warning"}});
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        const double ratio = map.devicePixelRatioF();
+        QImage image = map.grab().toImage();
+        QVERIFY(drawn_at(image, map.to_pixel({-8, -138}).toPoint(), ratio));
+        QCOMPARE(map.warning_at(map.to_pixel({-8, -138})), QString("Flood Warning"));
+        QCOMPARE(map.warning_at(map.to_pixel({-8, 22})), QString());
+        // The event on top keeps its own colour.
+        const QPoint event = map.to_pixel({0, -130}).toPoint();
+        QVERIFY(image.pixelColor((QPointF(event) * ratio).toPoint()) !=
+                image.pixelColor((QPointF(map.to_pixel({-8, -138})) * ratio).toPoint()));
+        map.set_warning_areas({});
+        image = map.grab().toImage();
+        QVERIFY(!drawn_at(image, map.to_pixel({-8, -138}).toPoint(), ratio));
+        QCOMPARE(map.warning_at(map.to_pixel({-8, -138})), QString());
+    }
+
     // Many new events over a world already drawn: the frames show the events before until the
     // new ones are drawn whole, a part per pass of the event loop. A new size draws at once.
     void manyNewEventsAreDrawnInSteps() {
