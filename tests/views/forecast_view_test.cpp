@@ -10,6 +10,7 @@
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/local_services.h"
+#include "support/recording_notifier.h"
 #include "support/widget_lookup.h"
 #include "widgets/day_column.h"
 #include "widgets/forecast_chart.h"
@@ -19,28 +20,13 @@ using namespace std::chrono_literals;
 using namespace nimbrel;
 using nimbrel::testing::AppHarness;
 using nimbrel::testing::child;
+using nimbrel::testing::count_of;
 using nimbrel::testing::HttpsServer;
 using nimbrel::testing::label_text;
 using nimbrel::testing::LocalServices;
 using nimbrel::testing::Route;
 
 namespace {
-
-// Records what it is asked to show.
-class RecordingNotifier : public Notifier {
-    Q_OBJECT
-
-  public:
-    using Notifier::Notifier;
-    void notify(const DesktopNotification& n) override { told->push_back(n); }
-    std::shared_ptr<std::vector<DesktopNotification>> told =
-        std::make_shared<std::vector<DesktopNotification>>();
-};
-
-int count_of(const std::vector<DesktopNotification>& told, AlertKind kind) {
-    return static_cast<int>(
-        std::count_if(told.begin(), told.end(), [kind](const auto& n) { return n.kind == kind; }));
-}
 
 // 2026-12-17 00:30 UTC: the fixture's front brings gusts of 50 km/h and more from 09:00.
 const TimePoint BEFORE_THE_FRONT = TimePoint(sys_days(year(2026) / December / 17)) + 30min;
@@ -68,11 +54,7 @@ class ForecastViewTest : public QObject {
         *now = BEFORE_THE_FRONT;
         h.env.clock = [clock = now] { return *clock; };
         told = std::make_shared<std::vector<DesktopNotification>>();
-        h.env.make_notifier = [list = told](QObject* parent) {
-            auto* notifier = new RecordingNotifier(parent);
-            notifier->told = list;
-            return notifier;
-        };
+        testing::record_notifications(h.env, told);
         NimbrelApp* app = h.start();
         return QTest::qWaitFor([app] { return app->weather().forecast().has_value(); }, 5000)
                    ? app

@@ -15,6 +15,7 @@
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/local_services.h"
+#include "support/recording_notifier.h"
 #include "support/widget_lookup.h"
 #include "views/map_tab.h"
 #include "views/weather_tab.h"
@@ -25,27 +26,13 @@ using namespace std::chrono_literals;
 using namespace nimbrel;
 using nimbrel::testing::AppHarness;
 using nimbrel::testing::child;
+using nimbrel::testing::count_of;
 using nimbrel::testing::HttpsServer;
 using nimbrel::testing::label_text;
 using nimbrel::testing::LocalServices;
 using nimbrel::testing::Route;
 
 namespace {
-
-class RecordingNotifier : public Notifier {
-    Q_OBJECT
-
-  public:
-    using Notifier::Notifier;
-    void notify(const DesktopNotification& n) override { told->push_back(n); }
-    std::shared_ptr<std::vector<DesktopNotification>> told =
-        std::make_shared<std::vector<DesktopNotification>>();
-};
-
-int count_of(const std::vector<DesktopNotification>& told, AlertKind kind) {
-    return static_cast<int>(
-        std::count_if(told.begin(), told.end(), [kind](const auto& n) { return n.kind == kind; }));
-}
 
 // 2026-12-17 15:00 UTC, 07:00 in San Francisco: the fixture's three warnings are all in force.
 const TimePoint MORNING = TimePoint(sys_days(year(2026) / December / 17)) + 15h;
@@ -90,11 +77,7 @@ class WarningsViewTest : public QObject {
         h.env.feeds = local.endpoints(server, 2000ms);
         LocalServices::point_warnings(h.env.feeds, server);
         h.env.clock = [] { return MORNING; };
-        h.env.make_notifier = [list = told](QObject* parent) {
-            auto* notifier = new RecordingNotifier(parent);
-            notifier->told = list;
-            return notifier;
-        };
+        testing::record_notifications(h.env, told);
         h.env.open_on_desktop = [list = opened](const QString& target) {
             list->push_back(target);
             return QString();
