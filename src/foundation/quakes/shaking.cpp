@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shaking.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace nimbrel {
+
+namespace {
+
+// Allen, T. I., Wald, D. J. and Worden, C. B. (2012), "Intensity attenuation for active crustal
+// regions", Journal of Seismology 16, 409-433: the model in hypocentral distance R (km),
+//   I = c0 + c1 M + c2 ln(sqrt(R^2 + Rm^2))                  for R <= 50 km,
+//   I = c0 + c1 M + c2 ln(sqrt(R^2 + Rm^2)) + c4 ln(R / 50)  for R > 50 km,
+//   Rm = m1 + m2 exp(M - 5),
+// with its coefficients for the hypocentral form, and no site term (an average site).
+constexpr double C0 = 2.085;
+constexpr double C1 = 1.428;
+constexpr double C2 = -1.402;
+constexpr double C4 = 0.078;
+constexpr double M1 = -0.209;
+constexpr double M2 = 2.042;
+constexpr double NEAR_KM = 50.0;
+
+constexpr double LOWEST = 1.0;
+constexpr double HIGHEST = 12.0;
+
+// The equation as written, before it is kept within the scale.
+double raw_intensity(double magnitude, double r) {
+    const double rm = M1 + M2 * std::exp(magnitude - 5.0);
+    double intensity = C0 + C1 * magnitude + C2 * std::log(std::sqrt(r * r + rm * rm));
+    if (r > NEAR_KM) intensity += C4 * std::log(r / NEAR_KM);
+    return intensity;
+}
+
+}  // namespace
+
+double expected_intensity(double magnitude, double hypocentral_km) {
+    return std::clamp(raw_intensity(magnitude, std::max(0.0, hypocentral_km)), LOWEST, HIGHEST);
+}
+
+double hypocentral_km(GeoPoint place, const QuakeEvent& event) {
+    const double surface = great_circle_km(place, {event.lat, event.lon});
+    // A depth above the surface (the feed allows small negative ones) counts as none.
+    const double depth = std::max(0.0, event.depth_km.value_or(DEPTH_UNKNOWN_KM));
+    return std::hypot(surface, depth);
+}
+
+std::optional<double> intensity_at(const QuakeEvent& event, GeoPoint place) {
+    if (!event.mag || !std::isfinite(*event.mag)) return std::nullopt;
+    return expected_intensity(*event.mag, hypocentral_km(place, event));
+}
+
+int intensity_level(double intensity) {
+    return static_cast<int>(std::clamp(std::floor(intensity + 0.5), LOWEST, HIGHEST));
+}
+
+const char* roman_numeral(int level) {
+    static constexpr std::array<const char*, 12> NUMERALS = {
+        "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
+    return NUMERALS[static_cast<std::size_t>(std::clamp(level, 1, 12) - 1)];
+}
+
+const char* shaking_word(int level) {
+    static constexpr std::array<const char*, 12> WORDS = {
+        "not felt",    "weak",   "weak",    "light",   "moderate", "strong",
+        "very strong", "severe", "violent", "extreme", "extreme",  "extreme"};
+    return WORDS[static_cast<std::size_t>(std::clamp(level, 1, 12) - 1)];
+}
+
+std::string intensity_text(double intensity) {
+    const int level = intensity_level(intensity);
+    return std::string(roman_numeral(level)) + " (" + shaking_word(level) + ")";
+}
+
+std::optional<double> hypocentral_km_for(double magnitude, double level) {
+    // The intensity falls with distance, so the distance is found by halving an interval that
+    // holds it (no closed form: the near and far branches meet at 50 km).
+    if (raw_intensity(magnitude, 0.0) < level) return std::nullopt;
+    double near = 0.0;
+    double far = 1.0;
+    while (raw_intensity(magnitude, far) >= level) {
+        far *= 2;
+        if (far > 40'000) return far;  // reached around the whole globe
+    }
+    for (int step = 0; step < 60; ++step) {
+        const double middle = (near + far) / 2;
+        (raw_intensity(magnitude, middle) >= level ? near : far) = middle;
+    }
+    return (near + far) / 2;
+}
+
+std::optional<double> surface_km_for(double magnitude, double depth_km, double level) {
+    const std::optional<double> r = hypocentral_km_for(magnitude, level);
+    const double depth = std::max(0.0, depth_km);
+    if (!r || *r < depth) return std::nullopt;
+    return std::sqrt(*r * *r - depth * depth);
+}
+
+}  // namespace nimbrel

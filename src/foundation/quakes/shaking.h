@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "foundation/geo/geo.h"
+#include "foundation/records.h"
+
+namespace nimbrel {
+
+// The depth taken for an event the feed gives none: the agency's own fixed depth for a shallow
+// event whose depth its network could not resolve.
+inline constexpr double DEPTH_UNKNOWN_KM = 10.0;
+
+// The intensity (modified Mercalli) expected at a hypocentral distance from an event of the
+// magnitude, for an average site, kept within I and XII.
+double expected_intensity(double magnitude, double hypocentral_km);
+
+// The straight-line distance from a place on the surface to the event's hypocentre: the
+// great-circle distance and the depth (DEPTH_UNKNOWN_KM when the feed gives none).
+double hypocentral_km(GeoPoint place, const QuakeEvent& event);
+
+// The intensity expected at the place; none for an event without a magnitude.
+std::optional<double> intensity_at(const QuakeEvent& event, GeoPoint place);
+
+// The whole level an intensity reads as: rounded half up, within 1 and 12.
+int intensity_level(double intensity);
+// "I" ... "XII".
+const char* roman_numeral(int level);
+// The word of the agency's ShakeMap scale: "not felt", "weak", "light", "moderate", "strong",
+// "very strong", "severe", "violent", "extreme".
+const char* shaking_word(int level);
+// "IV (light)".
+std::string intensity_text(double intensity);
+
+// The hypocentral distance at which the intensity expected from the magnitude falls to `level`;
+// none when it is below that level even at the hypocentre.
+std::optional<double> hypocentral_km_for(double magnitude, double level);
+// The same as a distance along the surface from the epicentre, for an event at `depth_km`;
+// none when the level is not reached at the surface at all.
+std::optional<double> surface_km_for(double magnitude, double depth_km, double level);
+
+}  // namespace nimbrel

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "foundation/quakes/shaking.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace nimbrel {
+namespace {
+
+// Worked by hand from the published equation (hypocentral form, no site term). For M5.0 at
+// 10 km: Rm = -0.209 + 2.042 e^0 = 1.833; ln sqrt(10^2 + 1.833^2) = 2.3191; so
+// I = 2.085 + 1.428 * 5 - 1.402 * 2.3191 = 5.9736. Beyond 50 km the term 0.078 ln(R / 50) adds.
+TEST(ExpectedIntensity, WorkedCasesNearAndFarSmallAndLarge) {
+    const struct {
+        double magnitude;
+        double km;
+        double intensity;
+    } cases[] = {
+        {5.0, 10, 5.9736},       {5.0, 30, 4.4539}, {5.0, 80, 3.1177}, {7.0, 20, 7.5722},
+        {7.0, 200, 4.7570},      {3.0, 15, 2.5723}, {6.0, 50, 5.1604}, {8.0, 600, 4.7311},
+        {6.0, 22.3607, 6.2577},   // 20 km away, 10 km deep
+        {6.0, 101.9804, 4.2227},  // the same 20 km away, 100 km deep
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(expected_intensity(c.magnitude, c.km), c.intensity, 5e-4)
+            << "M" << c.magnitude << " at " << c.km << " km";
+    // Kept within the scale: a small event far off is "not felt" (the equation gives -0.06).
+    // Close in, the equation itself levels off (M9.5 at 1 km: 8.34), within XII.
+    EXPECT_EQ(expected_intensity(4.0, 300), 1.0);
+    EXPECT_NEAR(expected_intensity(9.5, 1), 8.3426, 5e-4);
+}
+
+TEST(ExpectedIntensity, AtThePlaceFromTheHypocentre) {
+    QuakeEvent e{};
+    e.mag = 6.0;
+    e.lat = 37.7749;
+    e.lon = -122.4194;
+    e.depth_km = 100;
+    const GeoPoint here{37.7749, -122.4194};
+    EXPECT_DOUBLE_EQ(hypocentral_km(here, e), 100);
+    // No depth: the agency's fixed depth for unresolved shallow events.
+    e.depth_km.reset();
+    EXPECT_DOUBLE_EQ(hypocentral_km(here, e), DEPTH_UNKNOWN_KM);
+    e.depth_km = -1.5;
+    EXPECT_DOUBLE_EQ(hypocentral_km(here, e), 0);
+    e.depth_km = 10;
+    EXPECT_NEAR(*intensity_at(e, here), expected_intensity(6.0, 10), 1e-9);
+    e.mag.reset();
+    EXPECT_FALSE(intensity_at(e, here));
+}
+
+TEST(IntensityText, NumeralAndWordAtEachBoundary) {
+    const struct {
+        double intensity;
+        const char* text;
+    } cases[] = {
+        {1.0, "I (not felt)"},  {1.49, "I (not felt)"},  {1.5, "II (weak)"},
+        {3.49, "III (weak)"},   {3.5, "IV (light)"},     {4.49, "IV (light)"},
+        {4.5, "V (moderate)"},  {5.5, "VI (strong)"},    {6.5, "VII (very strong)"},
+        {7.5, "VIII (severe)"}, {8.5, "IX (violent)"},   {9.49, "IX (violent)"},
+        {9.5, "X (extreme)"},   {12.0, "XII (extreme)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(intensity_text(c.intensity), c.text) << c.intensity;
+}
+
+// Each ring's distance, put back into the equation, gives its level.
+TEST(ShakingRings, DistancesGiveTheirLevelBack) {
+    for (double magnitude : {4.0, 5.5, 7.2, 8.5})
+        for (int level = 3; level <= 9; ++level) {
+            const std::optional<double> r = hypocentral_km_for(magnitude, level);
+            if (!r) {
+                EXPECT_LT(expected_intensity(magnitude, 0), level);
+                continue;
+            }
+            EXPECT_NEAR(expected_intensity(magnitude, *r), level, 1e-6)
+                << "M" << magnitude << " level " << level;
+            EXPECT_LT(expected_intensity(magnitude, *r * 1.01), level);
+        }
+    // Along the surface, for a deep event: the hypocentral distance less the depth.
+    const std::optional<double> r = hypocentral_km_for(7.0, 5);
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(*surface_km_for(7.0, 30, 5), std::sqrt(*r * *r - 900), 1e-6);
+    // A level not reached even above a deep hypocentre draws no ring.
+    EXPECT_FALSE(surface_km_for(4.0, 300, 5));
+}
+
+}  // namespace
+}  // namespace nimbrel
