@@ -180,6 +180,8 @@ class NimbrelApp : public QMainWindow {
     void _on_quake_select();
     // Every view of the one selection shows it.
     void show_quake_selection();
+    // The Overview's line of the strongest shaking expected at the place.
+    void _show_shaking_here();
     void _copy_selected_quake_url();
     void _open_selected_quake_page();
     // Hands the event's page to the browser, if it is on the agency's site.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/quakes/event_page.h"
+#include "foundation/quakes/shaking.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 #include "nimbrel_app.h"
@@ -37,6 +38,7 @@ void NimbrelApp::connect_quakes() {
         tab_quakes_->show_fetched(qtext(fmt_ts(utc_now())));
         _show_quakes();
         tab_overview_->show_quakes(quakes_->all());
+        _show_shaking_here();
     });
     connect(quakes_, &QuakeWatch::arrangement_changed, this, &NimbrelApp::_show_quakes);
     connect(quakes_, &QuakeWatch::selection_changed, this, &NimbrelApp::show_quake_selection);
@@ -113,8 +115,18 @@ void NimbrelApp::_on_quake_select() {
 void NimbrelApp::show_quake_selection() {
     const std::optional<std::size_t> shown = quakes_->selected_shown();
     tab_quakes_->select_row(in_table(shown) ? shown : std::nullopt);
-    tab_quakes_->show_selection(in_table(shown) ? quakes_->selected() : nullptr);
+    const QuakeEvent* selected = in_table(shown) ? quakes_->selected() : nullptr;
+    const Settings& s = settings_->values();
+    tab_quakes_->show_selection(
+        selected, selected ? shaking_here_text(*selected, {s.lat, s.lon}, s.location_label) : "");
     tab_map_->select_event(shown);
+}
+
+void NimbrelApp::_show_shaking_here() {
+    if (!quakes_->heard()) return;
+    const Settings& s = settings_->values();
+    tab_overview_->show_shaking(
+        strongest_shaking_line(quakes_->all(), {s.lat, s.lon}, s.location_label));
 }
 
 void NimbrelApp::_copy_selected_quake_url() {

@@ -80,6 +80,8 @@ void NimbrelApp::connect_settings() {
         _update_tray();
         // Nearest first measures from the place.
         quakes_->set_here({s.lat, s.lon});
+        _show_shaking_here();
+        show_quake_selection();
     });
     const Settings& s = settings_->values();
     tab_map_->show_location({s.lat, s.lon}, qtext(s.location_label));

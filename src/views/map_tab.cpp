@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "foundation/quakes/quake_text.h"
+#include "foundation/quakes/shaking.h"
 #include "foundation/text/number_text.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
@@ -65,8 +66,11 @@ void MapTab::select_event(std::optional<std::size_t> index) {
     }
     const QuakeEvent& e = map_->events()[*index];
     const double km = great_circle_km(map_->location(), {e.lat, e.lon});
-    details_->set_text(
-        qtext(quake_selection_text(e) + " | " + distance_from(km, map_->label().toStdString())));
+    const std::string label = map_->label().toStdString();
+    std::string details = quake_selection_text(e) + " | " + distance_from(km, label);
+    if (const std::string here = shaking_here_text(e, map_->location(), label); !here.empty())
+        details += " | " + here;
+    details_->set_text(qtext(details));
 }
 
 void MapTab::show_warning_areas(std::vector<WarningArea> areas) {

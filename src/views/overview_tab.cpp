@@ -47,6 +47,10 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
     ov_quakes_->setObjectName("ov_quakes");
     set_style_name(ov_quakes_, "Card.TLabel");
     set_own_font(ov_quakes_, FONT_UI_B);
+    ov_shaking_ = new WrappingLabel("", summary_body);
+    ov_shaking_->setObjectName("ov_shaking");
+    set_style_name(ov_shaking_, "Card.TLabel");
+    ov_shaking_->hide();
     ov_outlook_ = make_label("Next 24 h: --", summary_body, "Card.TLabel", "ov_outlook");
     ov_wind_ahead_ = bold_card_label("", summary_body, "ov_wind_ahead");
     set_own_color(ov_wind_ahead_, C_WARN);
@@ -62,6 +66,7 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
     lines->addWidget(ov_weather_, 0, Qt::AlignLeft);
     lines->addSpacing(8);
     lines->addWidget(ov_quakes_);
+    lines->addWidget(ov_shaking_);
     lines->addSpacing(8);
     lines->addWidget(ov_outlook_, 0, Qt::AlignLeft);
     lines->addWidget(ov_wind_ahead_, 0, Qt::AlignLeft);
@@ -172,6 +177,11 @@ void OverviewTab::show_air(const std::string& line, const std::string& warning) 
     ov_air_->setText(qtext(line));
     ov_air_ahead_->setText(qtext(warning));
     ov_air_ahead_->setVisible(!warning.empty());
+}
+
+void OverviewTab::show_shaking(const std::string& line) {
+    ov_shaking_->set_text(qtext(line));
+    ov_shaking_->setVisible(!line.empty());
 }
 
 }  // namespace nimbrel

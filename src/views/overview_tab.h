@@ -30,6 +30,8 @@ class OverviewTab : public QFrame {
     void show_clock(const QString& utc, const QString& uptime);
     // The forecast's outlook for the next day, and its wind warning (empty: none).
     void show_outlook(const std::string& outlook, const std::string& wind_warning);
+    // The line of the strongest shaking expected at the place, under the earthquakes' line.
+    void show_shaking(const std::string& line);
     // The official warnings' line under the ALERTS line, in `color`.
     void show_warnings(const std::string& line, const char* color);
     // The air's line, and its warning for the hours ahead (empty: none).
@@ -43,6 +45,7 @@ class OverviewTab : public QFrame {
     QLabel* ov_loc_;
     QLabel* ov_weather_;
     WrappingLabel* ov_quakes_;
+    WrappingLabel* ov_shaking_;
     QLabel* ov_outlook_;
     QLabel* ov_wind_ahead_;
     WrappingLabel* ov_alert_;

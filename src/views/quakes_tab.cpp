@@ -300,12 +300,14 @@ bool QuakesTab::select_row(std::optional<std::size_t> row) {
     return true;
 }
 
-void QuakesTab::show_selection(const QuakeEvent* event) {
+void QuakesTab::show_selection(const QuakeEvent* event, const std::string& shaking_here) {
     if (event == nullptr) {
         quake_details_->set_text(SELECTION_NONE);
         return;
     }
-    quake_details_->set_text(qtext(quake_selection_text(*event)));
+    const std::string details = quake_selection_text(*event);
+    quake_details_->set_text(
+        qtext(shaking_here.empty() ? details : details + " | " + shaking_here));
 }
 
 QString QuakesTab::threshold_text() const {

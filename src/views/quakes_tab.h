@@ -37,8 +37,9 @@ class QuakesTab : public QFrame {
     // Selects a row as a click would, scrolled into view, and returns true; none, or an index
     // beyond the rows, clears the selection instead and returns false.
     bool select_row(std::optional<std::size_t> row);
-    // The details line for one event, or "Selection: none" for nullptr.
-    void show_selection(const QuakeEvent* event);
+    // The details line for one event, with the shaking expected at the place after it (empty:
+    // none), or "Selection: none" for nullptr.
+    void show_selection(const QuakeEvent* event, const std::string& shaking_here = {});
 
     QString threshold_text() const;
     void set_threshold_text(const QString& text);

@@ -17,6 +17,7 @@
 
 #include "foundation/geo/world_outline.h"
 #include "foundation/quakes/quake_text.h"
+#include "foundation/quakes/shaking.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 #include "qt_text.h"
@@ -259,9 +260,12 @@ std::optional<std::size_t> WorldMap::event_at(QPointF pos) const {
 QString WorldMap::tooltip_for(const QuakeEvent& e) const {
     const double km = great_circle_km(location_, {e.lat, e.lon});
     const std::string flags = quake_flags_text(e);
+    std::string here = shaking_here_text(e, location_, label_.toStdString());
+    if (!here.empty()) here[0] = 'E';  // a line of its own: "Expected at ..."
     return qtext(fmt_ts(e.time_utc) + "\nM" + one_decimal_or_dashes(e.mag) + " | Depth " +
                  depth_or_dashes(e.depth_km) + "\n" + e.place + "\n" +
-                 distance_from(km, label_.toStdString()) + (flags.empty() ? "" : "\n" + flags));
+                 distance_from(km, label_.toStdString()) + (flags.empty() ? "" : "\n" + flags) +
+                 (here.empty() ? "" : "\n" + here));
 }
 
 QString WorldMap::tip_at(QPoint pos) const {

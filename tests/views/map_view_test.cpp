@@ -223,12 +223,16 @@ class MapViewTest : public QObject {
             "Selection: M7.6 | Depth 29.3 km | 100km SSE of Kirakira, Solomon Islands | "
             "(-11.315, 162.211) | http://earthquake.usgs.gov/earthquakes/eventpage/usc000phx5 | "
             "PAGER: green | Tsunami flag";
-        QCOMPARE(label_text(app, "map_details"), described + " | 9526 km from SF Bay (Default)");
+        QCOMPARE(label_text(app, "map_details"),
+                 described +
+                     " | 9526 km from SF Bay (Default) | expected at SF Bay (Default): I "
+                     "(not felt)");
         auto* tree = child<QTableView>(app, "quake_tree");
         const QModelIndexList rows = tree->selectionModel()->selectedRows();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().row(), int(STRONGEST));
-        QCOMPARE(label_text(app, "quake_details"), described);
+        QCOMPARE(label_text(app, "quake_details"),
+                 described + " | expected at SF Bay (Default): I (not felt)");
 
         // An event beyond the table's rows is the map's alone: the table lets its row go. The
         // first one with no other event within 20 pixels, so that nothing else can be hit.
@@ -269,9 +273,13 @@ class MapViewTest : public QObject {
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
                           tree->visualRect(row).center());
         QCOMPARE(map->selected(), std::optional<std::size_t>(7));
-        QVERIFY(
-            label_text(app, "map_details").startsWith(label_text(app, "quake_details") + " | "));
-        QVERIFY(label_text(app, "map_details").endsWith(" km from SF Bay (Default)"));
+        // The same event: the table's line, the distance, then the same shaking expected.
+        const QString table_line = label_text(app, "quake_details");
+        const qsizetype shaking = table_line.lastIndexOf(" | expected at ");
+        QVERIFY(shaking > 0);
+        QVERIFY(label_text(app, "map_details").startsWith(table_line.left(shaking) + " | "));
+        QVERIFY(label_text(app, "map_details")
+                    .endsWith(" km from SF Bay (Default)" + table_line.mid(shaking)));
 
         // A new result drops the selection everywhere.
         QVERIFY(h.deliver({week_feed()}));
@@ -289,7 +297,8 @@ class MapViewTest : public QObject {
         QCOMPARE(
             QToolTip::text(),
             QString("2014-04-12 20:14:39 UTC\nM7.6 | Depth 29.3 km\n100km SSE of Kirakira, "
-                    "Solomon Islands\n9526 km from SF Bay (Default)\nPAGER: green | Tsunami flag"));
+                    "Solomon Islands\n9526 km from SF Bay (Default)\nPAGER: green | Tsunami flag\n"
+                    "Expected at SF Bay (Default): I (not felt)"));
         const QPoint sea = map->to_pixel({-55, -120}).toPoint();
         QHelpEvent nothing(QEvent::ToolTip, sea, map->mapToGlobal(sea));
         QApplication::sendEvent(map, &nothing);

@@ -186,7 +186,8 @@ class QuakeChoicesTest : public QObject {
         QCOMPARE(cell(table(app), 0, 1), QString("7.4"));  // the newer of the two
         QCOMPARE(cell(table(app), 1, 1), QString("7.6"));
         table(app)->selectRow(1);
-        QVERIFY(label_text(app, "quake_details").endsWith(" | PAGER: green | Tsunami flag"));
+        QVERIFY(label_text(app, "quake_details")
+                    .contains(" | PAGER: green | Tsunami flag | expected at SF Bay (Default): "));
 
         // Nothing left: an empty table and map, the alert of the whole result unchanged.
         type_into(app, "quake_filter_place", "Atlantis");

@@ -201,7 +201,7 @@ class QuakesViewTest : public QObject {
         click_row(tree, 1);
         QCOMPARE(label_text(app, "quake_details"),
                  QString("Selection: M3.0 | Depth 7.0 km | Second | (38.123, -122.568) | "
-                         "https://q.test/2"));
+                         "https://q.test/2 | expected at SF Bay (Default): I (not felt)"));
         click(app, "btn_copy_quake_url");
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("https://q.test/2"));
         QVERIFY(h.log_lines().last().endsWith("] COPY quake url -> clipboard"));
@@ -236,11 +236,14 @@ class QuakesViewTest : public QObject {
         QVERIFY(h.deliver({std::vector<QuakeEvent>{flagged}}));
         click_row(child<QTableView>(app, "quake_tree"), 0);
         auto* details = child<QLabel>(app, "quake_details");
-        QVERIFY(details->text().endsWith(" | PAGER: orange | Tsunami flag"));
+        // The flags, then the shaking expected at the place, at the end.
+        QVERIFY(details->text().contains(" | PAGER: orange | Tsunami flag | expected at "));
+        QVERIFY(QRegularExpression(R"(: [IVX]+ \([a-z ]+\)$)").match(details->text()).hasMatch());
         QCOMPARE(details->accessibleName(), details->text());
         QTRY_VERIFY(details->height() >= details->heightForWidth(details->width()));
-        const QRect shown(details->mapTo(app, QPoint(0, 0)), details->size());
-        QVERIFY(app->rect().contains(shown));
+        // Once the page has laid out the taller line: all of it within the window.
+        QTRY_VERIFY(
+            app->rect().contains(QRect(details->mapTo(app, QPoint(0, 0)), details->size())));
         if (size.width() < 1500)
             QVERIFY(details->height() > details->fontMetrics().height() * 3 / 2);
     }

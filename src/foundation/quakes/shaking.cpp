@@ -5,6 +5,9 @@
 #include <array>
 #include <cmath>
 
+#include "foundation/text/number_text.h"
+#include "quake_text.h"
+
 namespace nimbrel {
 
 namespace {
@@ -72,6 +75,36 @@ const char* shaking_word(int level) {
 std::string intensity_text(double intensity) {
     const int level = intensity_level(intensity);
     return std::string(roman_numeral(level)) + " (" + shaking_word(level) + ")";
+}
+
+std::string shaking_here_text(const QuakeEvent& event, GeoPoint place, const std::string& label) {
+    const std::optional<double> intensity = intensity_at(event, place);
+    return intensity ? "expected at " + label + ": " + intensity_text(*intensity) : std::string();
+}
+
+std::optional<StrongestShaking> strongest_shaking(const std::vector<QuakeEvent>& events,
+                                                  GeoPoint place) {
+    std::optional<StrongestShaking> strongest;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const std::optional<double> intensity = intensity_at(events[i], place);
+        // The first of equals: the feed lists the newest first.
+        if (intensity && (!strongest || *intensity > strongest->intensity))
+            strongest = StrongestShaking{i, *intensity, 0.0};
+    }
+    if (strongest) {
+        const QuakeEvent& e = events[strongest->index];
+        strongest->km = great_circle_km(place, {e.lat, e.lon});
+    }
+    return strongest;
+}
+
+std::string strongest_shaking_line(const std::vector<QuakeEvent>& events, GeoPoint place,
+                                   const std::string& label) {
+    const std::optional<StrongestShaking> s = strongest_shaking(events, place);
+    if (!s || intensity_level(s->intensity) < 2) return "Nothing in the feed is felt at " + label;
+    const QuakeEvent& e = events[s->index];
+    return "Strongest shaking at " + label + ": " + intensity_text(s->intensity) + ", M" +
+           one_decimal_or_dashes(e.mag) + " " + e.place + ", " + fixed(s->km, 0) + " km away";
 }
 
 std::optional<double> hypocentral_km_for(double magnitude, double level) {

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/geo/geo.h"
 #include "foundation/records.h"
@@ -33,6 +34,23 @@ const char* roman_numeral(int level);
 const char* shaking_word(int level);
 // "IV (light)".
 std::string intensity_text(double intensity);
+
+// "expected at {label}: IV (light)", for the details lines; empty without a magnitude.
+std::string shaking_here_text(const QuakeEvent& event, GeoPoint place, const std::string& label);
+
+// The event whose shaking at the place is expected strongest, with that intensity and its
+// distance along the surface.
+struct StrongestShaking {
+    std::size_t index;
+    double intensity;
+    double km;
+};
+std::optional<StrongestShaking> strongest_shaking(const std::vector<QuakeEvent>& events,
+                                                  GeoPoint place);
+// The Overview's line: "Strongest shaking at {label}: IV (light), M5.1 {place}, 80 km away", or
+// "Nothing in the feed is felt at {label}" when no event reaches II.
+std::string strongest_shaking_line(const std::vector<QuakeEvent>& events, GeoPoint place,
+                                   const std::string& label);
 
 // The hypocentral distance at which the intensity expected from the magnitude falls to `level`;
 // none when it is below that level even at the hypocentre.
