@@ -32,8 +32,7 @@ void QuakeWatch::set_filter(QuakeFilter filter) {
 }
 
 void QuakeWatch::set_here(GeoPoint here) {
-    // Only the nearest-first order depends on where the user is.
-    if (arranged_.set_here(here) && arranged_.order() == QuakeOrder::Nearest) arranged_anew();
+    if (arranged_.set_here(here)) arranged_anew();
 }
 
 bool QuakeWatch::drop_selection() {

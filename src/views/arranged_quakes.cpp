@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "arranged_quakes.h"
+
+#include "foundation/quakes/shaking.h"
 #include "widgets/qt_text.h"
 
 #include <algorithm>
@@ -51,9 +53,10 @@ bool ArrangedQuakes::set_filter(QuakeFilter filter) {
 bool ArrangedQuakes::set_here(GeoPoint here) {
     if (here.lat == here_.lat && here.lon == here_.lon) return false;
     here_ = here;
-    // Only the nearest-first order depends on where the user is.
-    if (order_ == QuakeOrder::Nearest) arrange();
-    return true;
+    const bool from_here = order_ == QuakeOrder::Nearest || order_ == QuakeOrder::ShakingHere ||
+                           filter_.felt_here_only;
+    if (from_here) arrange();
+    return from_here;
 }
 
 void ArrangedQuakes::arrange() {
@@ -77,6 +80,10 @@ void ArrangedQuakes::arrange() {
             const QuakeEvent& e = events[i];
             if (filter_.min_mag && !(e.mag && *e.mag >= *filter_.min_mag)) continue;
             if (!needle.isEmpty() && !folded_places_[i].contains(needle)) continue;
+            if (filter_.felt_here_only) {
+                const std::optional<double> intensity = intensity_at(e, here_);
+                if (!intensity || intensity_level(*intensity) < 2) continue;
+            }
             shown->push_back(i);
         }
     }
@@ -103,6 +110,10 @@ void ArrangedQuakes::sort(std::vector<std::size_t>& shown) const {
             for (std::size_t i : shown)
                 key[i] = great_circle_km(here_, {events[i].lat, events[i].lon});
             sort_by(shown, key, std::less<>());
+            return;
+        case QuakeOrder::ShakingHere:
+            for (std::size_t i : shown) key[i] = intensity_at(events[i], here_);
+            sort_by(shown, key, std::greater<>());
             return;
     }
 }

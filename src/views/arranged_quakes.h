@@ -15,9 +15,9 @@ namespace nimbrel {
 
 // The orders the table and the map can show the events in. Events without the value sorted by
 // go last; ties keep the feed's order (newest first).
-enum class QuakeOrder { Newest, Strongest, Deepest, Nearest };
-inline constexpr std::array<const char*, 4> QUAKE_ORDER_CAPTIONS = {
-    "Newest first", "Strongest first", "Deepest first", "Nearest first"};
+enum class QuakeOrder { Newest, Strongest, Deepest, Nearest, ShakingHere };
+inline constexpr std::array<const char*, 5> QUAKE_ORDER_CAPTIONS = {
+    "Newest first", "Strongest first", "Deepest first", "Nearest first", "Shaking here"};
 
 // Which events are shown. An empty filter keeps every event.
 struct QuakeFilter {
@@ -25,8 +25,10 @@ struct QuakeFilter {
     QString place;
     // Kept: events of at least this magnitude; those without one are left out.
     std::optional<double> min_mag;
+    // Kept: only events whose shaking is expected to be felt at the watched place (II or more).
+    bool felt_here_only = false;
 
-    bool keeps_all() const { return place.isEmpty() && !min_mag; }
+    bool keeps_all() const { return place.isEmpty() && !min_mag && !felt_here_only; }
     bool operator==(const QuakeFilter&) const = default;
 };
 
@@ -40,7 +42,8 @@ class ArrangedQuakes {
     // Each works out what is shown anew, and returns false when nothing changed.
     bool set_order(QuakeOrder order);
     bool set_filter(QuakeFilter filter);
-    // The place that "Nearest first" measures from.
+    // The place that "Nearest first", "Shaking here" and "Felt here only" measure from; true
+    // when what is shown changed with it.
     bool set_here(GeoPoint here);
 
     const std::vector<QuakeEvent>& all() const { return *events_; }

@@ -2,6 +2,7 @@
 #include "quakes_tab.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -205,6 +206,12 @@ QFrame* QuakesTab::filter_row(QWidget* parent) {
         mag_filter_->set_text("");
         emit filter_changed();
     });
+    felt_filter_ = new QCheckBox("Felt here only", frame);
+    felt_filter_->setObjectName("quake_filter_felt");
+    felt_filter_->setToolTip(
+        "Only events whose shaking is expected to be felt at the watched "
+        "place (intensity II or more)");
+    connect(felt_filter_, &QCheckBox::toggled, this, &QuakesTab::filter_changed);
     showing_ = make_label("Showing 0 of 0", frame, "Card.TLabel", "quake_showing");
     set_own_color(showing_, C_MUTED);
 
@@ -215,6 +222,8 @@ QFrame* QuakesTab::filter_row(QWidget* parent) {
     row->addWidget(make_label("Min Mag:", frame, "Card.TLabel"));
     row->addSpacing(6);
     row->addWidget(mag_filter_);
+    row->addSpacing(18);
+    row->addWidget(felt_filter_);
     row->addSpacing(18);
     row->addWidget(showing_, 1);
     return frame;
@@ -335,7 +344,7 @@ QuakeOrder QuakesTab::order() const {
 QuakeFilter QuakesTab::filter() const {
     std::optional<double> min_mag = read_decimal_field(mag_filter_->text());
     if (min_mag && !std::isfinite(*min_mag)) min_mag.reset();
-    return {place_filter_->text().trimmed(), min_mag};
+    return {place_filter_->text().trimmed(), min_mag, felt_filter_->isChecked()};
 }
 
 void QuakesTab::focus_place_filter() {
@@ -344,10 +353,14 @@ void QuakesTab::focus_place_filter() {
 }
 
 void QuakesTab::clear_filter() {
-    if (place_filter_->text().isEmpty() && mag_filter_->text().isEmpty()) return;
+    if (place_filter_->text().isEmpty() && mag_filter_->text().isEmpty() &&
+        !felt_filter_->isChecked())
+        return;
     {
-        const QSignalBlocker quiet(place_filter_);
+        const QSignalBlocker quiet_place(place_filter_);
+        const QSignalBlocker quiet_felt(felt_filter_);
         place_filter_->clear();
+        felt_filter_->setChecked(false);
     }
     mag_filter_->set_text("");
     emit filter_changed();

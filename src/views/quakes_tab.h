@@ -9,6 +9,7 @@
 #include "foundation/quakes/quake_feed.h"
 #include "foundation/records.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -89,6 +90,7 @@ class QuakesTab : public QFrame {
     QLabel* events_title_;
     QLineEdit* place_filter_;
     StepField* mag_filter_;
+    QCheckBox* felt_filter_;
     QLabel* showing_;
     PlainTable* quake_tree_;
     QuakeTableModel* model_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The shaking expected at the watched place in the real window: the Overview's line, the details
 // lines of the table and the map, and both anew for another place.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTableView>
 #include <QtTest>
 
@@ -45,6 +47,25 @@ class ShakingViewTest : public QObject {
                               "at SF Bay (Default): III (weak)"));
         QVERIFY(
             label_text(app, "map_details").endsWith(" | expected at SF Bay (Default): III (weak)"));
+
+        // Ordered by the shaking here, and only what is felt here.
+        auto* sort = child<QComboBox>(app, "quake_sort");
+        sort->setCurrentText("Shaking here");
+        emit sort->activated(sort->currentIndex());  // as a choice in the list does
+        // The place is the table's fourth column.
+        const auto place_at = [table](int row) {
+            return table->model()->index(row, 3).data().toString();
+        };
+        QCOMPARE(place_at(0), QString("Larger"));
+        QCOMPARE(place_at(2), QString("Far away"));
+        child<QCheckBox>(app, "quake_filter_felt")->click();
+        QCOMPARE(table->model()->rowCount(), 2);
+        child<QCheckBox>(app, "quake_filter_felt")->click();
+        QCOMPARE(table->model()->rowCount(), 3);
+        // In the feed's order, which another place does not change, an event chosen.
+        sort->setCurrentText("Newest first");
+        emit sort->activated(sort->currentIndex());
+        table->selectRow(1);
 
         // Another place: nothing there is felt, and the chosen event says so too.
         testing::type_into(app, "loc_label_var", "Berlin");
