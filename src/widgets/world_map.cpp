@@ -27,6 +27,14 @@ namespace nimbrel {
 
 namespace {
 
+// The agency's ShakeMap colours for the intensity levels, I to X and beyond.
+const char* shaking_color(int level) {
+    static constexpr std::array<const char*, 10> COLORS = {
+        "#ffffff", "#bfccff", "#a0e6ff", "#80ffff", "#7aff93",
+        "#ffff00", "#ffc800", "#ff9100", "#ff0000", "#c80000"};
+    return COLORS[static_cast<std::size_t>(std::clamp(level, 1, 10) - 1)];
+}
+
 // The outline compiled in from data/map (see scripts/convert-map).
 constexpr const char* OUTLINE_RESOURCE = ":/nimbrel/map/world-110m.bin";
 
@@ -502,6 +510,7 @@ void WorldMap::paint_marks(QPainter& p) const {
         p.drawEllipse(dot_pixel(d), d.look.radius + 4, d.look.radius + 4);
     }
     if (selected_) {
+        paint_shaking_rings(p, events_[*selected_]);
         const Dot& d = dots_[*selected_];
         const QPointF c = dot_pixel(d);
         const double r = d.look.radius + 7;
@@ -512,6 +521,59 @@ void WorldMap::paint_marks(QPainter& p) const {
         p.drawLine(c + QPointF(0, r), c + QPointF(0, r + 6));
         p.drawLine(c - QPointF(0, r), c - QPointF(0, r + 6));
     }
+}
+
+std::vector<WorldMap::ShakingRing> WorldMap::shaking_rings(const QuakeEvent& e) {
+    std::vector<ShakingRing> rings;
+    if (!e.mag) return rings;
+    const double depth = e.depth_km.value_or(DEPTH_UNKNOWN_KM);
+    // From the strongest level felt above the hypocentre down to III (weak): the distance at
+    // which the expected intensity falls to each whole level.
+    const int top = intensity_level(expected_intensity(*e.mag, std::max(0.0, depth)));
+    for (int level = top; level >= LOWEST_SHAKING_RING; --level)
+        if (const std::optional<double> km = surface_km_for(*e.mag, depth, level); km && *km > 0)
+            rings.push_back({level, *km});
+    return rings;
+}
+
+void WorldMap::paint_shaking_rings(QPainter& p, const QuakeEvent& e) const {
+    const MapViewport v = view();
+    p.setBrush(Qt::NoBrush);
+    p.setFont(FONT_UI_B.font());
+    const std::vector<ShakingRing> rings = shaking_rings(e);
+    for (const ShakingRing& ring : rings) {
+        const QColor color(shaking_color(ring.level));
+        p.setPen(QPen(color, 1.4));
+        const std::vector<GeoPoint> circle = small_circle({e.lat, e.lon}, ring.km);
+        const double start = wrap_longitude(circle.front().lon - location_.lon);
+        const double offset = start - (circle.front().lon - location_.lon);
+        for (double turn : MapViewport::TURNS) {
+            QPolygonF line;
+            line.reserve(static_cast<qsizetype>(circle.size()));
+            for (const GeoPoint& g : circle)
+                line << v.to_pixel(g.lon - location_.lon + offset + turn, g.lat);
+            p.drawPolyline(line);
+        }
+        // The numeral where the ring crosses north of the event.
+        const QPointF top = to_pixel(circle.front());
+        p.drawText(top + QPointF(3, -3), roman_numeral(ring.level));
+    }
+    if (rings.empty()) return;
+    // The legend's entry for the rings, just above the legend.
+    const QRectF area = map_rect();
+    p.setFont(FONT_UI.font());
+    const double line = QFontMetricsF(p.font()).height() + 2;
+    const double legend_top = area.bottom() - 10 - (DEPTH_CLASS_COUNT + 3) * line - 8;
+    const QString text =
+        qtext(std::string("Rings: shaking expected, ") + roman_numeral(rings.front().level) +
+              (rings.size() > 1 ? std::string(" to ") + roman_numeral(rings.back().level) : ""));
+    const double width = QFontMetricsF(p.font()).horizontalAdvance(text) + 14;
+    const QRectF box(area.left() + 10, legend_top - line - 12, width, line + 6);
+    p.setPen(QPen(with_alpha(C_MUTED, 80), 1));
+    p.setBrush(with_alpha(C_BG, 200));
+    p.drawRoundedRect(box, 4, 4);
+    p.setPen(QColor(C_FG));
+    p.drawText(box.adjusted(8, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
 }
 
 void WorldMap::focusInEvent(QFocusEvent* e) {

@@ -77,6 +77,15 @@ class WorldMap : public HoverTipWidget {
     // The circle's radius in pixels for a magnitude; events without one are drawn smallest.
     static double radius_for(const std::optional<double>& magnitude);
 
+    // The selected event's rings of expected shaking: each whole level from the strongest down to
+    // III, at the distance along the surface where the intensity falls to it.
+    static constexpr int LOWEST_SHAKING_RING = 3;
+    struct ShakingRing {
+        int level;
+        double km;
+    };
+    static std::vector<ShakingRing> shaking_rings(const QuakeEvent& e);
+
   signals:
     // A click on an event, or on the map away from every event.
     void event_clicked(std::size_t index);
@@ -139,6 +148,7 @@ class WorldMap : public HoverTipWidget {
     void paint_events(QPainter& p);
     void paint_legend(QPainter& p);
     void paint_marks(QPainter& p) const;
+    void paint_shaking_rings(QPainter& p, const QuakeEvent& e) const;
     QPointF dot_pixel(const Dot& d) const;
     QString tooltip_for(const QuakeEvent& e) const;
 

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "foundation/quakes/shaking.h"
 #include "support/sample_records.h"
 #include "widgets/theme.h"
 #include "widgets/world_map.h"
@@ -97,6 +98,34 @@ class WorldMapTest : public QObject {
         image = map.grab().toImage();
         QVERIFY(!drawn_at(image, map.to_pixel({-8, -138}).toPoint(), ratio));
         QCOMPARE(map.warning_at(map.to_pixel({-8, -138})), QString());
+    }
+
+    // The selected event's rings of expected shaking, each where the equation puts it: III, the
+    // outermost, found in the picture on its circle and absent before the event is chosen.
+    void drawsTheShakingRingsOfTheSelectedEvent() {
+        QuakeEvent e = sample_quake(8.5, "At sea", 10.0);
+        e.lat = 0;
+        e.lon = -130;
+        const auto rings = WorldMap::shaking_rings(e);
+        QVERIFY(rings.size() >= 3);
+        QCOMPARE(rings.back().level, WorldMap::LOWEST_SHAKING_RING);
+        for (const auto& ring : rings)
+            QVERIFY(std::abs(expected_intensity(8.5, std::hypot(ring.km, 10.0)) - ring.level) <
+                    1e-6);
+
+        WorldMap map;
+        map.resize(720, 360);
+        map.set_location({0, 0}, "Here");
+        map.set_events(at_sea({{e.lat, e.lon}}, 8.5));
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        const double ratio = map.devicePixelRatioF();
+        // A quarter of the way round the outermost ring, east of the event.
+        const GeoPoint on_ring = small_circle({e.lat, e.lon}, rings.back().km)[45];
+        const QPoint at = map.to_pixel(on_ring).toPoint();
+        QVERIFY(!drawn_at(map.grab().toImage(), at, ratio));
+        map.set_selected(0);
+        QVERIFY(drawn_at(map.grab().toImage(), at, ratio));
     }
 
     // Many new events over a world already drawn: the frames show the events before until the
