@@ -82,10 +82,41 @@ std::string shaking_here_text(const QuakeEvent& event, GeoPoint place, const std
     return intensity ? "expected at " + label + ": " + intensity_text(*intensity) : std::string();
 }
 
+namespace {
+
+// How far along the surface an event of each tenth of magnitude (0.0 to 10.0) can still be felt
+// (II, from 1.5) at the shallowest: beyond it no event of that magnitude or less is.
+const std::array<double, 101>& felt_reach_km() {
+    static const std::array<double, 101> reach = [] {
+        std::array<double, 101> km{};
+        for (std::size_t tenth = 0; tenth < km.size(); ++tenth)
+            km[tenth] = hypocentral_km_for(static_cast<double>(tenth) / 10, 1.5).value_or(0.0);
+        return km;
+    }();
+    return reach;
+}
+
+// Whether the event may be felt at the place at all, from its magnitude and how far apart the two
+// latitudes are: a test of plain arithmetic that spares most of a feed the equation.
+bool may_be_felt(const QuakeEvent& e, GeoPoint place) {
+    if (!e.mag || !std::isfinite(*e.mag)) return false;
+    const double tenths = std::ceil(*e.mag * 10);
+    if (tenths < 0) return false;
+    if (tenths > 100) return true;
+    // No two points are closer than their latitudes are apart along a meridian.
+    constexpr double KM_PER_DEGREE = EARTH_RADIUS_KM * 3.14159265358979323846 / 180;
+    return std::abs(e.lat - place.lat) * KM_PER_DEGREE <=
+           felt_reach_km()[static_cast<std::size_t>(tenths)];
+}
+
+}  // namespace
+
 std::optional<StrongestShaking> strongest_shaking(const std::vector<QuakeEvent>& events,
                                                   GeoPoint place) {
     std::optional<StrongestShaking> strongest;
     for (std::size_t i = 0; i < events.size(); ++i) {
+        // Only events that may be felt can be the strongest that is.
+        if (!may_be_felt(events[i], place)) continue;
         const std::optional<double> intensity = intensity_at(events[i], place);
         // The first of equals: the feed lists the newest first.
         if (intensity && (!strongest || *intensity > strongest->intensity))

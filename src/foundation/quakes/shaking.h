@@ -39,7 +39,7 @@ std::string intensity_text(double intensity);
 std::string shaking_here_text(const QuakeEvent& event, GeoPoint place, const std::string& label);
 
 // The event whose shaking at the place is expected strongest, with that intensity and its
-// distance along the surface.
+// distance along the surface; only events felt there (II or more) are weighed.
 struct StrongestShaking {
     std::size_t index;
     double intensity;

@@ -87,3 +87,43 @@ TEST(ShakingRings, DistancesGiveTheirLevelBack) {
 
 }  // namespace
 }  // namespace nimbrel
+
+namespace nimbrel {
+namespace {
+
+// The strongest shaking felt at the place, found with the quick test that spares far events,
+// is the one the equation gives when every event is weighed.
+TEST(StrongestShaking, TheSameAsWeighingEveryEvent) {
+    const GeoPoint here{37.7749, -122.4194};
+    std::vector<QuakeEvent> events;
+    for (int i = 0; i < 2000; ++i) {
+        QuakeEvent e{};
+        e.mag = (i * 37 % 90) / 10.0;
+        e.lat = here.lat + ((i * 53) % 200 - 100) / 20.0;
+        e.lon = here.lon + ((i * 71) % 360 - 180) / 4.0;
+        e.depth_km = (i * 13) % 60;
+        if (i % 17 == 0) e.mag.reset();
+        events.push_back(e);
+    }
+    std::optional<std::pair<std::size_t, double>> expected;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const std::optional<double> intensity = intensity_at(events[i], here);
+        if (intensity && *intensity >= 1.5 && (!expected || *intensity > expected->second))
+            expected = std::pair{i, *intensity};
+    }
+    ASSERT_TRUE(expected);
+    const std::optional<StrongestShaking> found = strongest_shaking(events, here);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->index, expected->first);
+    EXPECT_DOUBLE_EQ(found->intensity, expected->second);
+
+    EXPECT_EQ(strongest_shaking_line({}, here, "SF"), "Nothing in the feed is felt at SF");
+    QuakeEvent far{};
+    far.mag = 6.0;
+    far.lat = -20;
+    far.lon = 170;
+    EXPECT_EQ(strongest_shaking_line({far}, here, "SF"), "Nothing in the feed is felt at SF");
+}
+
+}  // namespace
+}  // namespace nimbrel
