@@ -12,6 +12,19 @@ bool answers_for(GeoPoint place, double lat, double lon) {
     return std::isnan(lat) || std::isnan(lon) || (lat == place.lat && lon == place.lon);
 }
 
+// A fresh answer replaces the one kept and clears the failure; without one, the last good answer
+// stays and the failure says why.
+template <typename T>
+void keep_last_good(std::optional<T>& kept, std::string& failure, std::optional<T>&& fresh,
+                    const std::string& error) {
+    if (fresh) {
+        kept = std::move(fresh);
+        failure.clear();
+    } else {
+        failure = error;
+    }
+}
+
 }  // namespace
 
 PlaceWeather::PlaceWeather(GeoPoint place, QObject* parent)
@@ -26,12 +39,7 @@ void PlaceWeather::set_reading(WeatherSnapshot reading) {
 
 void PlaceWeather::take_forecast(ForecastResult result) {
     if (!answers_for(place_, result.lat, result.lon)) return;
-    if (result.forecast) {
-        forecast_ = std::move(result.forecast);
-        forecast_failure_.clear();
-    } else {
-        forecast_failure_ = result.error;
-    }
+    keep_last_good(forecast_, forecast_failure_, std::move(result.forecast), result.error);
     emit forecast_changed();
 }
 
@@ -41,24 +49,16 @@ void PlaceWeather::take_warnings(WarningsResult result) {
         // Nothing to hear at a place no service covers; no list stands for one.
         warnings_.reset();
         warnings_failure_.clear();
-    } else if (result.warnings) {
-        warnings_ = std::move(result.warnings);
-        warnings_as_of_ = result.fetched_at;
-        warnings_failure_.clear();
     } else {
-        warnings_failure_ = result.error;
+        if (result.warnings) warnings_as_of_ = result.fetched_at;
+        keep_last_good(warnings_, warnings_failure_, std::move(result.warnings), result.error);
     }
     emit warnings_changed();
 }
 
 void PlaceWeather::take_air(AirResult result) {
     if (!answers_for(place_, result.lat, result.lon)) return;
-    if (result.air) {
-        air_ = std::move(result.air);
-        air_failure_.clear();
-    } else {
-        air_failure_ = result.error;
-    }
+    keep_last_good(air_, air_failure_, std::move(result.air), result.error);
     emit air_changed();
 }
 

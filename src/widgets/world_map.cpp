@@ -356,15 +356,7 @@ void WorldMap::paint_rings(QPainter& p) const {
     p.setBrush(Qt::NoBrush);
     for (double km : RING_KM) {
         const std::vector<GeoPoint> circle = small_circle(location_, km);
-        const double start = wrap_longitude(circle.front().lon - location_.lon);
-        const double offset = start - (circle.front().lon - location_.lon);
-        for (double turn : MapViewport::TURNS) {
-            QPolygonF line;
-            line.reserve(static_cast<qsizetype>(circle.size()));
-            for (const GeoPoint& g : circle)
-                line << v.to_pixel(g.lon - location_.lon + offset + turn, g.lat);
-            p.drawPolyline(line);
-        }
+        for (double turn : MapViewport::TURNS) p.drawPolyline(ring_shape(v, circle, turn));
     }
 }
 
@@ -545,15 +537,7 @@ void WorldMap::paint_shaking_rings(QPainter& p, const QuakeEvent& e) const {
         const QColor color(shaking_color(ring.level));
         p.setPen(QPen(color, 1.4));
         const std::vector<GeoPoint> circle = small_circle({e.lat, e.lon}, ring.km);
-        const double start = wrap_longitude(circle.front().lon - location_.lon);
-        const double offset = start - (circle.front().lon - location_.lon);
-        for (double turn : MapViewport::TURNS) {
-            QPolygonF line;
-            line.reserve(static_cast<qsizetype>(circle.size()));
-            for (const GeoPoint& g : circle)
-                line << v.to_pixel(g.lon - location_.lon + offset + turn, g.lat);
-            p.drawPolyline(line);
-        }
+        for (double turn : MapViewport::TURNS) p.drawPolyline(ring_shape(v, circle, turn));
         // The numeral where the ring crosses north of the event.
         const QPointF top = to_pixel(circle.front());
         p.drawText(top + QPointF(3, -3), roman_numeral(ring.level));

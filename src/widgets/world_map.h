@@ -141,7 +141,8 @@ class WorldMap : public HoverTipWidget {
     void paint_graticule(QPainter& p) const;
     void paint_rings(QPainter& p) const;
     void paint_warning_areas(QPainter& p) const;
-    // A ring of a warning's area in widget coordinates, a whole turn east or west for `turn`.
+    // A ring (a warning's area, a circle around a place) in widget coordinates, unwrapped from
+    // its first point on, a whole turn east or west for `turn`.
     QPolygonF ring_shape(const MapViewport& v, const std::vector<GeoPoint>& ring,
                          double turn) const;
     void paint_location(QPainter& p) const;

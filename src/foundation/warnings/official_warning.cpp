@@ -69,12 +69,8 @@ std::vector<OfficialWarning> warnings_in_force(std::vector<OfficialWarning> warn
 }
 
 std::string official_clock(const OfficialTime& t) {
-    using namespace std::chrono;
-    const auto local = floor<minutes>(t.utc + t.offset);
-    const auto day = floor<days>(local);
-    const hh_mm_ss hms{local - day};
-    return weekday_short(day) + " " + zero_padded(hms.hours().count(), 2) + ":" +
-           zero_padded(hms.minutes().count(), 2);
+    const auto day = std::chrono::floor<std::chrono::days>(t.utc + t.offset);
+    return weekday_short(day) + " " + local_hour(t.offset, t.utc);
 }
 
 std::string official_utc(const OfficialTime& t) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "forecast.h"
 #include "foundation/text/number_text.h"
 
 namespace nimbrel {
@@ -80,14 +81,6 @@ std::string air_line(const AirQuality& air, TimePoint now) {
     return line;
 }
 
-std::string air_clock(const AirQuality& air, TimePoint t) {
-    using namespace std::chrono;
-    const auto local = floor<minutes>(t + air.utc_offset);
-    const hh_mm_ss hms{local - floor<days>(local)};
-    return zero_padded(hms.hours().count(), 2) + ":" + zero_padded(hms.minutes().count(), 2) + " " +
-           (air.timezone_abbreviation.empty() ? "UTC" : air.timezone_abbreviation);
-}
-
 std::string air_ahead_text(const AirQuality& air, TimePoint now, std::chrono::hours within) {
     std::optional<AirHour> bad_air, strong_sun;
     double worst_aqi = 0, strongest_uv = 0;
@@ -114,8 +107,10 @@ std::string air_ahead_text(const AirQuality& air, TimePoint now, std::chrono::ho
         }
     });
     const auto from = [&](const AirHour& h) {
-        return h.time_utc <= now ? std::string("now")
-                                 : "expected from " + air_clock(air, h.time_utc);
+        return h.time_utc <= now
+                   ? std::string("now")
+                   : "expected from " +
+                         local_clock(air.utc_offset, air.timezone_abbreviation, h.time_utc);
     };
     std::string text;
     if (bad_air)

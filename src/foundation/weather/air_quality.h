@@ -68,7 +68,4 @@ std::string air_line(const AirQuality& air, TimePoint now);
 std::string air_ahead_text(const AirQuality& air, TimePoint now,
                            std::chrono::hours within = std::chrono::hours(12));
 
-// "14:00 PST" at the place.
-std::string air_clock(const AirQuality& air, TimePoint t);
-
 }  // namespace nimbrel

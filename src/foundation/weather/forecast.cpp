@@ -49,16 +49,23 @@ std::size_t first_hour_from(const Forecast& f, TimePoint now) {
     return static_cast<std::size_t>(it - f.hours.begin());
 }
 
-std::string local_hour(const Forecast& f, TimePoint t) {
-    const auto local = std::chrono::floor<std::chrono::minutes>(t + f.utc_offset);
+std::string local_hour(std::chrono::seconds offset, TimePoint t) {
+    const auto local = std::chrono::floor<std::chrono::minutes>(t + offset);
     const auto day = std::chrono::floor<std::chrono::days>(local);
     const std::chrono::hh_mm_ss clock(local - day);
     return zero_padded(clock.hours().count(), 2) + ":" + zero_padded(clock.minutes().count(), 2);
 }
 
+std::string local_clock(std::chrono::seconds offset, const std::string& name, TimePoint t) {
+    return local_hour(offset, t) + " " + (name.empty() ? std::string("UTC") : name);
+}
+
+std::string local_hour(const Forecast& f, TimePoint t) {
+    return local_hour(f.utc_offset, t);
+}
+
 std::string local_clock(const Forecast& f, TimePoint t) {
-    const std::string name = f.timezone_abbreviation.empty() ? "UTC" : f.timezone_abbreviation;
-    return local_hour(f, t) + " " + name;
+    return local_clock(f.utc_offset, f.timezone_abbreviation, t);
 }
 
 std::string weekday_name(std::chrono::sys_days date) {

@@ -63,6 +63,9 @@ std::size_t first_hour_from(const Forecast& f, TimePoint now);
 std::string local_clock(const Forecast& f, TimePoint t);
 // "14:00" only.
 std::string local_hour(const Forecast& f, TimePoint t);
+// The same for any clock `offset` from UTC, named `name` ("UTC" when empty).
+std::string local_hour(std::chrono::seconds offset, TimePoint t);
+std::string local_clock(std::chrono::seconds offset, const std::string& name, TimePoint t);
 // "Wednesday", "Wed".
 std::string weekday_name(std::chrono::sys_days date);
 std::string weekday_short(std::chrono::sys_days date);
