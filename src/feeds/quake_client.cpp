@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/text/number_text.h"
 #include "foundation/quakes/quake_text.h"
+#include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 
 namespace nimbrel {
@@ -69,6 +69,23 @@ std::optional<PagerLevel> pager_level(const Json* v) {
     return parse_pager_level(v->as_string());
 }
 
+// An intensity on the modified Mercalli scale (a number, I to XII); anything else says nothing.
+std::optional<double> intensity_value(const Json* v) {
+    if (v == nullptr || !(v->is_int() || v->is_double())) return std::nullopt;
+    const double x = v->is_int() ? static_cast<double>(v->as_int()) : v->as_double();
+    return x >= 1.0 && x <= 12.0 ? std::optional(x) : std::nullopt;
+}
+
+// A count of felt reports: a whole number, 0 or more.
+std::optional<std::int64_t> report_count(const Json* v) {
+    if (v == nullptr) return std::nullopt;
+    if (v->is_int()) return v->as_int() >= 0 ? std::optional(v->as_int()) : std::nullopt;
+    if (v->is_double() && v->as_double() >= 0 && v->as_double() < 1e15 &&
+        v->as_double() == std::floor(v->as_double()))
+        return static_cast<std::int64_t>(v->as_double());
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<QuakeEvent> quakes_from_feed(Json feed) {
@@ -111,6 +128,9 @@ std::vector<QuakeEvent> quakes_from_feed(Json feed) {
             text_or(p.find("url"), ""),
             tsunami_flag(p.find("tsunami")),
             pager_level(p.find("alert")),
+            intensity_value(p.find("mmi")),
+            intensity_value(p.find("cdi")),
+            report_count(p.find("felt")),
         };
         events.push_back(std::move(event));
     }

@@ -41,6 +41,11 @@ struct QuakeEvent {
     // What the feed flags; absent when it says nothing usable.
     std::optional<bool> tsunami{};
     std::optional<PagerLevel> alert{};
+    // The agency's own figures of the shaking, where it has them: ShakeMap's highest intensity,
+    // the highest intensity of the felt reports and how many there are.
+    std::optional<double> mmi{};
+    std::optional<double> cdi{};
+    std::optional<std::int64_t> felt{};
 };
 
 // One match of a place search by name.

@@ -4,6 +4,7 @@
 #include "foundation/alerts/alert_text.h"
 #include "foundation/geo/geo.h"
 #include "foundation/quakes/quake_text.h"
+#include "foundation/quakes/shaking.h"
 #include "foundation/settings/config_store.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
@@ -19,6 +20,9 @@ constexpr const char* WARNINGS_KEY = "warnings";
 
 // Magnitude from which a quake's notification asks to stay on screen.
 constexpr double CRITICAL_MAGNITUDE = 7.0;
+
+// Shaking from which its notification asks to stay on screen: VI, strong.
+constexpr int CRITICAL_SHAKING_LEVEL = 6;
 
 // "{time}, depth {depth} km" for a notification's body.
 std::string when_and_depth(const QuakeEvent& e) {
@@ -47,7 +51,8 @@ void AlertNotifications::update(const AlertState& state, const std::vector<Quake
     const GeoPoint here{settings.lat, settings.lon};
     const std::vector<AlertKind> news =
         tracker_.update(state, quakes, {here, {settings.nearby_radius_km, settings.nearby_min_mag}},
-                        {quakes_heard, weather.has_value()});
+                        {quakes_heard, weather.has_value()},
+                        {here, static_cast<int>(settings.shaking_alert_level)});
     remember_told();
     if (!settings.desktop_notifications) return;
     for (AlertKind kind : news) {
@@ -55,6 +60,8 @@ void AlertNotifications::update(const AlertState& state, const std::vector<Quake
         if (kind == AlertKind::Wind) {
             n.summary = qtext(wind_headline(*state.wind_kmh));
             n.body = qtext("at " + weather->location_label);
+        } else if (kind == AlertKind::Shaking) {
+            n = shaking_notification(quakes, settings);
         } else if (kind == AlertKind::Quake && !state.strongest) {
             // Only when no event of the feed has a magnitude and the threshold is 0.
             n.summary = qtext("Quake Alert: M" + fixed(*state.quake_max, 1));
@@ -81,6 +88,21 @@ void AlertNotifications::update(const AlertState& state, const std::vector<Quake
         }
         notifier_->notify(n);
     }
+}
+
+DesktopNotification AlertNotifications::shaking_notification(const std::vector<QuakeEvent>& quakes,
+                                                             const Settings& settings) {
+    const ShakingAt& news = *tracker_.shaking_news();
+    const QuakeEvent& e = quakes[news.index];
+    DesktopNotification n{
+        AlertKind::Shaking, qtext(shaking_alert_headline(news.intensity, settings.location_label)),
+        qtext("M" + one_decimal_or_dashes(e.mag) + " " + e.place + "\n" + when_and_depth(e) + ", " +
+              distance_from(news.km, settings.location_label)),
+        // Strong shaking and more (VI) asks to stay on screen, and for the
+        // warning sound.
+        intensity_level(news.intensity) >= CRITICAL_SHAKING_LEVEL, settings.notification_sound};
+    told_events_[static_cast<std::size_t>(AlertKind::Shaking)] = e;
+    return n;
 }
 
 void AlertNotifications::remember_told() {

@@ -18,6 +18,7 @@
 namespace nimbrel {
 
 class Notifier;
+struct DesktopNotification;
 
 // The alerts told to the desktop: which are news, what was told (kept in a file across runs, so
 // that a restart tells only news), the notifier, and the event each notification told of.
@@ -62,6 +63,9 @@ class AlertNotifications : public QObject {
 
   private:
     void remember_told();
+    // The notification of the shaking alert the tracker found news.
+    DesktopNotification shaking_notification(const std::vector<QuakeEvent>& quakes,
+                                             const Settings& settings);
 
     Notifier* notifier_;
     SaveQueue& saves_;

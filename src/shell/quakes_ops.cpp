@@ -118,7 +118,8 @@ void NimbrelApp::show_quake_selection() {
     const QuakeEvent* selected = in_table(shown) ? quakes_->selected() : nullptr;
     const Settings& s = settings_->values();
     tab_quakes_->show_selection(
-        selected, selected ? shaking_here_text(*selected, {s.lat, s.lon}, s.location_label) : "");
+        selected,
+        selected ? shaking_details_text(*selected, {s.lat, s.lon}, s.location_label) : "");
     tab_map_->select_event(shown);
 }
 

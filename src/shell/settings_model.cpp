@@ -70,6 +70,12 @@ void SettingsModel::set_choice(std::string Settings::*field, std::string value) 
     if (field == &Settings::warnings_notify_from) emit warning_options_changed();
 }
 
+void SettingsModel::set_shaking_level(std::int64_t level) {
+    settings_.shaking_alert_level = level;
+    save(false);
+    emit alert_rules_applied();
+}
+
 void SettingsModel::persist() {
     save(false);
 }

@@ -35,6 +35,8 @@ class SettingsModel : public QObject {
     void set_flag(bool Settings::*flag, bool on);
     // One of the choices that take effect at once (a text setting).
     void set_choice(std::string Settings::*field, std::string value);
+    // The level of shaking that raises the alert (0: off); the alerts are weighed anew.
+    void set_shaking_level(std::int64_t level);
     // Writes every setting (the close hook).
     void persist();
 

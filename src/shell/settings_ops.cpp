@@ -64,6 +64,8 @@ void NimbrelApp::connect_settings() {
             });
     connect(tab_settings_, &SettingsTab::autostart_toggled, this,
             &NimbrelApp::_on_autostart_toggled);
+    connect(tab_settings_, &SettingsTab::shaking_level_chosen, settings_,
+            &SettingsModel::set_shaking_level);
 
     connect(settings_, &SettingsModel::threshold_changed, tab_settings_,
             &SettingsTab::show_threshold);
@@ -82,6 +84,7 @@ void NimbrelApp::connect_settings() {
         quakes_->set_here({s.lat, s.lon});
         _show_shaking_here();
         show_quake_selection();
+        tab_settings_->show_place_label(qtext(s.location_label));
     });
     const Settings& s = settings_->values();
     tab_map_->show_location({s.lat, s.lon}, qtext(s.location_label));

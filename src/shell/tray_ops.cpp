@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "alert_monitor.h"
+#include "foundation/alerts/alert_text.h"
 #include "foundation/alerts/tray_status.h"
 #include "foundation/platform/autostart.h"
+#include "foundation/quakes/shaking.h"
 #include "nimbrel_app.h"
 #include "place_weather.h"
 #include "quake_watch.h"
@@ -44,9 +46,21 @@ void NimbrelApp::_update_tray() {
     const Severity level = notify_level(s.warnings_notify_from);
     const bool warned = std::ranges::any_of(
         warnings_in_force_, [level](const OfficialWarning& w) { return w.severity >= level; });
+    // The shaking expected at the place: the strongest, and the alert when it holds.
+    const AlertState& state = monitor_->state();
+    const std::string shaking_alert = shaking_alert_line(state, quakes_->all(), s.location_label);
+    if (quakes_->heard())
+        tooltip +=
+            "\n" + (shaking_alert.empty()
+                        ? strongest_shaking_line(quakes_->all(), {s.lat, s.lon}, s.location_label)
+                        : shaking_alert);
     std::string alert_line = tray_alert_line(alerts);
-    if (alerts.empty() && warned) alert_line = "Warnings: " + warnings_line(warnings_in_force_);
-    tray_->show_state(qtext(tooltip), qtext(alert_line), !alerts.empty() || warned);
+    if (alerts.empty() && !shaking_alert.empty())
+        alert_line = shaking_alert_headline(state.shaking->intensity, s.location_label);
+    else if (alerts.empty() && warned)
+        alert_line = "Warnings: " + warnings_line(warnings_in_force_);
+    tray_->show_state(qtext(tooltip), qtext(alert_line),
+                      !alerts.empty() || warned || !shaking_alert.empty());
 }
 
 void NimbrelApp::_toggle_window() {

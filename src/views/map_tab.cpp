@@ -68,8 +68,9 @@ void MapTab::select_event(std::optional<std::size_t> index) {
     const double km = great_circle_km(map_->location(), {e.lat, e.lon});
     const std::string label = map_->label().toStdString();
     std::string details = quake_selection_text(e) + " | " + distance_from(km, label);
-    if (const std::string here = shaking_here_text(e, map_->location(), label); !here.empty())
-        details += " | " + here;
+    if (const std::string shaking = shaking_details_text(e, map_->location(), label);
+        !shaking.empty())
+        details += " | " + shaking;
     details_->set_text(qtext(details));
 }
 

@@ -61,6 +61,13 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
     set_style_name(ov_alert_, "Card.TLabel");
     set_own_font(ov_alert_, FONT_UI_B);
     set_own_color(ov_alert_, C_GOOD);
+    // The shaking alert keeps a line of its own, so that the ALERTS line reads as it always has.
+    ov_shaking_alert_ = new WrappingLabel("", summary_body);
+    ov_shaking_alert_->setObjectName("ov_shaking_alert");
+    set_style_name(ov_shaking_alert_, "Card.TLabel");
+    set_own_font(ov_shaking_alert_, FONT_UI_B);
+    set_own_color(ov_shaking_alert_, C_WARN);
+    ov_shaking_alert_->hide();
     lines->addWidget(ov_loc_, 0, Qt::AlignLeft);
     lines->addSpacing(8);
     lines->addWidget(ov_weather_, 0, Qt::AlignLeft);
@@ -74,6 +81,7 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
     lines->addWidget(make_separator(summary_body));
     lines->addSpacing(10);
     lines->addWidget(ov_alert_);
+    lines->addWidget(ov_shaking_alert_);
     // The official warnings and the air, under the program's own alerts.
     ov_warnings_ = new WrappingLabel("Warnings: waiting for the service", summary_body);
     ov_warnings_->setObjectName("ov_warnings");
@@ -177,6 +185,13 @@ void OverviewTab::show_air(const std::string& line, const std::string& warning) 
     ov_air_->setText(qtext(line));
     ov_air_ahead_->setText(qtext(warning));
     ov_air_ahead_->setVisible(!warning.empty());
+}
+
+void OverviewTab::show_shaking_alert(const std::string& line) {
+    if (line == shaking_alert_text_) return;  // weighed on every result, seldom changed
+    shaking_alert_text_ = line;
+    ov_shaking_alert_->set_text(qtext(line));
+    ov_shaking_alert_->setVisible(!line.empty());
 }
 
 void OverviewTab::show_shaking(const std::string& line) {

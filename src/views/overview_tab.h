@@ -32,6 +32,8 @@ class OverviewTab : public QFrame {
     void show_outlook(const std::string& outlook, const std::string& wind_warning);
     // The line of the strongest shaking expected at the place, under the earthquakes' line.
     void show_shaking(const std::string& line);
+    // The shaking alert's line under the ALERTS line; empty: it does not hold.
+    void show_shaking_alert(const std::string& line);
     // The official warnings' line under the ALERTS line, in `color`.
     void show_warnings(const std::string& line, const char* color);
     // The air's line, and its warning for the hours ahead (empty: none).
@@ -49,6 +51,8 @@ class OverviewTab : public QFrame {
     QLabel* ov_outlook_;
     QLabel* ov_wind_ahead_;
     WrappingLabel* ov_alert_;
+    WrappingLabel* ov_shaking_alert_;
+    std::string shaking_alert_text_;
     WrappingLabel* ov_warnings_;
     const char* warnings_color_ = nullptr;
     QLabel* ov_air_;

@@ -11,6 +11,8 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "foundation/alerts/alert_rules.h"
+#include "foundation/quakes/shaking.h"
 #include "foundation/text/number_text.h"
 #include "widgets/button_row.h"
 #include "widgets/card.h"
@@ -138,6 +140,8 @@ QFrame* SettingsTab::refresh_card(const Settings& settings, const SettingsPlaces
     }
     refresh_column->addWidget(nearby_fields(settings, refresh_body), 0, Qt::AlignLeft);
     refresh_column->addSpacing(10);
+    refresh_column->addWidget(shaking_choice(settings, refresh_body), 0, Qt::AlignLeft);
+    refresh_column->addSpacing(10);
     // The boxes that take effect at once: a setting's (by its key), or the autostart entry.
     struct BoxRow {
         const char* key;  // none: the autostart entry
@@ -235,6 +239,32 @@ QFrame* SettingsTab::warnings_card(const Settings& settings, const SettingsPlace
     column->addWidget(air, 0, Qt::AlignLeft);
     column->addStretch(1);
     return card;
+}
+
+QFrame* SettingsTab::shaking_choice(const Settings& settings, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    set_style_name(frame, "Card.TFrame");
+    auto* column = fill_with<QVBoxLayout>(frame, 4);
+    shaking_caption_ = make_label("", frame, "Card.TLabel", "shake_level_caption");
+    show_place_label(qtext(settings.location_label));
+    column->addWidget(shaking_caption_, 0, Qt::AlignLeft);
+    // Off, then each level the alert may be set to, with the word it is shown with.
+    QStringList levels = {"Off"};
+    for (int level = SHAKING_ALERT_LOWEST; level <= SHAKING_ALERT_HIGHEST; ++level)
+        levels << qtext(std::string(roman_numeral(level)) + " (" + shaking_word(level) + ")");
+    auto* choice = make_choice(levels, frame, "shake_level_var", "Alert by the shaking expected");
+    const auto stored = static_cast<int>(settings.shaking_alert_level);
+    choice->setCurrentIndex(stored == SHAKING_ALERT_OFF ? 0 : stored - SHAKING_ALERT_LOWEST + 1);
+    connect(choice, &QComboBox::currentIndexChanged, this, [this](int index) {
+        emit shaking_level_chosen(index <= 0 ? SHAKING_ALERT_OFF
+                                             : index - 1 + SHAKING_ALERT_LOWEST);
+    });
+    column->addWidget(choice, 0, Qt::AlignLeft);
+    return frame;
+}
+
+void SettingsTab::show_place_label(const QString& label) {
+    shaking_caption_->setText("Alert when the shaking expected at " + label + " reaches");
 }
 
 QFrame* SettingsTab::nearby_fields(const Settings& settings, QWidget* parent) {

@@ -9,6 +9,7 @@
 #include "foundation/settings/settings.h"
 
 class QCheckBox;
+class QLabel;
 
 namespace nimbrel {
 
@@ -39,6 +40,8 @@ class SettingsTab : public QFrame {
     void set_location_fields(const QString& label, const QString& lat, const QString& lon);
     // The tray box is offered only while there is a tray to keep the program in.
     void set_tray_offered(bool offered);
+    // The watched place's name, where a caption names it.
+    void show_place_label(const QString& label);
     // Sets the autostart box without telling of it.
     void set_autostart_checked(bool checked);
 
@@ -56,6 +59,8 @@ class SettingsTab : public QFrame {
     // A choice of a setting that takes effect at once (its key and the text chosen).
     void setting_chosen(std::string_view key, const QString& value);
     void autostart_toggled(bool on);
+    // The level of shaking that raises the alert (0: off), chosen; it takes effect at once.
+    void shaking_level_chosen(int level);
 
   private:
     // The cards, each built from the settings; their places are in the table of cards.
@@ -64,12 +69,14 @@ class SettingsTab : public QFrame {
     QFrame* files_card(const Settings& settings, const SettingsPlaces& places);
     QFrame* warnings_card(const Settings& settings, const SettingsPlaces& places);
     QFrame* nearby_fields(const Settings& settings, QWidget* parent);
+    QFrame* shaking_choice(const Settings& settings, QWidget* parent);
     // Registers the field that shows and takes a setting.
     void add_field(std::string_view key, QWidget* field);
 
     std::map<std::string_view, QWidget*> fields_;
     QCheckBox* tray_var_ = nullptr;
     QCheckBox* autostart_var_ = nullptr;
+    QLabel* shaking_caption_ = nullptr;
 };
 
 }  // namespace nimbrel

@@ -270,15 +270,40 @@ QString WorldMap::tooltip_for(const QuakeEvent& e) const {
     const std::string flags = quake_flags_text(e);
     std::string here = shaking_here_text(e, location_, label_.toStdString());
     if (!here.empty()) here[0] = 'E';  // a line of its own: "Expected at ..."
+    const std::string agency = agency_shaking_text(e);
     return qtext(fmt_ts(e.time_utc) + "\nM" + one_decimal_or_dashes(e.mag) + " | Depth " +
                  depth_or_dashes(e.depth_km) + "\n" + e.place + "\n" +
                  distance_from(km, label_.toStdString()) + (flags.empty() ? "" : "\n" + flags) +
-                 (here.empty() ? "" : "\n" + here));
+                 (here.empty() ? "" : "\n" + here) + (agency.empty() ? "" : "\n" + agency));
+}
+
+QString WorldMap::place_tip() const {
+    const std::string label = label_.toStdString();
+    // With an event selected, what it brings here; else the strongest of the feed, as the
+    // Overview says.
+    if (selected_) {
+        const QuakeEvent& e = events_[*selected_];
+        if (const std::optional<double> intensity = intensity_at(e, location_))
+            return qtext(label + "\nExpected here from M" + one_decimal_or_dashes(e.mag) + " " +
+                         e.place + ": " + intensity_text(*intensity));
+    }
+    return qtext(label + "\n" + strongest_shaking_line(*events_.result(), location_, label));
+}
+
+bool WorldMap::place_at(QPointF pos) const {
+    // The diamond and its label's plate.
+    const QPointF here = to_pixel(location_);
+    const QRectF mark(here - QPointF(7, 7), QSizeF(14, 14));
+    const QFontMetricsF metrics(FONT_UI_B.font());
+    const QRectF plate(here + QPointF(10, -metrics.height() / 2 - 1),
+                       QSizeF(metrics.horizontalAdvance(label_) + 8, metrics.height() + 2));
+    return mark.contains(pos) || plate.contains(pos);
 }
 
 QString WorldMap::tip_at(QPoint pos) const {
-    const std::optional<std::size_t> hit = event_at(pos);
-    return hit ? tooltip_for(events_[*hit]) : warning_at(pos);
+    if (const std::optional<std::size_t> hit = event_at(pos)) return tooltip_for(events_[*hit]);
+    if (place_at(pos)) return place_tip();
+    return warning_at(pos);
 }
 
 void WorldMap::paint_world(QPainter& p) const {

@@ -58,6 +58,10 @@ class WorldMap : public HoverTipWidget {
     const std::vector<WarningArea>& warning_areas() const { return areas_; }
     // The name of the warning whose area holds a point, the most severe first; empty for none.
     QString warning_at(QPointF pos) const;
+    // Whether a point is on the watched place's mark or its label, and that mark's tooltip: the
+    // shaking expected there from the selected event, or the strongest of the feed.
+    bool place_at(QPointF pos) const;
+    QString place_tip() const;
     void set_selected(std::optional<std::size_t> index);
     void reset_view();
 

@@ -157,6 +157,35 @@ TEST(QuakeFeed, TsunamiAndPagerFlags) {
     }
 }
 
+// The agency's figures of the shaking: intensities on the scale and whole counts only.
+TEST(QuakeFeed, ShakeMapAndFeltReports) {
+    struct Case {
+        const char* properties;
+        std::optional<double> mmi;
+        std::optional<double> cdi;
+        std::optional<std::int64_t> felt;
+    };
+    const Case cases[] = {
+        {R"({"time": 1})", std::nullopt, std::nullopt, std::nullopt},
+        {R"({"time": 1, "mmi": 7.54, "cdi": 6, "felt": 1234})", 7.54, 6.0, 1234},
+        {R"({"time": 1, "mmi": null, "cdi": null, "felt": null})", std::nullopt, std::nullopt,
+         std::nullopt},
+        {R"({"time": 1, "mmi": 1, "cdi": 12, "felt": 0})", 1.0, 12.0, 0},
+        {R"({"time": 1, "mmi": 0.5, "cdi": 12.5, "felt": -3})", std::nullopt, std::nullopt,
+         std::nullopt},
+        {R"({"time": 1, "mmi": "7", "cdi": [4], "felt": 2.5})", std::nullopt, std::nullopt,
+         std::nullopt},
+        {R"({"time": 1, "felt": 40.0})", std::nullopt, std::nullopt, 40},
+    };
+    for (const Case& c : cases) {
+        const std::vector<QuakeEvent> events = convert("[" + feature(c.properties) + "]");
+        ASSERT_EQ(events.size(), 1u) << c.properties;
+        EXPECT_EQ(events[0].mmi, c.mmi) << c.properties;
+        EXPECT_EQ(events[0].cdi, c.cdi) << c.properties;
+        EXPECT_EQ(events[0].felt, c.felt) << c.properties;
+    }
+}
+
 TEST(QuakeFeed, RealDayFeed) {
     auto events = quakes_from_feed(parse_json(testing::fixture("usgs_all_day.geojson")));
     ASSERT_EQ(events.size(), 151u);

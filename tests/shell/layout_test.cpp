@@ -141,7 +141,7 @@ class LayoutTest : public QObject {
             if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) fields << edit;
         for (auto* list : app->findChildren<QComboBox*>()) fields << list;
         // Text views, table and lists, step fields, entries, drop-down lists.
-        QCOMPARE(fields.size(), 6 + 7 + 4 + 4);
+        QCOMPARE(fields.size(), 6 + 7 + 4 + 5);
         for (QWidget* field : fields)
             QVERIFY2(!field->accessibleName().isEmpty(), qPrintable(field->objectName()));
     }

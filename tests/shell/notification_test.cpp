@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QSignalSpy>
@@ -346,6 +347,8 @@ class NotificationTest : public QObject {
         type_into(app, "mag_cfg_var", "9");
         type_into(app, "nearby_km_var", "100");
         click(app, "btn_apply_settings");
+        // Only the nearby rule speaks here: the shaking alert is off.
+        child<QComboBox>(app, "shake_level_var")->setCurrentIndex(0);
         QVERIFY(h.deliver({quakes}));
         QTRY_COMPARE(service.calls.size(), std::size_t{1});
         QVERIFY(service.calls[0].summary.startsWith("Nearby Quake: M5.0"));

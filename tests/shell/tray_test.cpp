@@ -343,7 +343,9 @@ class TrayTest : public QObject {
             {std::vector<QuakeEvent>{sample_quake(4.2, "North"), sample_quake(2.0, "South")}}));
         QTRY_COMPARE(item->tooltip(), QString("SF Bay (Default): 12.0°C, wind 63.0 km/h\n"
                                               "2 earthquakes, strongest M4.2 @ North\n"
-                                              "ALERTS: Wind Alert: 63.0 km/h"));
+                                              "ALERTS: Wind Alert: 63.0 km/h\n"
+                                              "Strongest shaking at SF Bay (Default): III (weak), "
+                                              "M4.2 North, 41 km away"));
         QTRY_VERIFY(item->icon_bytes() != plain);
         QVERIFY(item->labels().contains("ALERTS: Wind Alert: 63.0 km/h (disabled)"));
 
@@ -351,6 +353,14 @@ class TrayTest : public QObject {
         QVERIFY(h.deliver({sample_weather(12.0, 10.0)}));
         QTRY_COMPARE(item->icon_bytes(), plain);
         QVERIFY(item->labels().contains("No alerts (disabled)"));
+
+        // Shaking at the place that reaches the alert's level marks the icon and names it.
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{sample_quake(4.8, "North")}}));
+        QTRY_VERIFY(item->icon_bytes() != plain);
+        QVERIFY(item->tooltip().endsWith(
+            "Shaking Alert: IV (light) expected at SF Bay (Default) from M4.8 North, 41 km away"));
+        QVERIFY(item->labels().contains(
+            "Shaking Alert: IV (light) expected at SF Bay (Default) (disabled)"));
     }
 
     // The menu over the bus, as the panel shows it and the user chooses from it; a click on the

@@ -226,13 +226,13 @@ class MapViewTest : public QObject {
         QCOMPARE(label_text(app, "map_details"),
                  described +
                      " | 9526 km from SF Bay (Default) | expected at SF Bay (Default): I "
-                     "(not felt)");
+                     "(not felt) | ShakeMap VIII");
         auto* tree = child<QTableView>(app, "quake_tree");
         const QModelIndexList rows = tree->selectionModel()->selectedRows();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().row(), int(STRONGEST));
         QCOMPARE(label_text(app, "quake_details"),
-                 described + " | expected at SF Bay (Default): I (not felt)");
+                 described + " | expected at SF Bay (Default): I (not felt) | ShakeMap VIII");
 
         // An event beyond the table's rows is the map's alone: the table lets its row go. The
         // first one with no other event within 20 pixels, so that nothing else can be hit.
@@ -298,7 +298,7 @@ class MapViewTest : public QObject {
             QToolTip::text(),
             QString("2014-04-12 20:14:39 UTC\nM7.6 | Depth 29.3 km\n100km SSE of Kirakira, "
                     "Solomon Islands\n9526 km from SF Bay (Default)\nPAGER: green | Tsunami flag\n"
-                    "Expected at SF Bay (Default): I (not felt)"));
+                    "Expected at SF Bay (Default): I (not felt)\nShakeMap VIII"));
         const QPoint sea = map->to_pixel({-55, -120}).toPoint();
         QHelpEvent nothing(QEvent::ToolTip, sea, map->mapToGlobal(sea));
         QApplication::sendEvent(map, &nothing);

@@ -8,6 +8,7 @@
 
 #include "feeds/http_client.h"
 #include "support/app_harness.h"
+#include "support/recording_notifier.h"
 #include "support/sample_records.h"
 #include "support/widget_lookup.h"
 
@@ -17,13 +18,24 @@ using nimbrel::testing::child;
 using nimbrel::testing::label_text;
 using nimbrel::testing::sample_quake;
 
+namespace {
+
+// An event 41 km from the default place, 12.5 km deep, known by its own page.
+QuakeEvent by_the_bay(double mag, const std::string& place) {
+    QuakeEvent e = sample_quake(mag, place);
+    e.url = "https://quakes.test/" + place;
+    return e;
+}
+
+}  // namespace
+
 class ShakingViewTest : public QObject {
     Q_OBJECT
 
   private slots:
     void initTestCase() { http_global_init(); }
 
-    void theStrongestShakingAtThePlaceAndAtAnother() {
+    void theShakingAtAtThePlaceAndAtAnother() {
         AppHarness h;
         NimbrelApp* app = h.start();
         QVERIFY(h.settle());
@@ -77,6 +89,81 @@ class ShakingViewTest : public QObject {
         // The specified lines are as they were.
         QVERIFY(
             label_text(app, "ov_quakes").startsWith("Earthquakes: 3 events (latest: M6.5 @ Far"));
+    }
+
+    // The shaking alert: one notification per event at the level (IV unless changed), none below
+    // it, none again after a restart; another level or place starts afresh. The Overview shows
+    // it on a line of its own and the ALERTS line stays as it was.
+    void theShakingAlertTellsEachEventOnce() {
+        AppHarness h;
+        auto told = std::make_shared<testing::ToldList>();
+        testing::record_notifications(h.env, told);
+        NimbrelApp* app = h.start();
+        QVERIFY(h.settle());
+        const auto shaking_told = [&told] { return testing::count_of(*told, AlertKind::Shaking); };
+
+        // III only: nothing.
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{by_the_bay(4.0, "Small")}}));
+        QCOMPARE(shaking_told(), 0);
+        QVERIFY(!child<QWidget>(app, "ov_shaking_alert")->isVisibleTo(app));
+
+        // M4.9 at 41 km: IV (3.82), below the magnitude threshold.
+        const std::vector<QuakeEvent> felt = {by_the_bay(4.9, "Felt"), by_the_bay(4.0, "Small")};
+        QVERIFY(h.deliver({felt}));
+        QCOMPARE(shaking_told(), 1);
+        const DesktopNotification& n = told->back();
+        QCOMPARE(n.summary, QString("Shaking Alert: IV (light) expected at SF Bay (Default)"));
+        QVERIFY(n.body.startsWith("M4.9 Felt\n2024-05-01 12:34:56 UTC, depth 12.5 km"));
+        QVERIFY(n.body.endsWith(", 41 km from SF Bay (Default)"));
+        QVERIFY(!n.critical);
+        QCOMPARE(label_text(app, "ov_shaking_alert"),
+                 QString("Shaking Alert: IV (light) expected at SF Bay (Default) from M4.9 Felt, "
+                         "41 km away"));
+        QCOMPARE(label_text(app, "ov_alert"), QString("ALERTS: None"));
+        QVERIFY(h.deliver({felt}));
+        QCOMPARE(shaking_told(), 1);
+        QVERIFY(h.config_text().find("shaking_alert_level") == std::string::npos);
+
+        // Another run on the same data folder tells nothing again.
+        app->close();
+        QTRY_VERIFY(h.app() == nullptr);
+        app = h.start();
+        QVERIFY(h.settle());
+        QVERIFY(h.deliver({felt}));
+        QCOMPARE(shaking_told(), 1);
+
+        // A higher level, with the sound on: nothing reaches VI until an M6.5 does (6.07),
+        // which asks to stay on screen and for the warning sound.
+        child<QCheckBox>(app, "sound_var")->click();
+        auto* level = child<QComboBox>(app, "shake_level_var");
+        QCOMPARE(level->currentText(), QString("IV (light)"));
+        level->setCurrentText("VI (strong)");
+        QVERIFY(h.config_text().find("\"shaking_alert_level\": 6") != std::string::npos);
+        QVERIFY(!child<QWidget>(app, "ov_shaking_alert")->isVisibleTo(app));
+        QCOMPARE(shaking_told(), 1);
+        std::vector<QuakeEvent> strong = felt;
+        strong.insert(strong.begin(), by_the_bay(6.5, "Strong"));
+        QVERIFY(h.deliver({strong}));
+        QCOMPARE(shaking_told(), 2);
+        QCOMPARE(told->back().kind, AlertKind::Shaking);
+        QVERIFY(told->back().critical && told->back().sound);
+
+        // Another place near by: the same events are news there.
+        testing::type_into(app, "loc_label_var", "Point Reyes");
+        testing::type_into(app, "lat_var", "38.05");
+        testing::type_into(app, "lon_var", "-122.8");
+        testing::click(app, "btn_apply_location");
+        QCOMPARE(label_text(app, "shake_level_caption"),
+                 QString("Alert when the shaking expected at Point Reyes reaches"));
+        QVERIFY(h.deliver({strong}));
+        QCOMPARE(shaking_told(), 3);
+        QVERIFY(told->back().summary.endsWith(" expected at Point Reyes"));
+
+        // Off: nothing is told and the line goes.
+        level->setCurrentText("Off");
+        QVERIFY(h.deliver({strong}));
+        QCOMPARE(shaking_told(), 3);
+        QVERIFY(!child<QWidget>(app, "ov_shaking_alert")->isVisibleTo(app));
     }
 };
 

@@ -2,8 +2,11 @@
 // The world map on its own, without the window: where it draws what it is given, what a click
 // tells, and its cached pictures (a new set of many events drawn in steps while the frames show
 // the set before).
+#include <QApplication>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include "foundation/quakes/shaking.h"
 #include "support/sample_records.h"
@@ -126,6 +129,35 @@ class WorldMapTest : public QObject {
         QVERIFY(!drawn_at(map.grab().toImage(), at, ratio));
         map.set_selected(0);
         QVERIFY(drawn_at(map.grab().toImage(), at, ratio));
+    }
+
+    // The watched place's mark tells the shaking expected there: from the selected event, else
+    // the strongest of the feed.
+    void thePlaceMarkTellsTheShakingExpectedThere() {
+        WorldMap map;
+        map.resize(720, 360);
+        map.set_location({0, 0}, "Here");
+        ShownEvents events = at_sea({{-8, -10}, {40, 150}}, 7.0);
+        map.set_events(events);
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        const auto tip_at = [&map](QPointF where) {
+            const QPoint at = where.toPoint();
+            QHelpEvent help(QEvent::ToolTip, at, map.mapToGlobal(at));
+            QApplication::sendEvent(&map, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        const QPointF label = map.to_pixel({0, 0}) + QPointF(16, 0);
+        QCOMPARE(tip_at(label),
+                 QString::fromStdString("Here\n" +
+                                        strongest_shaking_line(*events.result(), {0, 0}, "Here")));
+        QVERIFY(tip_at(label).contains("Strongest shaking at Here: "));
+        map.set_selected(1);
+        const double far = *intensity_at(events[1], {0, 0});
+        QCOMPARE(
+            tip_at(map.to_pixel({0, 0})),
+            QString::fromStdString("Here\nExpected here from M7.0 At sea: " + intensity_text(far)));
+        QToolTip::hideText();
     }
 
     // Many new events over a world already drawn: the frames show the events before until the

@@ -24,7 +24,7 @@ std::optional<NearbyQuake> strongest_nearby(const std::vector<QuakeEvent>& quake
 
 AlertState evaluate_alerts(const std::vector<QuakeEvent>& quakes,
                            const std::optional<WeatherSnapshot>& weather, double mag_threshold,
-                           GeoPoint watched, const NearbyRule& rule) {
+                           GeoPoint watched, const NearbyRule& rule, int shaking_level) {
     AlertState state;
     if (!quakes.empty()) {
         const std::optional<std::size_t> strongest = strongest_event(quakes);
@@ -37,6 +37,12 @@ AlertState evaluate_alerts(const std::vector<QuakeEvent>& quakes,
     if (weather && weather->windspeed_kmh && *weather->windspeed_kmh >= WIND_ALERT_KMH)
         state.wind_kmh = weather->windspeed_kmh;
     state.nearby = strongest_nearby(quakes, watched, rule);
+    if (shaking_level >= SHAKING_ALERT_LOWEST) {
+        state.shaking_reached = shaking_reaching(quakes, watched, shaking_level);
+        // The first of equals: the feed lists the newest first.
+        for (const ShakingAt& s : state.shaking_reached)
+            if (!state.shaking || s.intensity > state.shaking->intensity) state.shaking = s;
+    }
     return state;
 }
 
@@ -48,7 +54,8 @@ std::string event_identity(const QuakeEvent& e) {
 
 std::vector<AlertKind> AlertTracker::update(const AlertState& state,
                                             const std::vector<QuakeEvent>& quakes,
-                                            const NearbyScope& scope, FeedsHeard heard) {
+                                            const NearbyScope& scope, FeedsHeard heard,
+                                            const ShakingScope& shaking) {
     std::vector<AlertKind> news;
     if (heard.quakes) {
         if (state.quake_max && (!quake_max_ || *state.quake_max > *quake_max_))
@@ -73,6 +80,23 @@ std::vector<AlertKind> AlertTracker::update(const AlertState& state,
             if (nearby_told_.size() > TOLD_NEARBY_LIMIT) nearby_told_.pop_front();
         }
     }
+
+    if (shaking_scope_ != shaking) {
+        shaking_scope_ = shaking;
+        shaking_told_.clear();
+    }
+    shaking_news_.reset();
+    if (heard.quakes) {
+        for (const ShakingAt& s : state.shaking_reached) {
+            std::string id = event_identity(quakes[s.index]);
+            if (std::find(shaking_told_.begin(), shaking_told_.end(), id) != shaking_told_.end())
+                continue;
+            if (!shaking_news_ || s.intensity > shaking_news_->intensity) shaking_news_ = s;
+            shaking_told_.push_back(std::move(id));
+            if (shaking_told_.size() > TOLD_SHAKING_LIMIT) shaking_told_.pop_front();
+        }
+        if (shaking_news_) news.push_back(AlertKind::Shaking);
+    }
     return news;
 }
 
@@ -91,6 +115,16 @@ JsonObject AlertTracker::to_json() const {
         for (const std::string& id : nearby_told_) told.emplace_back(id);
         nearby.set("told", Json(std::move(told)));
         out.set("nearby", Json(std::move(nearby)));
+    }
+    if (shaking_scope_ && !shaking_told_.empty()) {
+        JsonObject shaking;
+        shaking.set("lat", Json(shaking_scope_->watched.lat));
+        shaking.set("lon", Json(shaking_scope_->watched.lon));
+        shaking.set("level", Json(static_cast<std::int64_t>(shaking_scope_->level)));
+        JsonArray told;
+        for (const std::string& id : shaking_told_) told.emplace_back(id);
+        shaking.set("told", Json(std::move(told)));
+        out.set("shaking", Json(std::move(shaking)));
     }
     return out;
 }
@@ -112,6 +146,7 @@ AlertTracker AlertTracker::from_json(const JsonObject& saved) {
     tracker.quake_max_ = number_at(saved, "quake_max");
     const Json* wind = saved.find("wind");
     tracker.wind_ = wind != nullptr && wind->is_bool() && wind->as_bool();
+    tracker.read_shaking(saved.find("shaking"));
     const Json* nearby = saved.find("nearby");
     if (nearby == nullptr || !nearby->is_object()) return tracker;
     const JsonObject& n = nearby->as_object();
@@ -124,6 +159,20 @@ AlertTracker AlertTracker::from_json(const JsonObject& saved) {
         if (id.is_string() && tracker.nearby_told_.size() < TOLD_NEARBY_LIMIT)
             tracker.nearby_told_.push_back(id.as_string());
     return tracker;
+}
+
+void AlertTracker::read_shaking(const Json* saved) {
+    if (saved == nullptr || !saved->is_object()) return;
+    const JsonObject& s = saved->as_object();
+    const auto lat = number_at(s, "lat"), lon = number_at(s, "lon");
+    const auto level = number_at(s, "level");
+    const Json* told = s.find("told");
+    if (!lat || !lon || !level || told == nullptr || !told->is_array()) return;
+    if (*level < SHAKING_ALERT_LOWEST || *level > SHAKING_ALERT_HIGHEST) return;
+    shaking_scope_ = ShakingScope{{*lat, *lon}, static_cast<int>(*level)};
+    for (const Json& id : told->as_array())
+        if (id.is_string() && shaking_told_.size() < TOLD_SHAKING_LIMIT)
+            shaking_told_.push_back(id.as_string());
 }
 
 }  // namespace nimbrel

@@ -8,6 +8,7 @@
 
 #include "foundation/geo/geo.h"
 #include "foundation/json/json.h"
+#include "foundation/quakes/shaking.h"
 #include "foundation/records.h"
 
 namespace nimbrel {
@@ -40,18 +41,29 @@ struct AlertState {
     std::optional<std::size_t> strongest;
     std::optional<double> wind_kmh;
     std::optional<NearbyQuake> nearby;
+    // The shaking alert: every event whose shaking expected at the watched place reaches the
+    // level asked for, in feed order, and the strongest of them.
+    std::vector<ShakingAt> shaking_reached{};
+    std::optional<ShakingAt> shaking{};
 };
+
+// The levels the shaking alert may be set to (a whole level of intensity), and 0 for none.
+inline constexpr int SHAKING_ALERT_OFF = 0;
+inline constexpr int SHAKING_ALERT_LOWEST = 2;
+inline constexpr int SHAKING_ALERT_HIGHEST = 8;
 
 AlertState evaluate_alerts(const std::vector<QuakeEvent>& quakes,
                            const std::optional<WeatherSnapshot>& weather, double mag_threshold,
-                           GeoPoint watched, const NearbyRule& rule);
+                           GeoPoint watched, const NearbyRule& rule,
+                           int shaking_level = SHAKING_ALERT_OFF);
 
 // WindAhead: the forecast's gusts reach the wind level within the next hours.
-enum class AlertKind { Quake, Wind, Nearby, WindAhead, Warning, Air };
+// Shaking: the shaking expected at the watched place reaches the level asked for.
+enum class AlertKind { Quake, Wind, Nearby, WindAhead, Warning, Air, Shaking };
 // How many kinds there are: what is kept per kind is an array of this size. A new kind goes last
 // in the enumeration and raises this number.
-inline constexpr std::size_t ALERT_KIND_COUNT = 6;
-static_assert(static_cast<std::size_t>(AlertKind::Air) + 1 == ALERT_KIND_COUNT);
+inline constexpr std::size_t ALERT_KIND_COUNT = 7;
+static_assert(static_cast<std::size_t>(AlertKind::Shaking) + 1 == ALERT_KIND_COUNT);
 
 // What an event is known by across evaluations and runs: the agency's page for it, else its time
 // and place when the feed gives no page.
@@ -66,6 +78,13 @@ struct NearbyScope {
     }
 };
 
+// What the shaking alert watches; another place or level makes every event news again.
+struct ShakingScope {
+    GeoPoint watched{0, 0};
+    int level = SHAKING_ALERT_OFF;
+    bool operator==(const ShakingScope&) const = default;
+};
+
 // Which of the feeds have delivered a result in this run. Until one has, its alerts are not
 // known to have stopped, so what was told of them before stands.
 struct FeedsHeard {
@@ -77,24 +96,36 @@ struct FeedsHeard {
 // rises, a nearby alert about an event not told before for the same place and rule. An alert
 // that holds on unchanged is no news; a quake or wind alert that stops is forgotten, so its
 // return is news again. What was told is kept as JSON between runs, so a restart tells only
-// what is new.
+// what is new. A shaking alert is news for every event that reaches the level and was not told
+// before for the same place and level; the strongest of them is the one told.
 class AlertTracker {
   public:
     // How many nearby events are remembered as told; the oldest are forgotten first.
     static constexpr std::size_t TOLD_NEARBY_LIMIT = 64;
+    // How many events felt at the place are: far more than a month's feed brings to one place.
+    static constexpr std::size_t TOLD_SHAKING_LIMIT = 512;
 
     std::vector<AlertKind> update(const AlertState& state, const std::vector<QuakeEvent>& quakes,
-                                  const NearbyScope& scope, FeedsHeard heard = {});
+                                  const NearbyScope& scope, FeedsHeard heard = {},
+                                  const ShakingScope& shaking = {});
+    // The event a shaking alert of the last update tells of: the strongest of those that were
+    // news.
+    const std::optional<ShakingAt>& shaking_news() const { return shaking_news_; }
 
     JsonObject to_json() const;
     // A tracker that has told what `saved` says; anything damaged there counts as never told.
     static AlertTracker from_json(const JsonObject& saved);
 
   private:
+    void read_shaking(const Json* saved);
+
     std::optional<double> quake_max_;
     bool wind_ = false;
     std::optional<NearbyScope> nearby_scope_;
     std::deque<std::string> nearby_told_;
+    std::optional<ShakingScope> shaking_scope_;
+    std::deque<std::string> shaking_told_;
+    std::optional<ShakingAt> shaking_news_;
 };
 
 }  // namespace nimbrel

@@ -2,6 +2,7 @@
 #include "foundation/alerts/alert_text.h"
 
 #include "foundation/quakes/quake_text.h"
+#include "foundation/quakes/shaking.h"
 #include "foundation/text/number_text.h"
 
 namespace nimbrel {
@@ -12,6 +13,19 @@ std::string wind_alert_level_text() {
 
 std::string wind_headline(double kmh) {
     return "Wind Alert: " + fixed(kmh, 1) + " km/h";
+}
+
+std::string shaking_alert_headline(double intensity, const std::string& label) {
+    return "Shaking Alert: " + intensity_text(intensity) + " expected at " + label;
+}
+
+std::string shaking_alert_line(const AlertState& state, const std::vector<QuakeEvent>& quakes,
+                               const std::string& label) {
+    if (!state.shaking) return {};
+    const QuakeEvent& e = quakes[state.shaking->index];
+    return shaking_alert_headline(state.shaking->intensity, label) + " from M" +
+           one_decimal_or_dashes(e.mag) + " " + e.place + ", " + fixed(state.shaking->km, 0) +
+           " km away";
 }
 
 std::string alert_text(const AlertState& state, const std::vector<QuakeEvent>& quakes,

@@ -16,6 +16,14 @@ std::string wind_alert_level_text();
 // "Wind Alert: {km/h} km/h": the wind alert in the ALERTS line and in its notification.
 std::string wind_headline(double kmh);
 
+// "Shaking Alert: V (moderate) expected at {label}": the shaking alert's headline.
+std::string shaking_alert_headline(double intensity, const std::string& label);
+
+// The shaking alert on a line of its own: the headline, then the strongest event that reaches the
+// level, "from M5.6 {place}, 42 km away"; empty when the alert does not hold.
+std::string shaking_alert_line(const AlertState& state, const std::vector<QuakeEvent>& quakes,
+                               const std::string& label);
+
 // The alerts that hold, joined with "  |  " (quake, wind, then nearby); empty when none holds.
 // `label` names the watched place in the nearby alert.
 std::string alert_text(const AlertState& state, const std::vector<QuakeEvent>& quakes,

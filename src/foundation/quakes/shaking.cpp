@@ -111,16 +111,15 @@ bool may_be_felt(const QuakeEvent& e, GeoPoint place) {
 
 }  // namespace
 
-std::optional<StrongestShaking> strongest_shaking(const std::vector<QuakeEvent>& events,
-                                                  GeoPoint place) {
-    std::optional<StrongestShaking> strongest;
+std::optional<ShakingAt> strongest_shaking(const std::vector<QuakeEvent>& events, GeoPoint place) {
+    std::optional<ShakingAt> strongest;
     for (std::size_t i = 0; i < events.size(); ++i) {
         // Only events that may be felt can be the strongest that is.
         if (!may_be_felt(events[i], place)) continue;
         const std::optional<double> intensity = intensity_at(events[i], place);
         // The first of equals: the feed lists the newest first.
         if (intensity && (!strongest || *intensity > strongest->intensity))
-            strongest = StrongestShaking{i, *intensity, 0.0};
+            strongest = ShakingAt{i, *intensity, 0.0};
     }
     if (strongest) {
         const QuakeEvent& e = events[strongest->index];
@@ -129,9 +128,44 @@ std::optional<StrongestShaking> strongest_shaking(const std::vector<QuakeEvent>&
     return strongest;
 }
 
+std::vector<ShakingAt> shaking_reaching(const std::vector<QuakeEvent>& events, GeoPoint place,
+                                        int level) {
+    std::vector<ShakingAt> reaching;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (!may_be_felt(events[i], place)) continue;
+        const std::optional<double> intensity = intensity_at(events[i], place);
+        if (!intensity || intensity_level(*intensity) < level) continue;
+        const QuakeEvent& e = events[i];
+        reaching.push_back({i, *intensity, great_circle_km(place, {e.lat, e.lon})});
+    }
+    return reaching;
+}
+
+std::string agency_shaking_text(const QuakeEvent& e) {
+    std::string text;
+    if (e.mmi) text = std::string("ShakeMap ") + roman_numeral(intensity_level(*e.mmi));
+    std::string reports;
+    if (e.felt && *e.felt > 0)
+        reports = grouped_whole(*e.felt) + (*e.felt == 1 ? " felt report" : " felt reports");
+    // A highest intensity without a count still tells what the reports said.
+    if (e.cdi && (!e.felt || *e.felt > 0))
+        reports += std::string(reports.empty() ? "felt reports up to " : ", up to ") +
+                   roman_numeral(intensity_level(*e.cdi));
+    if (!reports.empty()) text += (text.empty() ? "" : " \u00b7 ") + reports;
+    return text;
+}
+
+std::string shaking_details_text(const QuakeEvent& event, GeoPoint place,
+                                 const std::string& label) {
+    std::string text = shaking_here_text(event, place, label);
+    if (const std::string agency = agency_shaking_text(event); !agency.empty())
+        text += (text.empty() ? "" : " | ") + agency;
+    return text;
+}
+
 std::string strongest_shaking_line(const std::vector<QuakeEvent>& events, GeoPoint place,
                                    const std::string& label) {
-    const std::optional<StrongestShaking> s = strongest_shaking(events, place);
+    const std::optional<ShakingAt> s = strongest_shaking(events, place);
     if (!s || intensity_level(s->intensity) < 2) return "Nothing in the feed is felt at " + label;
     const QuakeEvent& e = events[s->index];
     return "Strongest shaking at " + label + ": " + intensity_text(s->intensity) + ", M" +

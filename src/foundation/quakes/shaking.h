@@ -38,19 +38,33 @@ std::string intensity_text(double intensity);
 // "expected at {label}: IV (light)", for the details lines; empty without a magnitude.
 std::string shaking_here_text(const QuakeEvent& event, GeoPoint place, const std::string& label);
 
-// The event whose shaking at the place is expected strongest, with that intensity and its
-// distance along the surface; only events felt there (II or more) are weighed.
-struct StrongestShaking {
+// The shaking an event of a list is expected to bring to a place: the event's index, the
+// intensity, and the distance along the surface.
+struct ShakingAt {
     std::size_t index;
     double intensity;
     double km;
 };
-std::optional<StrongestShaking> strongest_shaking(const std::vector<QuakeEvent>& events,
-                                                  GeoPoint place);
+// The event whose shaking at the place is expected strongest; only events felt there (II or
+// more) are weighed.
+std::optional<ShakingAt> strongest_shaking(const std::vector<QuakeEvent>& events, GeoPoint place);
 // The Overview's line: "Strongest shaking at {label}: IV (light), M5.1 {place}, 80 km away", or
 // "Nothing in the feed is felt at {label}" when no event reaches II.
 std::string strongest_shaking_line(const std::vector<QuakeEvent>& events, GeoPoint place,
                                    const std::string& label);
+
+// The events whose shaking at the place reaches `level` (2 or more) as it is shown, rounded to a
+// whole level, in the order of the list.
+std::vector<ShakingAt> shaking_reaching(const std::vector<QuakeEvent>& events, GeoPoint place,
+                                        int level);
+
+// The agency's own figures of the event's shaking, where the feed has them: "ShakeMap VII ·
+// 1,234 felt reports, up to VI"; empty when it has none.
+std::string agency_shaking_text(const QuakeEvent& event);
+
+// The details lines' shaking: the shaking expected at the place, then the agency's own figures,
+// joined by " | "; empty when there is neither.
+std::string shaking_details_text(const QuakeEvent& event, GeoPoint place, const std::string& label);
 
 // The hypocentral distance at which the intensity expected from the magnitude falls to `level`;
 // none when it is below that level even at the hypocentre.

@@ -58,6 +58,10 @@ bool valid_magnitude(double mag) {
     return std::isfinite(mag);
 }
 
+bool valid_shaking_level(double level) {
+    return level == 0 || (level >= 2 && level <= 8 && level == std::floor(level));
+}
+
 namespace {
 
 using G = SettingGroup;
@@ -81,6 +85,8 @@ const SettingRow SETTINGS[] = {
     {"quake_feed", &Settings::quake_feed, G::Feed, W::OnceChanged},
     {"warnings_notify_from", &Settings::warnings_notify_from, G::Alerts, W::OnceChanged},
     {"warn_air", &Settings::warn_air, G::Alerts, W::OnceChanged},
+    {"shaking_alert_level", &Settings::shaking_alert_level, G::Alerts, W::OnceChanged,
+     valid_shaking_level, true},
 };
 
 // Reads one row's value into `s` from the configuration.
@@ -94,7 +100,10 @@ struct Reader {
         s.*field = row.checked_at_start && !passes(row, value) ? Settings{}.*field : value;
     }
     void operator()(std::int64_t Settings::*field) const {
-        s.*field = whole_setting(cfg, row.key, Settings{}.*field);
+        const std::int64_t value = whole_setting(cfg, row.key, Settings{}.*field);
+        s.*field = row.checked_at_start && !passes(row, static_cast<double>(value))
+                       ? Settings{}.*field
+                       : value;
     }
     void operator()(std::string Settings::*field) const {
         s.*field = text_setting(cfg, row.key, Settings{}.*field);

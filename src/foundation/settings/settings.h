@@ -29,6 +29,9 @@ inline constexpr bool DEFAULT_KEEP_IN_TRAY = false;
 // "Minor" (anything else counts as the default).
 inline constexpr const char* DEFAULT_WARNINGS_NOTIFY_FROM = "Moderate";
 inline constexpr bool DEFAULT_WARN_AIR = true;
+// The level of shaking expected at the place that raises the shaking alert (IV: felt indoors by
+// many); 0 turns it off.
+inline constexpr std::int64_t DEFAULT_SHAKING_ALERT_LEVEL = 4;
 
 // What the user has chosen: the place watched, the refresh intervals, the alerts.
 struct Settings {
@@ -52,6 +55,7 @@ struct Settings {
     std::string warnings_notify_from = DEFAULT_WARNINGS_NOTIFY_FROM;
     // Whether unhealthy air and strong sun in the next hours are shown and told.
     bool warn_air = DEFAULT_WARN_AIR;
+    std::int64_t shaking_alert_level = DEFAULT_SHAKING_ALERT_LEVEL;
 };
 
 // The checks a value passes before it is taken, at start-up and when the user applies it.
@@ -59,8 +63,9 @@ struct Settings {
 bool valid_latitude(double lat);   // -90 to 90
 bool valid_longitude(double lon);  // -180 to 180
 bool valid_coordinates(double lat, double lon);
-bool valid_nearby_radius(double km);  // a finite number of km, 0 or more
-bool valid_magnitude(double mag);     // finite
+bool valid_nearby_radius(double km);     // a finite number of km, 0 or more
+bool valid_magnitude(double mag);        // finite
+bool valid_shaking_level(double level);  // 0 (off), or a whole level from II to VIII
 
 // When the configuration file is given a setting's key: always (the six keys it has always
 // held), or only once the setting differs from its default (or the file holds the key already),

@@ -107,6 +107,14 @@ std::string fixed(double x, int digits) {
     return buf;
 }
 
+std::string grouped_whole(std::int64_t x) {
+    // By hand: std::locale's grouping would follow the user's locale, the text must not.
+    std::string digits = std::to_string(x);
+    const std::size_t first = digits.starts_with('-') ? 1 : 0;
+    for (std::size_t at = digits.size(); at > first + 3; at -= 3) digits.insert(at - 3, 1, ',');
+    return digits;
+}
+
 std::string zero_padded(std::int64_t x, int width) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%0*lld", width, static_cast<long long>(x));

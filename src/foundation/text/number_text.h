@@ -20,6 +20,9 @@ std::string plain_text(const std::optional<std::int64_t>& x);
 // even): the {x:.1f} family.
 std::string fixed(double x, int digits);
 
+// A whole number with its thousands set apart by commas: 1,234.
+std::string grouped_whole(std::int64_t x);
+
 // Whole number padded with zeros to at least `width` digits: {x:02d}.
 std::string zero_padded(std::int64_t x, int width);
 

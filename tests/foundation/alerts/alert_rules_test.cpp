@@ -185,6 +185,61 @@ TEST(AlertTracker, WhatWasToldOutlivesARestart) {
     EXPECT_EQ(moved.update(state, quakes, {home, {600, 2.5}}), std::vector<K>{K::Nearby});
 }
 
+// The shaking alert: each event that reaches the level at the place is told once, the strongest
+// of those new at one time named; another place or level starts afresh; a restart tells nothing
+// again.
+TEST(AlertTracker, ShakingIsToldOncePerEventAndAfreshForAnotherPlaceOrLevel) {
+    const GeoPoint home{0, 0}, away{30, 30};
+    // An M5.0 felt as VI just by, an M4.5 as V, an M3.0 as IV a little way off; one far away.
+    const std::vector<QuakeEvent> quakes = {quake_at(5.0, 0.05, 0, 3), quake_at(4.5, 0.1, 0, 2),
+                                            quake_at(3.0, 0.05, 0.05, 1), quake_at(6.0, -40, 100)};
+    using K = AlertKind;
+    AlertTracker tracker;
+    auto step = [&](const std::vector<QuakeEvent>& list, GeoPoint place, int level) {
+        const AlertState state = evaluate_alerts(list, std::nullopt, 9.0, place, {}, level);
+        return tracker.update(state, list, {place, {}}, {}, {place, level});
+    };
+    const AlertState v = evaluate_alerts(quakes, std::nullopt, 9.0, home, {}, 5);
+    ASSERT_EQ(v.shaking_reached.size(), 2u);
+    EXPECT_EQ(v.shaking->index, 0u);
+    EXPECT_EQ(intensity_level(v.shaking->intensity), 6);
+    EXPECT_TRUE(evaluate_alerts(quakes, std::nullopt, 9.0, home, {}, 0).shaking_reached.empty());
+
+    // The weaker first, then the stronger: each is news once, and names itself.
+    const std::vector<QuakeEvent> first = {quakes[1], quakes[3]};
+    EXPECT_EQ(step(first, home, 5), std::vector<K>{K::Shaking});
+    EXPECT_EQ(tracker.shaking_news()->index, 0u);
+    EXPECT_EQ(step(first, home, 5), std::vector<K>{});
+    EXPECT_FALSE(tracker.shaking_news());
+    EXPECT_EQ(step(quakes, home, 5), std::vector<K>{K::Shaking});
+    EXPECT_EQ(tracker.shaking_news()->index, 0u);
+    EXPECT_EQ(step(quakes, home, 5), std::vector<K>{});
+    // A lower level: the M3.0 reaches it too, and the strongest is told again.
+    EXPECT_EQ(step(quakes, home, 4), std::vector<K>{K::Shaking});
+    EXPECT_EQ(tracker.shaking_news()->index, 0u);
+    EXPECT_EQ(step(quakes, away, 4), std::vector<K>{});  // nothing is felt there
+    EXPECT_EQ(step(quakes, home, 0), std::vector<K>{});  // off
+
+    // Across a restart nothing is told again; a damaged record tells afresh.
+    ASSERT_EQ(step(quakes, home, 4), std::vector<K>{K::Shaking});
+    const std::string saved = write_json(Json(tracker.to_json()), KeyOrder::Held);
+    AlertTracker again = AlertTracker::from_json(parse_json(saved).as_object());
+    const AlertState state = evaluate_alerts(quakes, std::nullopt, 9.0, home, {}, 4);
+    EXPECT_EQ(again.update(state, quakes, {home, {}}, {}, {home, 4}), std::vector<K>{});
+    for (const char* damaged : {R"({"shaking": {"lat": 0, "lon": 0, "level": 4, "told": "x"}})",
+                                R"({"shaking": {"lat": 0, "lon": 0, "level": 11, "told": []}})",
+                                R"({"shaking": [1, 2]})"}) {
+        AlertTracker fresh = AlertTracker::from_json(parse_json(damaged).as_object());
+        EXPECT_EQ(fresh.update(state, quakes, {home, {}}, {}, {home, 4}),
+                  std::vector<K>{K::Shaking})
+            << damaged;
+    }
+    // Until a quake result is heard, nothing is weighed as news.
+    AlertTracker unheard;
+    EXPECT_EQ(unheard.update(state, quakes, {home, {}}, {false, true}, {home, 4}),
+              std::vector<K>{});
+}
+
 TEST(Settings, FlagsTakeOnlyTrueAndFalse) {
     const JsonObject cfg =
         parse_json(R"({"a": false, "b": true, "c": 0, "d": "false", "e": null})").as_object();

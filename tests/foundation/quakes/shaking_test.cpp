@@ -112,7 +112,7 @@ TEST(StrongestShaking, TheSameAsWeighingEveryEvent) {
             expected = std::pair{i, *intensity};
     }
     ASSERT_TRUE(expected);
-    const std::optional<StrongestShaking> found = strongest_shaking(events, here);
+    const std::optional<ShakingAt> found = strongest_shaking(events, here);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->index, expected->first);
     EXPECT_DOUBLE_EQ(found->intensity, expected->second);
@@ -123,6 +123,60 @@ TEST(StrongestShaking, TheSameAsWeighingEveryEvent) {
     far.lat = -20;
     far.lon = 170;
     EXPECT_EQ(strongest_shaking_line({far}, here, "SF"), "Nothing in the feed is felt at SF");
+}
+
+// The agency's own figures as the details line shows them: the numeral rounded as ours are, the
+// count grouped in thousands, each part only where the feed has it.
+TEST(AgencyShaking, TableOfCases) {
+    const struct {
+        std::optional<double> mmi;
+        std::optional<double> cdi;
+        std::optional<std::int64_t> felt;
+        const char* text;
+    } cases[] = {
+        {std::nullopt, std::nullopt, std::nullopt, ""},
+        {7.54, std::nullopt, std::nullopt, "ShakeMap VIII"},
+        {6.49, 5.5, 1234, "ShakeMap VI \u00b7 1,234 felt reports, up to VI"},
+        {std::nullopt, 2.0, 1, "1 felt report, up to II"},
+        {std::nullopt, std::nullopt, 1234567, "1,234,567 felt reports"},
+        {std::nullopt, 3.1, std::nullopt, "felt reports up to III"},
+        {4.0, 1.0, 0, "ShakeMap IV"},  // no reports: their intensity says nothing
+    };
+    for (const auto& c : cases) {
+        QuakeEvent e{};
+        e.mmi = c.mmi;
+        e.cdi = c.cdi;
+        e.felt = c.felt;
+        EXPECT_EQ(agency_shaking_text(e), c.text);
+    }
+    QuakeEvent e{};
+    e.mag = 5.0;
+    e.depth_km = 10.0;
+    e.mmi = 6.0;
+    EXPECT_EQ(shaking_details_text(e, {0, 0}, "Here"),
+              "expected at Here: " + intensity_text(*intensity_at(e, {0, 0})) + " | ShakeMap VI");
+}
+
+// The events that reach a level are those whose rounded intensity does, in feed order.
+TEST(ShakingReaching, EveryEventAtOrAboveTheLevelInFeedOrder) {
+    const GeoPoint here{10, 10};
+    std::vector<QuakeEvent> events;
+    for (int i = 0; i < 400; ++i) {
+        QuakeEvent e{};
+        e.mag = (i * 29 % 80) / 10.0;
+        e.lat = here.lat + ((i * 53) % 100 - 50) / 50.0;
+        e.lon = here.lon + ((i * 71) % 100 - 50) / 50.0;
+        events.push_back(e);
+    }
+    for (int level : {2, 4, 6}) {
+        std::vector<std::size_t> expected;
+        for (std::size_t i = 0; i < events.size(); ++i)
+            if (intensity_level(*intensity_at(events[i], here)) >= level) expected.push_back(i);
+        ASSERT_FALSE(expected.empty()) << level;
+        std::vector<std::size_t> found;
+        for (const ShakingAt& s : shaking_reaching(events, here, level)) found.push_back(s.index);
+        EXPECT_EQ(found, expected) << level;
+    }
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ TEST(LoadSettings, TakesStoredValuesAndDefaultsWhatCannotBeTaken) {
     cfg.set("nearby_radius_km", Json(-5));
     cfg.set("nearby_min_mag", Json("nan"));
     cfg.set("desktop_notifications", Json(false));
+    cfg.set("shaking_alert_level", Json(9));
     const Settings s = load_settings(cfg);
     EXPECT_EQ(s.lat, 51.5);
     EXPECT_EQ(s.lon, DEFAULT_LON);
@@ -74,6 +75,9 @@ TEST(LoadSettings, TakesStoredValuesAndDefaultsWhatCannotBeTaken) {
     EXPECT_EQ(s.nearby_radius_km, DEFAULT_NEARBY_RADIUS_KM);
     EXPECT_EQ(s.nearby_min_mag, DEFAULT_NEARBY_MIN_MAG);
     EXPECT_FALSE(s.desktop_notifications);
+    EXPECT_EQ(s.shaking_alert_level, DEFAULT_SHAKING_ALERT_LEVEL);
+    cfg.set("shaking_alert_level", Json(0));
+    EXPECT_EQ(load_settings(cfg).shaking_alert_level, 0);
 }
 
 TEST(StoreSettings, WritesTheFirstSixAndTheOthersOnlyOnceTheyDiffer) {
@@ -173,7 +177,9 @@ TEST(SettingTable, EveryRowRoundTripsAndIsWrittenAsItSays) {
         Settings changed;
         std::visit(Overloaded{
                        [&](double Settings::*f) { changed.*f += 1.5; },
-                       [&](std::int64_t Settings::*f) { changed.*f += 7; },
+                       [&](std::int64_t Settings::*f) {
+                           changed.*f += passes(row, static_cast<double>(changed.*f + 7)) ? 7 : 2;
+                       },
                        [&](std::string Settings::*f) { changed.*f += " and more"; },
                        [&](bool Settings::*f) { changed.*f = !(changed.*f); },
                        [&](QuakeFeed Settings::*f) {
@@ -189,7 +195,7 @@ TEST(SettingTable, EveryRowRoundTripsAndIsWrittenAsItSays) {
         store_settings(Settings{}, untouched);
         EXPECT_EQ(untouched.find(row.key) != nullptr, row.written == Written::Always) << row.key;
     }
-    EXPECT_EQ(&setting_row("warn_air"), &setting_table().back());
+    EXPECT_EQ(&setting_row("shaking_alert_level"), &setting_table().back());
 }
 
 TEST(SettingChecks, RefuseOutOfRangeAndNotANumber) {
@@ -202,6 +208,9 @@ TEST(SettingChecks, RefuseOutOfRangeAndNotANumber) {
     EXPECT_FALSE(valid_nearby_radius(INFINITY));
     EXPECT_FALSE(valid_nearby_radius(NAN));
     EXPECT_FALSE(valid_magnitude(NAN));
+    for (double level : {0.0, 2.0, 8.0}) EXPECT_TRUE(valid_shaking_level(level)) << level;
+    for (double level : {1.0, 9.0, 4.5, -2.0, double(NAN)})
+        EXPECT_FALSE(valid_shaking_level(level)) << level;
 }
 
 }  // namespace
