@@ -2,8 +2,9 @@
 // What one result costs the UI thread on a shown window at the default size, taken off the queue
 // by the pump as every result is (table rebuild, map, Overview line and alert evaluation
 // included) for the real week feed and
-// a month-size feed with each tab in front, a new order and a new filter of the month-size feed
-// with the Earthquakes tab and the Map tab in front, and _apply_weather for the London answer.
+// a month-size feed with each tab in front (also while ordered by the shaking expected at the
+// place), a new order and a new filter of the month-size feed with the Earthquakes tab and the
+// Map tab in front, and _apply_weather for the London answer.
 // Each is measured with the relayout and the repaint of what it changed, as the event loop
 // does them next (the posted events sent). Then the map's frames with the month-size feed: one
 // that reuses its cached layers (a new selection) and one after the view changes (a zoom or pan
@@ -92,9 +93,31 @@ void apply_quakes(benchmark::State& state) {
     state.SetLabel(app.nb()->tabText(app.nb()->currentIndex()).toStdString());
 }
 
+// The month-size feed applied while the events are ordered by the shaking expected at the
+// watched place, which weighs the equation for each event of every result. Argument: the tab in
+// front (0 Overview to 5 Settings).
+void apply_shaking_order(benchmark::State& state) {
+    const std::vector<QuakeEvent> events = feed(1);
+    NimbrelApp& app = window();
+    auto* sort = app.findChild<QComboBox*>("quake_sort");
+    sort->setCurrentText("Shaking here");
+    emit sort->activated(sort->currentIndex());  // as a choice in the list does
+    bring_forward(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<QuakeEvent> copy = from_worker(events);
+        state.ResumeTiming();
+        bench::deliver(app, {std::move(copy)});
+        flush();
+    }
+    sort->setCurrentIndex(0);
+    emit sort->activated(0);
+    state.SetLabel(app.nb()->tabText(app.nb()->currentIndex()).toStdString());
+}
+
 // The month-size feed re-arranged as the user asks. Arguments: 0 the order between newest and
-// strongest first, 1 the place filter between "" and "CA"; the tab in front (2 Earthquakes,
-// 3 Map).
+// strongest first, 1 the place filter between "" and "CA", 2 the order between newest first and
+// the shaking expected here; the tab in front (2 Earthquakes, 3 Map).
 void rearrange(benchmark::State& state) {
     NimbrelApp& app = window();
     bench::deliver(app, {feed(1)});
@@ -104,8 +127,9 @@ void rearrange(benchmark::State& state) {
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
-        if (state.range(0) == 0) {
-            sort->setCurrentIndex(flip ? 1 : 0);
+        if (state.range(0) != 1) {
+            const int other = state.range(0) == 0 ? 1 : sort->findText("Shaking here");
+            sort->setCurrentIndex(flip ? other : 0);
             emit sort->activated(sort->currentIndex());  // as a choice in the list does
         } else {
             place->setText(flip ? "CA" : "");
@@ -241,7 +265,11 @@ BENCHMARK(apply_quakes)
     ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(rearrange)->ArgsProduct({{0, 1}, {2, 3}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(apply_shaking_order)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(rearrange)
+    ->ArgsProduct({{0, 1, 2}, {2, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(map_frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(map_steps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(window_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -266,17 +294,22 @@ void print_shares(const bench::RecordingReporter& r) {
         const auto it = r.seconds_per_iteration.find(run + "/real_time");
         if (it == r.seconds_per_iteration.end()) return;
         const double share = it->second / frame->second;
-        std::printf("  %-40s %6.2f ms %5.2fx  (at most %.1fx)%s\n", label.c_str(), it->second * 1e3,
+        std::printf("  %-46s %6.2f ms %5.2fx  (at most %.1fx)%s\n", label.c_str(), it->second * 1e3,
                     share, goal, share <= goal ? "" : "  OVER");
     };
     for (int feed = 0; feed < 2; ++feed)
         for (int tab = 0; tab < 6; ++tab)
             print("apply_quakes/" + std::to_string(feed) + "/" + std::to_string(tab),
                   std::string(feed == 0 ? "week" : "month") + " result, " + tabs[tab], goals[tab]);
-    for (int what = 0; what < 2; ++what)
+    for (int tab = 0; tab < 6; ++tab)
+        print("apply_shaking_order/" + std::to_string(tab),
+              std::string("month result by shaking here, ") + tabs[tab], goals[tab]);
+    static const char* const rearrangements[] = {"new order, ", "new filter, ",
+                                                 "order by shaking here, "};
+    for (int what = 0; what < 3; ++what)
         for (int tab = 2; tab < 4; ++tab)
             print("rearrange/" + std::to_string(what) + "/" + std::to_string(tab),
-                  std::string(what == 0 ? "new order, " : "new filter, ") + tabs[tab], goals[tab]);
+                  rearrangements[what] + std::string(tabs[tab]), goals[tab]);
     print("apply_weather", "weather result, Weather", goals[1]);
     for (int tab : {0, 1, 3})
         print("apply_warnings/" + std::to_string(tab), std::string("50 warnings, ") + tabs[tab],

@@ -20,7 +20,7 @@ void AlertMonitor::evaluate() {
     const Settings& s = settings_.values();
     state_ = evaluate_alerts(quakes_.all(), weather_.reading(), s.mag_alert_threshold,
                              {s.lat, s.lon}, {s.nearby_radius_km, s.nearby_min_mag},
-                             static_cast<int>(s.shaking_alert_level));
+                             static_cast<int>(s.shaking_alert_level), &quakes_.survey());
     text_ = alert_text(state_, quakes_.all(), s.mag_alert_threshold, s.location_label);
     emit evaluated(state_, text_);
 }

@@ -16,6 +16,7 @@ void QuakeWatch::set_result(Result events) {
     // millisecond or more to free, which need not be the UI thread's.
     std::shared_ptr<const void> replaced = arranged_.result();
     arranged_.set_events(std::move(events));
+    survey_.reset();
     heard_ = true;
     const bool had_selection = drop_selection();
     emit result_changed();
@@ -32,7 +33,13 @@ void QuakeWatch::set_filter(QuakeFilter filter) {
 }
 
 void QuakeWatch::set_here(GeoPoint here) {
+    if (!(here == arranged_.here())) survey_.reset();
     if (arranged_.set_here(here)) arranged_anew();
+}
+
+const QuakeSurvey& QuakeWatch::survey() const {
+    if (!survey_) survey_ = survey_quakes(arranged_.all(), arranged_.here());
+    return *survey_;
 }
 
 bool QuakeWatch::drop_selection() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/quakes/shaking.h"
 #include "foundation/records.h"
 #include "views/arranged_quakes.h"
 
@@ -27,6 +28,10 @@ class QuakeWatch : public QObject {
 
     const ArrangedQuakes& arranged() const { return arranged_; }
     const std::vector<QuakeEvent>& all() const { return arranged_.all(); }
+    // The strongest event of the result and those felt at the place (II or more), worked out
+    // once for each result and place: the alerts, the Overview and the tray all read them.
+    const QuakeSurvey& survey() const;
+    const std::vector<ShakingAt>& felt_here() const { return survey().felt_here; }
     // Whether a result has come in this run (until then the feed is not known to be quiet).
     bool heard() const { return heard_; }
 
@@ -62,6 +67,7 @@ class QuakeWatch : public QObject {
     void arranged_anew();
 
     ArrangedQuakes arranged_;
+    mutable std::optional<QuakeSurvey> survey_;
     bool heard_ = false;
     std::optional<std::size_t> selected_;
 };

@@ -127,7 +127,7 @@ void NimbrelApp::_show_shaking_here() {
     if (!quakes_->heard()) return;
     const Settings& s = settings_->values();
     tab_overview_->show_shaking(
-        strongest_shaking_line(quakes_->all(), {s.lat, s.lon}, s.location_label));
+        strongest_shaking_line(quakes_->all(), quakes_->felt_here(), s.location_label));
 }
 
 void NimbrelApp::_copy_selected_quake_url() {

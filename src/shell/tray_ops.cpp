@@ -39,8 +39,9 @@ void NimbrelApp::connect_tray() {
 void NimbrelApp::_update_tray() {
     const std::string& alerts = monitor_->text();
     const Settings& s = settings_->values();
-    std::string tooltip = tray_status_text(s.location_label, weather_->reading(),
-                                           quakes_->heard() ? &quakes_->all() : nullptr, alerts);
+    std::string tooltip = tray_status_text(
+        s.location_label, weather_->reading(), quakes_->heard() ? &quakes_->all() : nullptr, alerts,
+        quakes_->heard() ? &quakes_->survey().strongest : nullptr);
     // The official warnings are named; one at or above the level told of marks the icon too.
     if (!warnings_in_force_.empty()) tooltip += "\nWarnings: " + warnings_line(warnings_in_force_);
     const Severity level = notify_level(s.warnings_notify_from);
@@ -50,10 +51,10 @@ void NimbrelApp::_update_tray() {
     const AlertState& state = monitor_->state();
     const std::string shaking_alert = shaking_alert_line(state, quakes_->all(), s.location_label);
     if (quakes_->heard())
-        tooltip +=
-            "\n" + (shaking_alert.empty()
-                        ? strongest_shaking_line(quakes_->all(), {s.lat, s.lon}, s.location_label)
-                        : shaking_alert);
+        tooltip += "\n" + (shaking_alert.empty()
+                               ? strongest_shaking_line(quakes_->all(), quakes_->felt_here(),
+                                                        s.location_label)
+                               : shaking_alert);
     std::string alert_line = tray_alert_line(alerts);
     if (alerts.empty() && !shaking_alert.empty())
         alert_line = shaking_alert_headline(state.shaking->intensity, s.location_label);

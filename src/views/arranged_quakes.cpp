@@ -81,7 +81,7 @@ void ArrangedQuakes::arrange() {
             if (filter_.min_mag && !(e.mag && *e.mag >= *filter_.min_mag)) continue;
             if (!needle.isEmpty() && !folded_places_[i].contains(needle)) continue;
             if (filter_.felt_here_only) {
-                const std::optional<double> intensity = intensity_at(e, here_);
+                const std::optional<double> intensity = IntensityAt(here_)(e);
                 if (!intensity || intensity_level(*intensity) < 2) continue;
             }
             shown->push_back(i);
@@ -112,7 +112,8 @@ void ArrangedQuakes::sort(std::vector<std::size_t>& shown) const {
             sort_by(shown, key, std::less<>());
             return;
         case QuakeOrder::ShakingHere:
-            for (std::size_t i : shown) key[i] = intensity_at(events[i], here_);
+            for (const IntensityAt intensity(here_); std::size_t i : shown)
+                key[i] = intensity(events[i]);
             sort_by(shown, key, std::greater<>());
             return;
     }

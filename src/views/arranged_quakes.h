@@ -54,6 +54,7 @@ class ArrangedQuakes {
     ShownEvents shown_events() const { return {events_, shown_}; }
     QuakeOrder order() const { return order_; }
     const QuakeFilter& filter() const { return filter_; }
+    GeoPoint here() const { return here_; }
 
   private:
     void arrange();

@@ -91,7 +91,6 @@ double WorldMap::radius_for(const std::optional<double>& magnitude) {
 void WorldMap::set_events(ShownEvents events) {
     events_ = std::move(events);
     selected_.reset();
-    update_description();
     arrange_when_shown(Arrangement::Stale);
     events_changed();
 }
@@ -105,6 +104,8 @@ void WorldMap::arrange_when_shown(Arrangement stale) {
 
 void WorldMap::arrange() {
     if (arrangement_ == Arrangement::Stale) {
+        // Read out only while in sight, so worked out with the rest.
+        update_description();
         newest_.reset();
         for (std::size_t i = 0; i < events_.size(); ++i)
             if (!newest_ || events_[i].time_utc > events_[*newest_].time_utc) newest_ = i;

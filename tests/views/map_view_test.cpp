@@ -149,8 +149,11 @@ class MapViewTest : public QObject {
         QCOMPARE(map->accessibleDescription(), QString("0 earthquakes drawn."));
         map->set_events(shown_of(
             std::make_shared<const std::vector<QuakeEvent>>(1, sample_quake(3.2, "Alone")), {0}));
-        QCOMPARE(map->accessibleDescription(),
-                 QString("1 earthquake drawn. Strongest: M3.2, Alone."));
+        // Out of sight the events wait, their description with them, until the map is shown.
+        app->show();
+        app->nb()->setCurrentWidget(app->tab_map());
+        QTRY_COMPARE(map->accessibleDescription(),
+                     QString("1 earthquake drawn. Strongest: M3.2, Alone."));
         QCOMPARE(label_text(app, "map_details"), QString("Selection: none"));
         QCOMPARE(child<QLabel>(app, "map_details")->textFormat(), Qt::PlainText);
     }

@@ -24,10 +24,12 @@ std::optional<NearbyQuake> strongest_nearby(const std::vector<QuakeEvent>& quake
 
 AlertState evaluate_alerts(const std::vector<QuakeEvent>& quakes,
                            const std::optional<WeatherSnapshot>& weather, double mag_threshold,
-                           GeoPoint watched, const NearbyRule& rule, int shaking_level) {
+                           GeoPoint watched, const NearbyRule& rule, int shaking_level,
+                           const QuakeSurvey* survey) {
     AlertState state;
     if (!quakes.empty()) {
-        const std::optional<std::size_t> strongest = strongest_event(quakes);
+        const std::optional<std::size_t> strongest =
+            survey != nullptr ? survey->strongest : strongest_event(quakes);
         const double max = strongest ? *quakes[*strongest].mag : 0.0;
         if (max >= mag_threshold) {
             state.quake_max = max;
@@ -38,10 +40,9 @@ AlertState evaluate_alerts(const std::vector<QuakeEvent>& quakes,
         state.wind_kmh = weather->windspeed_kmh;
     state.nearby = strongest_nearby(quakes, watched, rule);
     if (shaking_level >= SHAKING_ALERT_LOWEST) {
-        state.shaking_reached = shaking_reaching(quakes, watched, shaking_level);
-        // The first of equals: the feed lists the newest first.
-        for (const ShakingAt& s : state.shaking_reached)
-            if (!state.shaking || s.intensity > state.shaking->intensity) state.shaking = s;
+        state.shaking_reached = reaching(
+            survey != nullptr ? survey->felt_here : felt_at(quakes, watched), shaking_level);
+        state.shaking = strongest_of(state.shaking_reached);
     }
     return state;
 }

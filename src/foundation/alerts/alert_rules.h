@@ -47,6 +47,8 @@ struct AlertState {
     std::optional<ShakingAt> shaking{};
 };
 
+// The strongest event and those felt at the watched place are found here unless the caller has
+// them already (`survey`, for these events and that place).
 // The levels the shaking alert may be set to (a whole level of intensity), and 0 for none.
 inline constexpr int SHAKING_ALERT_OFF = 0;
 inline constexpr int SHAKING_ALERT_LOWEST = 2;
@@ -55,7 +57,8 @@ inline constexpr int SHAKING_ALERT_HIGHEST = 8;
 AlertState evaluate_alerts(const std::vector<QuakeEvent>& quakes,
                            const std::optional<WeatherSnapshot>& weather, double mag_threshold,
                            GeoPoint watched, const NearbyRule& rule,
-                           int shaking_level = SHAKING_ALERT_OFF);
+                           int shaking_level = SHAKING_ALERT_OFF,
+                           const QuakeSurvey* survey = nullptr);
 
 // WindAhead: the forecast's gusts reach the wind level within the next hours.
 // Shaking: the shaking expected at the watched place reaches the level asked for.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/alerts/tray_status.h"
 
-#include "foundation/text/number_text.h"
 #include "foundation/quakes/quake_text.h"
+#include "foundation/text/number_text.h"
 
 namespace nimbrel {
 
@@ -18,12 +18,15 @@ std::string weather_line(const std::string& label, const std::optional<WeatherSn
     return label + ": " + (parts.empty() ? "weather unavailable" : parts);
 }
 
-std::string quakes_line(const std::vector<QuakeEvent>* quakes) {
+std::string quakes_line(const std::vector<QuakeEvent>* quakes,
+                        const std::optional<std::size_t>* known_strongest) {
     if (quakes == nullptr) return "Earthquakes: no result yet";
     if (quakes->empty()) return "Earthquakes: none in the feed";
     std::string line =
         std::to_string(quakes->size()) + (quakes->size() == 1 ? " earthquake" : " earthquakes");
-    if (const std::optional<std::size_t> strongest = strongest_event(*quakes)) {
+    const std::optional<std::size_t> strongest =
+        known_strongest != nullptr ? *known_strongest : strongest_event(*quakes);
+    if (strongest) {
         const QuakeEvent& e = (*quakes)[*strongest];
         line += ", strongest M" + one_decimal_or_dashes(e.mag) + " @ " + e.place;
     }
@@ -38,8 +41,9 @@ std::string tray_alert_line(const std::string& alerts) {
 
 std::string tray_status_text(const std::string& label,
                              const std::optional<WeatherSnapshot>& weather,
-                             const std::vector<QuakeEvent>* quakes, const std::string& alerts) {
-    return weather_line(label, weather) + "\n" + quakes_line(quakes) + "\n" +
+                             const std::vector<QuakeEvent>* quakes, const std::string& alerts,
+                             const std::optional<std::size_t>* strongest) {
+    return weather_line(label, weather) + "\n" + quakes_line(quakes, strongest) + "\n" +
            tray_alert_line(alerts);
 }
 

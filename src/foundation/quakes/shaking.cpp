@@ -84,61 +84,114 @@ std::string shaking_here_text(const QuakeEvent& event, GeoPoint place, const std
 
 namespace {
 
-// How far along the surface an event of each tenth of magnitude (0.0 to 10.0) can still be felt
-// (II, from 1.5) at the shallowest: beyond it no event of that magnitude or less is.
+// How far along the surface an event of each tenth of magnitude (0.0 to 10.0) can still give
+// `level` at the shallowest: beyond it no event of that magnitude or less does.
+std::array<double, 101> reach_table(double level) {
+    std::array<double, 101> km{};
+    for (std::size_t tenth = 0; tenth < km.size(); ++tenth)
+        km[tenth] = hypocentral_km_for(static_cast<double>(tenth) / 10, level).value_or(0.0);
+    return km;
+}
+
+// Felt (II, from 1.5), and more than the least the scale holds (I).
 const std::array<double, 101>& felt_reach_km() {
-    static const std::array<double, 101> reach = [] {
-        std::array<double, 101> km{};
-        for (std::size_t tenth = 0; tenth < km.size(); ++tenth)
-            km[tenth] = hypocentral_km_for(static_cast<double>(tenth) / 10, 1.5).value_or(0.0);
-        return km;
-    }();
+    static const std::array<double, 101> reach = reach_table(1.5);
+    return reach;
+}
+const std::array<double, 101>& above_least_reach_km() {
+    static const std::array<double, 101> reach = reach_table(LOWEST);
     return reach;
 }
 
-// Whether the event may be felt at the place at all, from its magnitude and how far apart the two
-// latitudes are: a test of plain arithmetic that spares most of a feed the equation.
-bool may_be_felt(const QuakeEvent& e, GeoPoint place) {
-    if (!e.mag || !std::isfinite(*e.mag)) return false;
-    const double tenths = std::ceil(*e.mag * 10);
-    if (tenths < 0) return false;
-    if (tenths > 100) return true;
-    // No two points are closer than their latitudes are apart along a meridian.
-    constexpr double KM_PER_DEGREE = EARTH_RADIUS_KM * 3.14159265358979323846 / 180;
-    return std::abs(e.lat - place.lat) * KM_PER_DEGREE <=
-           felt_reach_km()[static_cast<std::size_t>(tenths)];
+// Whether an event may reach a level at the place at all, from its magnitude and how far apart
+// the two latitudes are: a test of plain arithmetic that spares most of a feed the equation.
+class ReachTest {
+  public:
+    ReachTest(GeoPoint place, const std::array<double, 101>& reach)
+        : reach_(reach), lat_(place.lat) {}
+
+    bool may_reach(const QuakeEvent& e) const {
+        if (!e.mag || !std::isfinite(*e.mag) || *e.mag < 0) return false;
+        if (*e.mag >= 10) return true;
+        // The next tenth up: a reach a little long only lets an event through to the equation.
+        const auto tenth = static_cast<std::size_t>(*e.mag * 10) + 1;
+        // No two points are closer than their latitudes are apart along a meridian.
+        return std::abs(e.lat - lat_) * KM_PER_DEGREE <= reach_[tenth];
+    }
+
+  private:
+    static constexpr double KM_PER_DEGREE = EARTH_RADIUS_KM * 3.14159265358979323846 / 180;
+    const std::array<double, 101>& reach_;
+    double lat_;
+};
+
+// The shaking of one event that passed the test, added to `felt` when it is felt.
+void weigh_felt(const QuakeEvent& e, std::size_t index, GeoPoint place,
+                std::vector<ShakingAt>& felt) {
+    const double km = great_circle_km(place, {e.lat, e.lon});
+    const double depth = std::max(0.0, e.depth_km.value_or(DEPTH_UNKNOWN_KM));
+    const double intensity = expected_intensity(*e.mag, std::hypot(km, depth));
+    if (intensity_level(intensity) >= 2) felt.push_back({index, intensity, km});
 }
 
 }  // namespace
 
-std::optional<ShakingAt> strongest_shaking(const std::vector<QuakeEvent>& events, GeoPoint place) {
-    std::optional<ShakingAt> strongest;
+std::vector<ShakingAt> felt_at(const std::vector<QuakeEvent>& events, GeoPoint place) {
+    const ReachTest test(place, felt_reach_km());
+    std::vector<ShakingAt> felt;
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (test.may_reach(events[i])) weigh_felt(events[i], i, place, felt);
+    return felt;
+}
+
+QuakeSurvey survey_quakes(const std::vector<QuakeEvent>& events, GeoPoint place) {
+    const ReachTest test(place, felt_reach_km());
+    QuakeSurvey survey;
+    double strongest_mag = 0;
     for (std::size_t i = 0; i < events.size(); ++i) {
-        // Only events that may be felt can be the strongest that is.
-        if (!may_be_felt(events[i], place)) continue;
-        const std::optional<double> intensity = intensity_at(events[i], place);
-        // The first of equals: the feed lists the newest first.
-        if (intensity && (!strongest || *intensity > strongest->intensity))
-            strongest = ShakingAt{i, *intensity, 0.0};
+        const QuakeEvent& e = events[i];
+        if (!e.mag) continue;
+        // The first of the largest, as strongest_event.
+        if (!survey.strongest || *e.mag > strongest_mag) {
+            survey.strongest = i;
+            strongest_mag = *e.mag;
+        }
+        if (test.may_reach(e)) weigh_felt(e, i, place, survey.felt_here);
     }
-    if (strongest) {
-        const QuakeEvent& e = events[strongest->index];
-        strongest->km = great_circle_km(place, {e.lat, e.lon});
-    }
+    return survey;
+}
+
+IntensityAt::IntensityAt(GeoPoint place) : place_(place) {}
+
+std::optional<double> IntensityAt::operator()(const QuakeEvent& e) const {
+    const ReachTest test(place_, above_least_reach_km());
+    if (!e.mag || !std::isfinite(*e.mag)) return std::nullopt;
+    // Too far to give more than the least: the equation would say as much.
+    if (!test.may_reach(e)) return LOWEST;
+    return intensity_at(e, place_);
+}
+
+std::optional<ShakingAt> strongest_of(const std::vector<ShakingAt>& felt) {
+    std::optional<ShakingAt> strongest;
+    for (const ShakingAt& s : felt)
+        if (!strongest || s.intensity > strongest->intensity) strongest = s;
     return strongest;
+}
+
+std::vector<ShakingAt> reaching(const std::vector<ShakingAt>& felt, int level) {
+    std::vector<ShakingAt> reached;
+    for (const ShakingAt& s : felt)
+        if (intensity_level(s.intensity) >= level) reached.push_back(s);
+    return reached;
+}
+
+std::optional<ShakingAt> strongest_shaking(const std::vector<QuakeEvent>& events, GeoPoint place) {
+    return strongest_of(felt_at(events, place));
 }
 
 std::vector<ShakingAt> shaking_reaching(const std::vector<QuakeEvent>& events, GeoPoint place,
                                         int level) {
-    std::vector<ShakingAt> reaching;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        if (!may_be_felt(events[i], place)) continue;
-        const std::optional<double> intensity = intensity_at(events[i], place);
-        if (!intensity || intensity_level(*intensity) < level) continue;
-        const QuakeEvent& e = events[i];
-        reaching.push_back({i, *intensity, great_circle_km(place, {e.lat, e.lon})});
-    }
-    return reaching;
+    return reaching(felt_at(events, place), level);
 }
 
 std::string agency_shaking_text(const QuakeEvent& e) {
@@ -165,8 +218,13 @@ std::string shaking_details_text(const QuakeEvent& event, GeoPoint place,
 
 std::string strongest_shaking_line(const std::vector<QuakeEvent>& events, GeoPoint place,
                                    const std::string& label) {
-    const std::optional<ShakingAt> s = strongest_shaking(events, place);
-    if (!s || intensity_level(s->intensity) < 2) return "Nothing in the feed is felt at " + label;
+    return strongest_shaking_line(events, felt_at(events, place), label);
+}
+
+std::string strongest_shaking_line(const std::vector<QuakeEvent>& events,
+                                   const std::vector<ShakingAt>& felt, const std::string& label) {
+    const std::optional<ShakingAt> s = strongest_of(felt);
+    if (!s) return "Nothing in the feed is felt at " + label;
     const QuakeEvent& e = events[s->index];
     return "Strongest shaking at " + label + ": " + intensity_text(s->intensity) + ", M" +
            one_decimal_or_dashes(e.mag) + " " + e.place + ", " + fixed(s->km, 0) + " km away";

@@ -25,6 +25,17 @@ double hypocentral_km(GeoPoint place, const QuakeEvent& event);
 // The intensity expected at the place; none for an event without a magnitude.
 std::optional<double> intensity_at(const QuakeEvent& event, GeoPoint place);
 
+// intensity_at for one place and many events, quicker: an event too far from the place to give
+// more than I is given I without the equation.
+class IntensityAt {
+  public:
+    explicit IntensityAt(GeoPoint place);
+    std::optional<double> operator()(const QuakeEvent& event) const;
+
+  private:
+    GeoPoint place_;
+};
+
 // The whole level an intensity reads as: rounded half up, within 1 and 12.
 int intensity_level(double intensity);
 // "I" ... "XII".
@@ -45,11 +56,31 @@ struct ShakingAt {
     double intensity;
     double km;
 };
+
+// Every event of the list felt at the place (II or more), in the order of the list: what the
+// alert, the Overview and the tray all weigh, found in one pass.
+std::vector<ShakingAt> felt_at(const std::vector<QuakeEvent>& events, GeoPoint place);
+// Of the events felt at a place, the strongest (the first of equals, the newest in a feed).
+std::optional<ShakingAt> strongest_of(const std::vector<ShakingAt>& felt);
+// Of the events felt at a place, those that reach `level` as shown, rounded to a whole level.
+std::vector<ShakingAt> reaching(const std::vector<ShakingAt>& felt, int level);
+
+// What the alerts, the Overview and the tray read of a whole result, found in one pass over it:
+// a month's feed holds some ten thousand events, and every pass over them costs the UI thread
+// as much as the reading does.
+struct QuakeSurvey {
+    std::optional<std::size_t> strongest;  // as strongest_event
+    std::vector<ShakingAt> felt_here;      // as felt_at
+};
+QuakeSurvey survey_quakes(const std::vector<QuakeEvent>& events, GeoPoint place);
+
 // The event whose shaking at the place is expected strongest; only events felt there (II or
 // more) are weighed.
 std::optional<ShakingAt> strongest_shaking(const std::vector<QuakeEvent>& events, GeoPoint place);
 // The Overview's line: "Strongest shaking at {label}: IV (light), M5.1 {place}, 80 km away", or
-// "Nothing in the feed is felt at {label}" when no event reaches II.
+// "Nothing in the feed is felt at {label}" when no event reaches II; from the events felt there.
+std::string strongest_shaking_line(const std::vector<QuakeEvent>& events,
+                                   const std::vector<ShakingAt>& felt, const std::string& label);
 std::string strongest_shaking_line(const std::vector<QuakeEvent>& events, GeoPoint place,
                                    const std::string& label);
 

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "foundation/quakes/quake_text.h"
+
 namespace nimbrel {
 namespace {
 
@@ -92,7 +94,7 @@ namespace nimbrel {
 namespace {
 
 // The strongest shaking felt at the place, found with the quick test that spares far events,
-// is the one the equation gives when every event is weighed.
+// is the one the equation gives when every event is weighed; so is each quick intensity.
 TEST(StrongestShaking, TheSameAsWeighingEveryEvent) {
     const GeoPoint here{37.7749, -122.4194};
     std::vector<QuakeEvent> events;
@@ -112,6 +114,11 @@ TEST(StrongestShaking, TheSameAsWeighingEveryEvent) {
             expected = std::pair{i, *intensity};
     }
     ASSERT_TRUE(expected);
+    // The quick intensity, and the survey's strongest event, are those of the slow way.
+    const IntensityAt quick(here);
+    for (const QuakeEvent& e : events) EXPECT_EQ(quick(e), intensity_at(e, here));
+    EXPECT_EQ(survey_quakes(events, here).strongest, strongest_event(events));
+    EXPECT_EQ(survey_quakes(events, here).felt_here.size(), felt_at(events, here).size());
     const std::optional<ShakingAt> found = strongest_shaking(events, here);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->index, expected->first);
