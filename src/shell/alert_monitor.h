@@ -27,6 +27,9 @@ class AlertMonitor : public QObject {
     void evaluate();
 
     const AlertState& state() const { return state_; }
+    // The watched place the rules were last weighed for: until they are weighed again, what the
+    // state says of the place (nearby, shaking) is of this one.
+    GeoPoint weighed_at() const { return weighed_at_; }
     // The alerts that hold as the ALERTS line joins them; empty when none holds.
     const std::string& text() const { return text_; }
 
@@ -38,6 +41,7 @@ class AlertMonitor : public QObject {
     const PlaceWeather& weather_;
     const SettingsModel& settings_;
     AlertState state_;
+    GeoPoint weighed_at_{0, 0};
     std::string text_;
 };
 

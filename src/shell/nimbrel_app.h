@@ -149,6 +149,8 @@ class NimbrelApp : public QMainWindow {
     void _update_overview_alerts(const AlertState& state, const std::string& text);
     // The tray's tooltip, alert line and icon, from the state as it now is.
     void _update_tray();
+    // The shaking alert's line while it holds at the watched place; empty otherwise.
+    std::string _shaking_alert_line() const;
     // The user chose "Show" on a notification: the window comes up with what it told of.
     void _on_notification_activated(AlertKind kind);
 

@@ -4,7 +4,6 @@
 
 #include "alert_monitor.h"
 #include "alert_notifications.h"
-#include "foundation/alerts/alert_text.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 #include "nimbrel_app.h"
@@ -58,10 +57,9 @@ void NimbrelApp::_tick_clock() {
     QTimer::singleShot(CLOCK_TICK_MS, this, &NimbrelApp::_tick_clock);
 }
 
-void NimbrelApp::_update_overview_alerts(const AlertState& state, const std::string& text) {
+void NimbrelApp::_update_overview_alerts(const AlertState&, const std::string& text) {
     tab_overview_->show_alerts(qtext(text));
-    tab_overview_->show_shaking_alert(
-        shaking_alert_line(state, quakes_->all(), settings_->values().location_label));
+    tab_overview_->show_shaking_alert(_shaking_alert_line());
 }
 
 void NimbrelApp::_append_preview(const std::string& tag, const std::string& msg) {

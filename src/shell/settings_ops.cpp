@@ -11,6 +11,7 @@
 #include "settings_model.h"
 #include "views/config_viewer.h"
 #include "views/map_tab.h"
+#include "views/overview_tab.h"
 #include "views/settings_tab.h"
 #include "widgets/qt_text.h"
 #include "widgets/step_field.h"
@@ -79,10 +80,11 @@ void NimbrelApp::connect_settings() {
         feeds_->set_last_fetch(Feed::Weather, 0);
         feeds_->set_last_fetch(Feed::Quakes, 0);
         tab_map_->show_location({s.lat, s.lon}, qtext(s.location_label));
-        _update_tray();
-        // Nearest first measures from the place.
+        // Nearest first measures from the place, and so does the shaking the tray tells.
         quakes_->set_here({s.lat, s.lon});
+        _update_tray();
         _show_shaking_here();
+        tab_overview_->show_shaking_alert(_shaking_alert_line());
         show_quake_selection();
         tab_settings_->show_place_label(qtext(s.location_label));
     });

@@ -49,7 +49,7 @@ void NimbrelApp::_update_tray() {
         warnings_in_force_, [level](const OfficialWarning& w) { return w.severity >= level; });
     // The shaking expected at the place: the strongest, and the alert when it holds.
     const AlertState& state = monitor_->state();
-    const std::string shaking_alert = shaking_alert_line(state, quakes_->all(), s.location_label);
+    const std::string shaking_alert = _shaking_alert_line();
     if (quakes_->heard())
         tooltip += "\n" + (shaking_alert.empty()
                                ? strongest_shaking_line(quakes_->all(), quakes_->felt_here(),
@@ -62,6 +62,13 @@ void NimbrelApp::_update_tray() {
         alert_line = "Warnings: " + warnings_line(warnings_in_force_);
     tray_->show_state(qtext(tooltip), qtext(alert_line),
                       !alerts.empty() || warned || !shaking_alert.empty());
+}
+
+std::string NimbrelApp::_shaking_alert_line() const {
+    const Settings& s = settings_->values();
+    // Weighed for another place: the next evaluation, which a new place's fetch brings, tells.
+    if (!(monitor_->weighed_at() == GeoPoint{s.lat, s.lon})) return {};
+    return shaking_alert_line(monitor_->state(), quakes_->all(), s.location_label);
 }
 
 void NimbrelApp::_toggle_window() {

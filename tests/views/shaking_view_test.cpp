@@ -152,9 +152,12 @@ class ShakingViewTest : public QObject {
         testing::type_into(app, "loc_label_var", "Point Reyes");
         testing::type_into(app, "lat_var", "38.05");
         testing::type_into(app, "lon_var", "-122.8");
+        QVERIFY(child<QWidget>(app, "ov_shaking_alert")->isVisibleTo(app));
         testing::click(app, "btn_apply_location");
         QCOMPARE(label_text(app, "shake_level_caption"),
                  QString("Alert when the shaking expected at Point Reyes reaches"));
+        // What was weighed for the place before is not told of the new one.
+        QVERIFY(!child<QWidget>(app, "ov_shaking_alert")->isVisibleTo(app));
         QVERIFY(h.deliver({strong}));
         QCOMPARE(shaking_told(), 3);
         QVERIFY(told->back().summary.endsWith(" expected at Point Reyes"));
