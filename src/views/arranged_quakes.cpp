@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <span>
 #include <utility>
 
 namespace nimbrel {
@@ -15,7 +16,7 @@ namespace {
 // Sorts the indices by a value, larger or smaller first; events without it go last, and ties
 // keep the order they came in.
 template <typename Value, typename Better>
-void sort_by(std::vector<std::size_t>& indices, const std::vector<Value>& values, Better better) {
+void sort_by(std::span<std::size_t> indices, const std::vector<Value>& values, Better better) {
     std::ranges::stable_sort(indices, [&values, better](std::size_t a, std::size_t b) {
         const Value& va = values[a];
         const Value& vb = values[b];
@@ -111,11 +112,19 @@ void ArrangedQuakes::sort(std::vector<std::size_t>& shown) const {
                 key[i] = great_circle_km(here_, {events[i].lat, events[i].lon});
             sort_by(shown, key, std::less<>());
             return;
-        case QuakeOrder::ShakingHere:
+        case QuakeOrder::ShakingHere: {
             for (const IntensityAt intensity(here_); std::size_t i : shown)
                 key[i] = intensity(events[i]);
-            sort_by(shown, key, std::greater<>());
+            // Most events of a feed are far from any one place and read I, the least: only those
+            // above it are sorted, and the rest keep the feed's order after them, as a sort of
+            // all would leave them (the ones without a magnitude last).
+            const auto above = std::ranges::stable_partition(
+                shown, [&key](std::size_t i) { return key[i] && *key[i] > 1.0; });
+            sort_by(std::span(shown.begin(), above.begin()), key, std::greater<>());
+            std::ranges::stable_partition(above,
+                                          [&key](std::size_t i) { return key[i].has_value(); });
             return;
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
+#include <algorithm>
 #include <numeric>
 
+#include "foundation/quakes/shaking.h"
 #include "support/sample_records.h"
 #include "views/arranged_quakes.h"
 #include "views/quake_table_model.h"
@@ -84,6 +86,26 @@ class ArrangedQuakesTest : public QObject {
         QVERIFY(quakes.set_here({35.68, 139.69}));  // Tokyo
         QCOMPARE(quakes.shown().front(), std::size_t{5});
         QVERIFY(!quakes.set_here({35.68, 139.69}));
+    }
+
+    // By the shaking expected here: the same order a stable sort of every event's intensity
+    // gives, the many that read I in the feed's order after the rest, no magnitude last.
+    void shakingHereIsTheFullSortsOrder() {
+        for (GeoPoint here : {GeoPoint{41.0, 29.0}, GeoPoint{37.98, 23.73}, GeoPoint{-40, -70}}) {
+            const std::vector<QuakeEvent> events = mixed_events();
+            Indices expected(events.size());
+            std::iota(expected.begin(), expected.end(), std::size_t{0});
+            std::ranges::stable_sort(expected, [&](std::size_t a, std::size_t b) {
+                const auto ia = intensity_at(events[a], here), ib = intensity_at(events[b], here);
+                if (!ia || !ib) return ia.has_value() && !ib.has_value();
+                return *ia > *ib;
+            });
+            QCOMPARE(shown_with(QuakeOrder::ShakingHere, {}, here), expected);
+        }
+        // From Istanbul the event in its region comes first, the one without a magnitude last.
+        const Indices from_istanbul = shown_with(QuakeOrder::ShakingHere, {}, {41.0, 29.0});
+        QCOMPARE(from_istanbul.front(), std::size_t{4});
+        QCOMPARE(from_istanbul.back(), std::size_t{1});
     }
 
     void filter_data() {
