@@ -77,11 +77,10 @@ void bring_forward(int tab) {
     QCoreApplication::processEvents();
 }
 
-// Arguments: the feed (0 week, 1 month-size), the tab in front (0 Overview to 5 Settings).
-void apply_quakes(benchmark::State& state) {
-    const std::vector<QuakeEvent> events = feed(state.range(0));
+// The result applied once per iteration, with the tab in front, each time as a new result.
+void apply_each_time(benchmark::State& state, const std::vector<QuakeEvent>& events, int tab) {
     NimbrelApp& app = window();
-    bring_forward(static_cast<int>(state.range(1)));
+    bring_forward(tab);
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<QuakeEvent> copy = from_worker(events);
@@ -93,26 +92,21 @@ void apply_quakes(benchmark::State& state) {
     state.SetLabel(app.nb()->tabText(app.nb()->currentIndex()).toStdString());
 }
 
+// Arguments: the feed (0 week, 1 month-size), the tab in front (0 Overview to 5 Settings).
+void apply_quakes(benchmark::State& state) {
+    apply_each_time(state, feed(state.range(0)), static_cast<int>(state.range(1)));
+}
+
 // The month-size feed applied while the events are ordered by the shaking expected at the
-// watched place, which weighs the equation for each event of every result. Argument: the tab in
-// front (0 Overview to 5 Settings).
+// watched place: every result is ordered by it anew. Argument: the tab in front (0 Overview to
+// 5 Settings).
 void apply_shaking_order(benchmark::State& state) {
-    const std::vector<QuakeEvent> events = feed(1);
-    NimbrelApp& app = window();
-    auto* sort = app.findChild<QComboBox*>("quake_sort");
+    auto* sort = window().findChild<QComboBox*>("quake_sort");
     sort->setCurrentText("Shaking here");
     emit sort->activated(sort->currentIndex());  // as a choice in the list does
-    bring_forward(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<QuakeEvent> copy = from_worker(events);
-        state.ResumeTiming();
-        bench::deliver(app, {std::move(copy)});
-        flush();
-    }
+    apply_each_time(state, feed(1), static_cast<int>(state.range(0)));
     sort->setCurrentIndex(0);
     emit sort->activated(0);
-    state.SetLabel(app.nb()->tabText(app.nb()->currentIndex()).toStdString());
 }
 
 // The month-size feed re-arranged as the user asks. Arguments: 0 the order between newest and
