@@ -166,8 +166,9 @@ IntensityAt::IntensityAt(GeoPoint place) : place_(place) {}
 std::optional<double> IntensityAt::operator()(const QuakeEvent& e) const {
     const ReachTest test(place_, above_least_reach_km());
     if (!e.mag || !std::isfinite(*e.mag)) return std::nullopt;
-    // Too far to give more than the least: the equation would say as much.
-    if (!test.may_reach(e)) return LOWEST;
+    // Too far to give more than the least: the equation would say as much. (The test knows no
+    // magnitude below 0, for which the equation is left to say.)
+    if (*e.mag >= 0 && !test.may_reach(e)) return LOWEST;
     return intensity_at(e, place_);
 }
 

@@ -117,6 +117,13 @@ TEST(StrongestShaking, TheSameAsWeighingEveryEvent) {
     // The quick intensity, and the survey's strongest event, are those of the slow way.
     const IntensityAt quick(here);
     for (const QuakeEvent& e : events) EXPECT_EQ(quick(e), intensity_at(e, here));
+    for (QuakeEvent e : {events[1], events[2]}) {  // what the quick test does not know
+        e.mag = -0.5;  // right under the place the equation gives it more than I
+        e.depth_km = 0.0;
+        e.lat = here.lat;
+        e.lon = here.lon;
+        EXPECT_EQ(quick(e), intensity_at(e, here));
+    }
     EXPECT_EQ(survey_quakes(events, here).strongest, strongest_event(events));
     EXPECT_EQ(survey_quakes(events, here).felt_here.size(), felt_at(events, here).size());
     const std::optional<ShakingAt> found = strongest_shaking(events, here);
