@@ -98,8 +98,7 @@ DesktopNotification AlertNotifications::shaking_notification(const std::vector<Q
         AlertKind::Shaking, qtext(shaking_alert_headline(news.intensity, settings.location_label)),
         qtext("M" + one_decimal_or_dashes(e.mag) + " " + e.place + "\n" + when_and_depth(e) + ", " +
               distance_from(news.km, settings.location_label)),
-        // Strong shaking and more (VI) asks to stay on screen, and for the
-        // warning sound.
+        // Strong shaking and more (VI) asks to stay on screen, and so for the warning sound.
         intensity_level(news.intensity) >= CRITICAL_SHAKING_LEVEL, settings.notification_sound};
     told_events_[static_cast<std::size_t>(AlertKind::Shaking)] = e;
     return n;
