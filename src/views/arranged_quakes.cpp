@@ -77,12 +77,13 @@ void ArrangedQuakes::arrange() {
         shown->resize(events.size());
         std::iota(shown->begin(), shown->end(), std::size_t{0});
     } else {
+        const IntensityAt intensity_here(here_);
         for (std::size_t i = 0; i < events.size(); ++i) {
             const QuakeEvent& e = events[i];
             if (filter_.min_mag && !(e.mag && *e.mag >= *filter_.min_mag)) continue;
             if (!needle.isEmpty() && !folded_places_[i].contains(needle)) continue;
             if (filter_.felt_here_only) {
-                const std::optional<double> intensity = IntensityAt(here_)(e);
+                const std::optional<double> intensity = intensity_here(e);
                 if (!intensity || intensity_level(*intensity) < 2) continue;
             }
             shown->push_back(i);

@@ -544,10 +544,10 @@ void WorldMap::paint_marks(QPainter& p) const {
 std::vector<WorldMap::ShakingRing> WorldMap::shaking_rings(const QuakeEvent& e) {
     std::vector<ShakingRing> rings;
     if (!e.mag) return rings;
-    const double depth = e.depth_km.value_or(DEPTH_UNKNOWN_KM);
+    const double depth = depth_taken_km(e);
     // From the strongest level felt above the hypocentre down to III (weak): the distance at
     // which the expected intensity falls to each whole level.
-    const int top = intensity_level(expected_intensity(*e.mag, std::max(0.0, depth)));
+    const int top = intensity_level(expected_intensity(*e.mag, depth));
     for (int level = top; level >= LOWEST_SHAKING_RING; --level)
         if (const std::optional<double> km = surface_km_for(*e.mag, depth, level); km && *km > 0)
             rings.push_back({level, *km});

@@ -43,11 +43,12 @@ double expected_intensity(double magnitude, double hypocentral_km) {
     return std::clamp(raw_intensity(magnitude, std::max(0.0, hypocentral_km)), LOWEST, HIGHEST);
 }
 
+double depth_taken_km(const QuakeEvent& event) {
+    return std::max(0.0, event.depth_km.value_or(DEPTH_UNKNOWN_KM));
+}
+
 double hypocentral_km(GeoPoint place, const QuakeEvent& event) {
-    const double surface = great_circle_km(place, {event.lat, event.lon});
-    // A depth above the surface (the feed allows small negative ones) counts as none.
-    const double depth = std::max(0.0, event.depth_km.value_or(DEPTH_UNKNOWN_KM));
-    return std::hypot(surface, depth);
+    return std::hypot(great_circle_km(place, {event.lat, event.lon}), depth_taken_km(event));
 }
 
 std::optional<double> intensity_at(const QuakeEvent& event, GeoPoint place) {
@@ -128,9 +129,9 @@ class ReachTest {
 // The shaking of one event that passed the test, added to `felt` when it is felt.
 void weigh_felt(const QuakeEvent& e, std::size_t index, GeoPoint place,
                 std::vector<ShakingAt>& felt) {
+    // The surface distance is kept, so the hypocentral one is made from it here.
     const double km = great_circle_km(place, {e.lat, e.lon});
-    const double depth = std::max(0.0, e.depth_km.value_or(DEPTH_UNKNOWN_KM));
-    const double intensity = expected_intensity(*e.mag, std::hypot(km, depth));
+    const double intensity = expected_intensity(*e.mag, std::hypot(km, depth_taken_km(e)));
     if (intensity_level(intensity) >= 2) felt.push_back({index, intensity, km});
 }
 
@@ -184,15 +185,6 @@ std::vector<ShakingAt> reaching(const std::vector<ShakingAt>& felt, int level) {
     for (const ShakingAt& s : felt)
         if (intensity_level(s.intensity) >= level) reached.push_back(s);
     return reached;
-}
-
-std::optional<ShakingAt> strongest_shaking(const std::vector<QuakeEvent>& events, GeoPoint place) {
-    return strongest_of(felt_at(events, place));
-}
-
-std::vector<ShakingAt> shaking_reaching(const std::vector<QuakeEvent>& events, GeoPoint place,
-                                        int level) {
-    return reaching(felt_at(events, place), level);
 }
 
 std::string agency_shaking_text(const QuakeEvent& e) {

@@ -18,6 +18,10 @@ inline constexpr double DEPTH_UNKNOWN_KM = 10.0;
 // magnitude, for an average site, kept within I and XII.
 double expected_intensity(double magnitude, double hypocentral_km);
 
+// The depth the equation takes for an event: the feed's (DEPTH_UNKNOWN_KM when it gives none),
+// and 0 for one above the surface (the feed allows small negative depths).
+double depth_taken_km(const QuakeEvent& event);
+
 // The straight-line distance from a place on the surface to the event's hypocentre: the
 // great-circle distance and the depth (DEPTH_UNKNOWN_KM when the feed gives none).
 double hypocentral_km(GeoPoint place, const QuakeEvent& event);
@@ -74,20 +78,12 @@ struct QuakeSurvey {
 };
 QuakeSurvey survey_quakes(const std::vector<QuakeEvent>& events, GeoPoint place);
 
-// The event whose shaking at the place is expected strongest; only events felt there (II or
-// more) are weighed.
-std::optional<ShakingAt> strongest_shaking(const std::vector<QuakeEvent>& events, GeoPoint place);
 // The Overview's line: "Strongest shaking at {label}: IV (light), M5.1 {place}, 80 km away", or
 // "Nothing in the feed is felt at {label}" when no event reaches II; from the events felt there.
 std::string strongest_shaking_line(const std::vector<QuakeEvent>& events,
                                    const std::vector<ShakingAt>& felt, const std::string& label);
 std::string strongest_shaking_line(const std::vector<QuakeEvent>& events, GeoPoint place,
                                    const std::string& label);
-
-// The events whose shaking at the place reaches `level` (2 or more) as it is shown, rounded to a
-// whole level, in the order of the list.
-std::vector<ShakingAt> shaking_reaching(const std::vector<QuakeEvent>& events, GeoPoint place,
-                                        int level);
 
 // The agency's own figures of the event's shaking, where the feed has them: "ShakeMap VII ·
 // 1,234 felt reports, up to VI"; empty when it has none.

@@ -126,7 +126,7 @@ TEST(StrongestShaking, TheSameAsWeighingEveryEvent) {
     }
     EXPECT_EQ(survey_quakes(events, here).strongest, strongest_event(events));
     EXPECT_EQ(survey_quakes(events, here).felt_here.size(), felt_at(events, here).size());
-    const std::optional<ShakingAt> found = strongest_shaking(events, here);
+    const std::optional<ShakingAt> found = strongest_of(felt_at(events, here));
     ASSERT_TRUE(found);
     EXPECT_EQ(found->index, expected->first);
     EXPECT_DOUBLE_EQ(found->intensity, expected->second);
@@ -188,7 +188,7 @@ TEST(ShakingReaching, EveryEventAtOrAboveTheLevelInFeedOrder) {
             if (intensity_level(*intensity_at(events[i], here)) >= level) expected.push_back(i);
         ASSERT_FALSE(expected.empty()) << level;
         std::vector<std::size_t> found;
-        for (const ShakingAt& s : shaking_reaching(events, here, level)) found.push_back(s.index);
+        for (const ShakingAt& s : reaching(felt_at(events, here), level)) found.push_back(s.index);
         EXPECT_EQ(found, expected) << level;
     }
 }
