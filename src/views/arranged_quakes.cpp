@@ -119,11 +119,12 @@ void ArrangedQuakes::sort(std::vector<std::size_t>& shown) const {
             // Most events of a feed are far from any one place and read I, the least: only those
             // above it are sorted, and the rest keep the feed's order after them, as a sort of
             // all would leave them (the ones without a magnitude last).
-            const auto above = std::ranges::stable_partition(
-                shown, [&key](std::size_t i) { return key[i] && *key[i] > 1.0; });
-            sort_by(std::span(shown.begin(), above.begin()), key, std::greater<>());
-            std::ranges::stable_partition(above,
-                                          [&key](std::size_t i) { return key[i].has_value(); });
+            const auto rest =
+                std::stable_partition(shown.begin(), shown.end(),
+                                      [&key](std::size_t i) { return key[i] && *key[i] > 1.0; });
+            sort_by(std::span(shown.begin(), rest), key, std::greater<>());
+            std::stable_partition(rest, shown.end(),
+                                  [&key](std::size_t i) { return key[i].has_value(); });
             return;
         }
     }
