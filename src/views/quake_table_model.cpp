@@ -31,14 +31,27 @@ const std::array<QuakeTableModel::Column, QuakeTableModel::COLUMNS>& QuakeTableM
 }
 
 void QuakeTableModel::set_events(const ShownEvents& shown) {
-    beginResetModel();
+    // Told as rows gone, added and changed rather than as a reset, which would make the view's
+    // header forget its columns and repaint, and with it everything behind it.
+    const int before = static_cast<int>(row_count_);
+    const int after = static_cast<int>(std::min<std::size_t>(shown.size(), MAX_ROWS));
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        row_count_ = static_cast<std::size_t>(after);
+        endRemoveRows();
+    }
     if (shown.result() != texts_for_) {
         texts_for_ = shown.result();
         texts_.clear();
     }
     rows_ = shown;
-    row_count_ = std::min<std::size_t>(shown.size(), MAX_ROWS);
-    endResetModel();
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        row_count_ = static_cast<std::size_t>(after);
+        endInsertRows();
+    }
+    if (const int kept = std::min(before, after); kept > 0)
+        emit dataChanged(index(0, 0), index(kept - 1, COLUMNS - 1));
 }
 
 const QuakeTableModel::RowTexts& QuakeTableModel::texts_of(std::size_t row) const {

@@ -248,6 +248,8 @@ bool QuakesTab::eventFilter(QObject* watched, QEvent* event) {
 
 void QuakesTab::show_events(const ArrangedQuakes& quakes) {
     model_->set_events(quakes.shown_events());
+    // The rows hold other events now: neither the selection nor the keyboard's row stays.
+    quake_tree_->selectionModel()->clear();
     showing_->setText(showing_text(quakes.shown().size(), quakes.all().size()));
     // Qt measures every row of a table that is not on screen, and only the rows in view of one
     // that is: a table out of sight is fitted once it is shown.

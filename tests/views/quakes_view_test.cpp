@@ -54,6 +54,16 @@ void click_up_arrow(StepField* field) {
     QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, up.center());
 }
 
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 int preview_alert_lines(const NimbrelApp* app) {
     return child<QPlainTextEdit>(app, "preview")->toPlainText().count("] ALERT: ");
 }
@@ -211,6 +221,31 @@ class QuakesViewTest : public QObject {
         QVERIFY(!tree->selectionModel()->hasSelection());
         QCOMPARE(label_text(app, "quake_details"), QString("Selection: none"));
         QVERIFY(app->quakes().selected() == nullptr);
+    }
+
+    // A new result of as many rows repaints the rows alone: the header and what lies behind it
+    // keep their pixels. The keyboard's row goes with the selection, as the rows are others.
+    void aNewResultRepaintsTheRowsNotTheHeader() {
+        AppHarness h;
+        NimbrelApp* app = open(h);
+        QVERIFY(app);
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{sample_quake(4.0, "A"), sample_quake(3.0)}}));
+        auto* tree = child<QTableView>(app, "quake_tree");
+        QCoreApplication::processEvents();  // the rows' own first paint
+
+        PaintCounter rows(tree->viewport());
+        PaintCounter header(tree->horizontalHeader()->viewport());
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{sample_quake(2.0, "B"), sample_quake(1.0)}}));
+        QTRY_VERIFY(rows.count > 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(header.count, 0);
+        QCOMPARE(cell(tree, 0, 3), QString("B"));
+
+        click_row(tree, 1);
+        QVERIFY(tree->currentIndex().isValid());
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{sample_quake(5.0, "C"), sample_quake(1.0)}}));
+        QVERIFY(!tree->currentIndex().isValid());
+        QVERIFY(!tree->selectionModel()->hasSelection());
     }
 
     // A long place with its flags: the details line wraps within the window, at every size,
