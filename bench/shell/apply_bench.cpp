@@ -64,11 +64,17 @@ std::vector<QuakeEvent> feed(std::int64_t which) {
 }
 
 // The result as the pump hands it over: made on a fetch worker, as the answer is read there, so
-// that its memory comes from the worker's heap and not the UI thread's.
-std::vector<QuakeEvent> from_worker(const std::vector<QuakeEvent>& events) {
-    std::vector<QuakeEvent> copy;
-    std::thread([&] { copy = events; }).join();
-    return copy;
+// that its memory comes from the worker's heap and not the UI thread's, with the survey for the
+// watched place that the worker makes.
+ResultMessage from_worker(const std::vector<QuakeEvent>& events) {
+    const Settings& s = window().settings().values();
+    ResultMessage message;
+    std::thread([&] {
+        const GeoPoint here{s.lat, s.lon};
+        message.survey = PlaceSurvey{here, survey_quakes(events, here)};
+        message.payload = events;
+    }).join();
+    return message;
 }
 
 void bring_forward(int tab) {
@@ -83,9 +89,9 @@ void apply_each_time(benchmark::State& state, const std::vector<QuakeEvent>& eve
     bring_forward(tab);
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<QuakeEvent> copy = from_worker(events);
+        ResultMessage result = from_worker(events);
         state.ResumeTiming();
-        bench::deliver(app, {std::move(copy)});
+        bench::deliver(app, std::move(result));
         flush();
     }
     state.counters["events"] = static_cast<double>(events.size());
@@ -231,9 +237,9 @@ void map_steps(benchmark::State& state) {
     int passes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<QuakeEvent> copy = from_worker(events);
+        ResultMessage result = from_worker(events);
         state.ResumeTiming();
-        bench::deliver(app, {std::move(copy)});
+        bench::deliver(app, std::move(result));
         do {
             QElapsedTimer pass;
             pass.start();

@@ -40,15 +40,17 @@ void Fetcher::fetch_weather(double lat, double lon, const std::string& location_
     out_q->put(std::move(message));
 }
 
-void Fetcher::fetch_quakes(QuakeFeed feed) const {
+void Fetcher::fetch_quakes(QuakeFeed feed, std::optional<GeoPoint> survey_at) const {
     const std::string name = quake_feed_name(feed);
     log("FETCH quakes feed=" + name);
     ResultMessage message;
     message.feed = name;
     try {
-        message.payload = quakes_from_feed(
+        std::vector<QuakeEvent> events = quakes_from_feed(
             fetch_json(endpoints_.quake_feeds_url + name + ".geojson", {}, endpoints_.http,
                        QUAKES_MAX_ANSWER_BYTES, QUAKES_MAX_ANSWER_VALUES));
+        if (survey_at) message.survey = PlaceSurvey{*survey_at, survey_quakes(events, *survey_at)};
+        message.payload = std::move(events);
     } catch (const std::exception& e) {
         message.payload = std::string("Quakes fetch failed: ") + e.what();
     }

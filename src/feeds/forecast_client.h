@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/weather/forecast.h"
 #include "foundation/json/json.h"
+#include "foundation/weather/forecast.h"
 
 namespace nimbrel {
 

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "foundation/quakes/shaking.h"
 #include "foundation/records.h"
 #include "foundation/warnings/official_warning.h"
 #include "foundation/weather/air_quality.h"
@@ -31,6 +32,9 @@ struct ResultMessage {
         payload;
     // The earthquake feed an earthquake result or failure came from; empty for the others.
     std::string feed{};
+    // An earthquake result's survey for the place the fetch was asked for, made on the worker
+    // that read the answer rather than on the UI thread.
+    std::optional<PlaceSurvey> survey{};
 };
 
 // Unbounded first-in first-out queue; putting never waits for the taker.

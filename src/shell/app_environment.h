@@ -9,9 +9,9 @@
 
 #include "desktop_opener.h"
 #include "feeds/fetcher.h"
+#include "foundation/log/log_store.h"
 #include "foundation/platform/autostart.h"
 #include "foundation/settings/config_store.h"
-#include "foundation/log/log_store.h"
 #include "foundation/text/values.h"
 #include "notifier.h"
 #include "widgets/dialogs.h"

@@ -110,15 +110,16 @@ void FeedScheduler::pump() {
     if (stopped_) return;
     // An answer counts as a fetch: the next one is due a whole interval after it.
     std::string feed;
+    std::optional<PlaceSurvey> survey;
     const auto handle = Overloaded{
         [this](const WeatherSnapshot& weather) {
             set_last_fetch(Feed::Weather, clock_());
             emit weather_arrived(weather);
         },
-        [this, &feed](std::vector<QuakeEvent>& quakes) {
+        [this, &feed, &survey](std::vector<QuakeEvent>& quakes) {
             set_last_fetch(Feed::Quakes, clock_());
             emit quakes_arrived(std::make_shared<const std::vector<QuakeEvent>>(std::move(quakes)),
-                                feed);
+                                feed, survey);
         },
         [this](const PlaceSearchResult& places) { emit places_found(places); },
         [this](const ForecastResult& forecast) {
@@ -137,6 +138,7 @@ void FeedScheduler::pump() {
     };
     while (auto message = queue_->try_pop()) {
         feed = std::move(message->feed);
+        survey = std::move(message->survey);
         std::visit(handle, message->payload);
     }
 }

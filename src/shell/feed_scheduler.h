@@ -74,9 +74,9 @@ class FeedScheduler : public QObject {
   signals:
     void weather_arrived(const WeatherSnapshot& snapshot);
     // `feed` names the feed the events came from; empty when not known. The result is handed
-    // on whole, not copied.
+    // on whole, not copied, with its survey when the worker made one.
     void quakes_arrived(const std::shared_ptr<const std::vector<QuakeEvent>>& events,
-                        const std::string& feed);
+                        const std::string& feed, const std::optional<nimbrel::PlaceSurvey>& survey);
     void places_found(const PlaceSearchResult& result);
     // A forecast or why there is none; never logged.
     void forecast_arrived(const nimbrel::ForecastResult& result);

@@ -172,8 +172,9 @@ class NimbrelApp : public QMainWindow {
     // --- earthquakes ---
     // A result of the feed chosen, or of one not known (empty); others are dropped.
     void _on_quakes_arrived(const std::shared_ptr<const std::vector<QuakeEvent>>& events,
-                            const std::string& feed);
-    void _apply_quakes(std::shared_ptr<const std::vector<QuakeEvent>> events);
+                            const std::string& feed, const std::optional<PlaceSurvey>& survey);
+    void _apply_quakes(std::shared_ptr<const std::vector<QuakeEvent>> events,
+                       const std::optional<PlaceSurvey>& survey);
     // The table and the map anew, after the result, the order or the filter changed.
     void _show_quakes();
     // The selected event, as an index into the whole result.

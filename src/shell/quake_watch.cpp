@@ -11,12 +11,13 @@ namespace nimbrel {
 
 QuakeWatch::QuakeWatch(QObject* parent) : QObject(parent) {}
 
-void QuakeWatch::set_result(Result events) {
+void QuakeWatch::set_result(Result events, const std::optional<PlaceSurvey>& survey) {
     // The result replaced is let go once every view has the new one: the month's feed takes a
     // millisecond or more to free, which need not be the UI thread's.
     std::shared_ptr<const void> replaced = arranged_.result();
     arranged_.set_events(std::move(events));
     survey_.reset();
+    if (survey && survey->place == arranged_.here()) survey_ = survey->survey;
     heard_ = true;
     const bool had_selection = drop_selection();
     emit result_changed();

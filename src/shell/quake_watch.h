@@ -36,8 +36,8 @@ class QuakeWatch : public QObject {
     bool heard() const { return heard_; }
 
     // A new result; nothing is selected afterwards. The one it replaces is let go off the UI
-    // thread.
-    void set_result(Result events);
+    // thread. Its survey, when made elsewhere for the place measured from, is taken as it is.
+    void set_result(Result events, const std::optional<PlaceSurvey>& survey = std::nullopt);
     // Each arranges what is shown anew when it changed; nothing is selected afterwards.
     void set_order(QuakeOrder order);
     void set_filter(QuakeFilter filter);

@@ -80,15 +80,17 @@ void NimbrelApp::connect_quakes() {
 }
 
 void NimbrelApp::_on_quakes_arrived(const std::shared_ptr<const std::vector<QuakeEvent>>& events,
-                                    const std::string& feed) {
+                                    const std::string& feed,
+                                    const std::optional<PlaceSurvey>& survey) {
     // The answer of a feed chosen before the one now: the newer choice's answer is on its way.
     if (!feed.empty() && feed != quake_feed_name(settings_->values().quake_feed)) return;
-    _apply_quakes(events);
+    _apply_quakes(events, survey);
 }
 
-void NimbrelApp::_apply_quakes(std::shared_ptr<const std::vector<QuakeEvent>> events) {
+void NimbrelApp::_apply_quakes(std::shared_ptr<const std::vector<QuakeEvent>> events,
+                               const std::optional<PlaceSurvey>& survey) {
     log("OK quakes count=" + std::to_string(events->size()));
-    quakes_->set_result(std::move(events));
+    quakes_->set_result(std::move(events), survey);
 }
 
 void NimbrelApp::_show_quakes() {

@@ -192,6 +192,28 @@ TEST_F(FetcherTest, QuakesSuccessPostsTheSortedEvents) {
     EXPECT_EQ(server.request_lines().at(0), "GET /feed/all_day.geojson HTTP/1.1");
 }
 
+// Asked for a place, the worker surveys the events for it, as the UI thread would; a failure
+// carries no survey.
+TEST_F(FetcherTest, QuakesSurveyedForThePlaceAskedFor) {
+    const GeoPoint place{19.4, -155.3};  // beside the day's Hawaiian events
+    make_fetcher().fetch_quakes(DEFAULT_QUAKE_FEED, place);
+    ResultMessage m = only_message();
+    ASSERT_TRUE(m.survey.has_value());
+    EXPECT_EQ(m.survey->place, place);
+    const QuakeSurvey expected = survey_quakes(std::get<std::vector<QuakeEvent>>(m.payload), place);
+    EXPECT_EQ(m.survey->survey.strongest, expected.strongest);
+    ASSERT_EQ(m.survey->survey.felt_here.size(), expected.felt_here.size());
+    EXPECT_FALSE(expected.felt_here.empty());
+    EXPECT_EQ(m.survey->survey.felt_here.front().index, expected.felt_here.front().index);
+
+    make_fetcher().fetch_quakes();
+    EXPECT_FALSE(only_message().survey.has_value());
+    make_fetcher("/v1/forecast", "/nowhere/").fetch_quakes(DEFAULT_QUAKE_FEED, place);
+    ResultMessage failed = only_message();
+    EXPECT_FALSE(error_of(failed).empty());
+    EXPECT_FALSE(failed.survey.has_value());
+}
+
 // Another feed is another file of the folder; the line and the result name it, also when the
 // fetch fails.
 TEST_F(FetcherTest, ChosenFeedIsAskedForAndNamed) {

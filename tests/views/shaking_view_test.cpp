@@ -91,6 +91,33 @@ class ShakingViewTest : public QObject {
             label_text(app, "ov_quakes").startsWith("Earthquakes: 3 events (latest: M6.5 @ Far"));
     }
 
+    // A result carrying the survey its worker made is read by that survey when it was made for
+    // the watched place, and surveyed anew when it was made for another (a place applied while
+    // the fetch was under way).
+    void aSurveyMadeOnTheWorkerHoldsForItsPlaceOnly() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        QVERIFY(h.settle());
+        const std::vector<QuakeEvent> events{sample_quake(4.0, "Small"),
+                                             sample_quake(5.0, "Larger")};
+        // Not what the events give (the larger one is IV): the line shows which survey was read.
+        const QuakeSurvey told{0, {ShakingAt{0, 2.4, 41.0}}};
+        const Settings& s = app->settings().values();
+        ResultMessage here{events};
+        here.survey = PlaceSurvey{{s.lat, s.lon}, told};
+        QVERIFY(h.deliver(std::move(here)));
+        QCOMPARE(
+            label_text(app, "ov_shaking"),
+            QString("Strongest shaking at SF Bay (Default): II (weak), M4.0 Small, 41 km away"));
+
+        ResultMessage elsewhere{events};
+        elsewhere.survey = PlaceSurvey{{52.52, 13.405}, told};
+        QVERIFY(h.deliver(std::move(elsewhere)));
+        QCOMPARE(
+            label_text(app, "ov_shaking"),
+            QString("Strongest shaking at SF Bay (Default): IV (light), M5.0 Larger, 41 km away"));
+    }
+
     // The shaking alert: one notification per event at the level (IV unless changed), none below
     // it, none again after a restart; another level or place starts afresh. The Overview shows
     // it on a line of its own and the ALERTS line stays as it was.

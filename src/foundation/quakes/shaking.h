@@ -77,6 +77,11 @@ struct QuakeSurvey {
     std::vector<ShakingAt> felt_here;      // as felt_at
 };
 QuakeSurvey survey_quakes(const std::vector<QuakeEvent>& events, GeoPoint place);
+// A survey and the place it was made for.
+struct PlaceSurvey {
+    GeoPoint place;
+    QuakeSurvey survey;
+};
 
 // The Overview's line: "Strongest shaking at {label}: IV (light), M5.1 {place}, 80 km away", or
 // "Nothing in the feed is felt at {label}" when no event reaches II; from the events felt there.
