@@ -40,6 +40,19 @@ void Fetcher::fetch_weather(double lat, double lon, const std::string& location_
     out_q->put(std::move(message));
 }
 
+void Fetcher::fetch_places_weather(std::vector<SavedPlace> places) const {
+    PlacesWeatherResult result{std::move(places), {}, {}};
+    try {
+        result.readings =
+            weathers_from_answer(fetch_json(endpoints_.weather_url, weather_query(result.places),
+                                            endpoints_.http, WEATHER_MAX_ANSWER_BYTES),
+                                 result.places, utc_now());
+    } catch (const std::exception& e) {
+        result.error = e.what();
+    }
+    out_q->put({std::move(result)});
+}
+
 void Fetcher::fetch_quakes(QuakeFeed feed, std::optional<GeoPoint> survey_at) const {
     const std::string name = quake_feed_name(feed);
     log("FETCH quakes feed=" + name);

@@ -65,6 +65,9 @@ class Fetcher {
     void fetch_warnings(double lat, double lon, std::atomic<Coverage>& coverage) const;
     // Asks for the air and the sun at the place; posts an AirResult and logs nothing.
     void fetch_air(double lat, double lon) const;
+    // Asks for the current weather of the places beside the watched one, all in one request;
+    // posts a PlacesWeatherResult and logs nothing.
+    void fetch_places_weather(std::vector<SavedPlace> places) const;
 
     const std::shared_ptr<ResultQueue> out_q;
     const LogFn log;

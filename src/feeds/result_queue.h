@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "foundation/places/places.h"
 #include "foundation/quakes/shaking.h"
 #include "foundation/records.h"
 #include "foundation/warnings/official_warning.h"
@@ -28,7 +29,7 @@ struct PlaceSearchResult {
 // search's matches, a forecast, the official warnings or the air.
 struct ResultMessage {
     std::variant<WeatherSnapshot, std::vector<QuakeEvent>, std::string, PlaceSearchResult,
-                 ForecastResult, WarningsResult, AirResult>
+                 ForecastResult, WarningsResult, AirResult, PlacesWeatherResult>
         payload;
     // The earthquake feed an earthquake result or failure came from; empty for the others.
     std::string feed{};

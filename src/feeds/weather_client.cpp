@@ -25,6 +25,37 @@ QueryParams weather_query(double lat, double lon) {
             {"timezone", "UTC"}};
 }
 
+QueryParams weather_query(const std::vector<SavedPlace>& places) {
+    std::string lats, lons;
+    for (const SavedPlace& p : places) {
+        lats += (lats.empty() ? "" : ",") + plain_text(p.lat);
+        lons += (lons.empty() ? "" : ",") + plain_text(p.lon);
+    }
+    return {
+        {"latitude", lats}, {"longitude", lons}, {"current_weather", "true"}, {"timezone", "UTC"}};
+}
+
+std::vector<WeatherSnapshot> weathers_from_answer(Json answer,
+                                                  const std::vector<SavedPlace>& places,
+                                                  TimePoint fetched_at) {
+    JsonArray answers;
+    if (places.size() == 1 && answer.is_object())
+        answers.push_back(std::move(answer));
+    else if (answer.is_array())
+        answers = std::move(answer.as_array());
+    else
+        throw WeatherAnswerError("the answer is not a list");
+    if (answers.size() != places.size())
+        throw WeatherAnswerError("the answer holds " + std::to_string(answers.size()) +
+                                 " places, not " + std::to_string(places.size()));
+    std::vector<WeatherSnapshot> readings;
+    readings.reserve(places.size());
+    for (std::size_t i = 0; i < places.size(); ++i)
+        readings.push_back(weather_from_answer(std::move(answers[i]), places[i].label,
+                                               places[i].lat, places[i].lon, fetched_at));
+    return readings;
+}
+
 std::optional<std::int64_t> digits_only_whole(const Json* value) {
     if (value == nullptr) return std::nullopt;
     std::string text;

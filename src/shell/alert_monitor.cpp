@@ -16,13 +16,19 @@ AlertMonitor::AlertMonitor(const QuakeWatch& quakes, const PlaceWeather& weather
     connect(&settings, &SettingsModel::alert_rules_applied, this, &AlertMonitor::evaluate);
 }
 
+void AlertMonitor::rewrite_text() {
+    const Settings& s = settings_.values();
+    text_ = alert_text(state_, quakes_.all(), s.mag_alert_threshold, s.location_label,
+                       units_of(s).distance);
+}
+
 void AlertMonitor::evaluate() {
     const Settings& s = settings_.values();
     weighed_at_ = {s.lat, s.lon};
     state_ = evaluate_alerts(quakes_.all(), weather_.reading(), s.mag_alert_threshold,
                              {s.lat, s.lon}, {s.nearby_radius_km, s.nearby_min_mag},
                              static_cast<int>(s.shaking_alert_level), &quakes_.survey());
-    text_ = alert_text(state_, quakes_.all(), s.mag_alert_threshold, s.location_label);
+    rewrite_text();
     emit evaluated(state_, text_);
 }
 

@@ -25,6 +25,9 @@ class AlertMonitor : public QObject {
 
     // Weighs the rules against the inputs as they now are and publishes the outcome.
     void evaluate();
+    // Writes the alerts' text anew from the state as weighed (a unit changed), telling nobody:
+    // nothing was weighed, so nothing is told or logged again.
+    void rewrite_text();
 
     const AlertState& state() const { return state_; }
     // The watched place the rules were last weighed for: until they are weighed again, what the

@@ -73,12 +73,14 @@ void AlertNotifications::update(const AlertState& state, const std::vector<Quake
             const double km =
                 nearby ? state.nearby->distance_km : great_circle_km(here, {e.lat, e.lon});
             if (nearby) {
-                n.summary = qtext(nearby_headline(e, km, settings.location_label));
+                n.summary = qtext(
+                    nearby_headline(e, km, settings.location_label, units_of(settings).distance));
                 n.body = qtext(e.place + "\n" + when_and_depth(e));
             } else {
                 n.summary = qtext("Quake Alert: M" + fixed(*e.mag, 1) + " " + e.place);
                 n.body =
-                    qtext(when_and_depth(e) + ", " + distance_from(km, settings.location_label));
+                    qtext(when_and_depth(e) + ", " +
+                          distance_from(km, settings.location_label, units_of(settings).distance));
             }
             if (const std::string flags = quake_flags_text(e); !flags.empty())
                 n.body += qtext("\n" + flags);
@@ -97,7 +99,7 @@ DesktopNotification AlertNotifications::shaking_notification(const std::vector<Q
     DesktopNotification n{
         AlertKind::Shaking, qtext(shaking_alert_headline(news.intensity, settings.location_label)),
         qtext("M" + one_decimal_or_dashes(e.mag) + " " + e.place + "\n" + when_and_depth(e) + ", " +
-              distance_from(news.km, settings.location_label)),
+              distance_from(news.km, settings.location_label, units_of(settings).distance)),
         // Strong shaking and more (VI) asks to stay on screen, and so for the warning sound.
         intensity_level(news.intensity) >= CRITICAL_SHAKING_LEVEL, settings.notification_sound};
     told_events_[static_cast<std::size_t>(AlertKind::Shaking)] = e;

@@ -39,6 +39,10 @@ constexpr std::array<FeedTraits, FEED_COUNT> FEEDS = {{
      [] {
          return ResultMessage{AirResult{NAN, NAN, std::nullopt, NO_THREAD}};
      }},
+    {"PlacesWeather", 5,
+     [] {
+         return ResultMessage{PlacesWeatherResult{{}, {}, NO_THREAD}};
+     }},
 }};
 static_assert(std::ranges::all_of(FEEDS, [](const FeedTraits& f) { return f.name != nullptr; }),
               "every feed has its entry in the table");
@@ -133,6 +137,10 @@ void FeedScheduler::pump() {
         [this](const AirResult& air) {
             set_last_fetch(Feed::Air, clock_());
             emit air_arrived(air);
+        },
+        [this](const PlacesWeatherResult& places) {
+            set_last_fetch(Feed::PlacesWeather, clock_());
+            emit places_weather_arrived(places);
         },
         [this](const std::string& error) { emit fetch_failed(error); },
     };

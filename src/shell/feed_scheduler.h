@@ -30,9 +30,10 @@ inline constexpr int REFRESH_CHECK_MS = 750;
 // The feeds fetched on a schedule. A new feed is an entry here, one in the table of feeds in
 // feed_scheduler.cpp (its name, the floor on its interval and what is handed on when no thread
 // starts for it) and, for a new kind of result, a payload with its signal.
-enum class Feed { Weather, Quakes, Forecast, Warnings, Air };
-inline constexpr std::size_t FEED_COUNT = 5;
-static_assert(static_cast<std::size_t>(Feed::Air) + 1 == FEED_COUNT);
+// PlacesWeather is the current weather of the places beside the watched one, in one request.
+enum class Feed { Weather, Quakes, Forecast, Warnings, Air, PlacesWeather };
+inline constexpr std::size_t FEED_COUNT = 6;
+static_assert(static_cast<std::size_t>(Feed::PlacesWeather) + 1 == FEED_COUNT);
 
 // Runs each feed's fetch on a worker thread when its interval has passed or when asked, takes
 // the workers' results off the queue on the UI thread and hands each kind to its own signal.
@@ -85,6 +86,9 @@ class FeedScheduler : public QObject {
     void warnings_arrived(const nimbrel::WarningsResult& result);
     // The air and the sun at the place, or why they are not known; never logged.
     void air_arrived(const nimbrel::AirResult& result);
+    // The current weather of the places beside the watched one, or why it is not known; never
+    // logged.
+    void places_weather_arrived(const nimbrel::PlacesWeatherResult& result);
     // A fetch failed; the text says which and why.
     void fetch_failed(const std::string& error);
 

@@ -17,13 +17,15 @@ void NimbrelApp::_show_forecast() {
     forecast_hour_ = std::chrono::floor<std::chrono::hours>(now);
     const std::optional<Forecast>& forecast = weather_->forecast();
     const Settings& s = settings_->values();
+    const Units units = units_of(s);
     std::string warning;
     if (forecast && s.warn_wind_ahead)
         if (const std::optional<WindAhead> wind = wind_ahead(*forecast, now))
-            warning = wind_ahead_text(*forecast, *wind);
+            warning = wind_ahead_text(*forecast, *wind, units);
+    tab_weather_->set_units(units);
     tab_weather_->show_forecast(forecast, weather_->forecast_failure(), warning, now);
     tab_overview_->show_outlook(
-        forecast ? outlook_line(*forecast, now) : std::string("Next 24 h: --"), warning);
+        forecast ? outlook_line(*forecast, now, units) : std::string("Next 24 h: --"), warning);
     // While a place's forecast is still awaited (after Apply Location), a spell told stays told:
     // the same place applied again does not tell it twice.
     if (forecast || !s.warn_wind_ahead) notifications_->update_wind_ahead(warning, s);

@@ -10,6 +10,7 @@
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 #include "notifier.h"
+#include "other_places.h"
 #include "place_search.h"
 #include "place_weather.h"
 #include "quake_watch.h"
@@ -43,6 +44,7 @@ NimbrelApp::NimbrelApp(AppEnvironment env) : env_(std::move(env)) {
         std::move(fetcher), std::move(queue), [this] { return clock_seconds(); }, this);
     const Settings& s = settings_->values();
     weather_ = new PlaceWeather({s.lat, s.lon}, this);
+    others_ = new OtherPlaces(this);
     quakes_ = new QuakeWatch(this);
     quakes_->set_here({s.lat, s.lon});
     place_search_ = new PlaceSearch(*feeds_, this);
@@ -86,6 +88,7 @@ void NimbrelApp::connect_owners() {
     connect_alerts();
     connect_settings();
     connect_tray();
+    connect_places();
 }
 
 void NimbrelApp::log(const std::string& message) {
@@ -110,6 +113,15 @@ void NimbrelApp::schedule_feeds() {
                     [lat = s.lat, lon = s.lon](const Fetcher& f) { f.fetch_air(lat, lon); });
     feeds_->set_interval(Feed::Warnings, WARNINGS_REFRESH_SEC);
     feeds_->set_interval(Feed::Air, AIR_REFRESH_SEC);
+    // The places beside the watched one: their current weather in one request, on the
+    // weather's schedule; none listed, nothing asked.
+    if (settings_->places().empty())
+        feeds_->set_job(Feed::PlacesWeather, nullptr);
+    else
+        feeds_->set_job(Feed::PlacesWeather, [places = settings_->places()](const Fetcher& f) {
+            f.fetch_places_weather(places);
+        });
+    feeds_->set_interval(Feed::PlacesWeather, s.refresh_weather_sec);
 }
 
 void NimbrelApp::_process_queue() {
@@ -186,7 +198,7 @@ void NimbrelApp::_bring_forward() {
 void NimbrelApp::_trigger_fetch_weather() {
     feeds_->fetch(Feed::Weather);
     // The forecast, the warnings and the air come along; their intervals count from here.
-    for (Feed along : {Feed::Forecast, Feed::Warnings, Feed::Air}) {
+    for (Feed along : {Feed::Forecast, Feed::Warnings, Feed::Air, Feed::PlacesWeather}) {
         feeds_->set_last_fetch(along, clock_seconds());
         feeds_->fetch(along);
     }

@@ -30,6 +30,7 @@ class LogsTab;
 class MapTab;
 class OverviewTab;
 class PlaceSearch;
+class OtherPlaces;
 class PlaceWeather;
 class QuakeWatch;
 class QuakesTab;
@@ -121,6 +122,7 @@ class NimbrelApp : public QMainWindow {
     void connect_alerts();
     void connect_settings();
     void connect_tray();
+    void connect_places();
 
     // --- the schedule: the queue pump, the refresh check and the clock, each on its timer ---
     void _process_queue();
@@ -185,6 +187,13 @@ class NimbrelApp : public QMainWindow {
     void show_quake_selection();
     // The Overview's line of the strongest shaking expected at the place.
     void _show_shaking_here();
+    // The units of the figures beyond the weather's own lines changed.
+    void _show_units();
+    // The Overview's Places card from the readings of every place.
+    void _show_places();
+    // The Places card's buttons on the Settings tab.
+    void _add_place();
+    void _watch_place(int row);
     void _copy_selected_quake_url();
     void _open_selected_quake_page();
     // Hands the event's page to the browser, if it is on the agency's site.
@@ -236,6 +245,7 @@ class NimbrelApp : public QMainWindow {
     SettingsModel* settings_ = nullptr;
     FeedScheduler* feeds_ = nullptr;
     PlaceWeather* weather_ = nullptr;
+    OtherPlaces* others_ = nullptr;
     QuakeWatch* quakes_ = nullptr;
     PlaceSearch* place_search_ = nullptr;
     AlertMonitor* monitor_ = nullptr;

@@ -128,8 +128,8 @@ void NimbrelApp::show_quake_selection() {
 void NimbrelApp::_show_shaking_here() {
     if (!quakes_->heard()) return;
     const Settings& s = settings_->values();
-    tab_overview_->show_shaking(
-        strongest_shaking_line(quakes_->all(), quakes_->felt_here(), s.location_label));
+    tab_overview_->show_shaking(strongest_shaking_line(quakes_->all(), quakes_->felt_here(),
+                                                       s.location_label, units_of(s).distance));
 }
 
 void NimbrelApp::_copy_selected_quake_url() {

@@ -10,7 +10,8 @@ SettingsModel::SettingsModel(std::filesystem::path config_path, SaveQueue& saves
       path_(std::move(config_path)),
       saves_(saves),
       cfg_(load_config(path_)),
-      settings_(load_settings(cfg_)) {}
+      settings_(load_settings(cfg_)),
+      places_(load_places(cfg_, settings_.location_label)) {}
 
 void SettingsModel::save(bool place_only) {
     if (place_only)
@@ -68,6 +69,9 @@ void SettingsModel::set_choice(std::string Settings::*field, std::string value) 
     settings_.*field = std::move(value);
     save(false);
     if (field == &Settings::warnings_notify_from) emit warning_options_changed();
+    for (auto unit : {&Settings::temperature_unit, &Settings::wind_unit,
+                      &Settings::precipitation_unit, &Settings::distance_unit})
+        if (field == unit) emit units_changed();
 }
 
 void SettingsModel::set_shaking_level(std::int64_t level) {
@@ -78,6 +82,47 @@ void SettingsModel::set_shaking_level(std::int64_t level) {
 
 void SettingsModel::persist() {
     save(false);
+}
+
+bool SettingsModel::add_place(SavedPlace place) {
+    if (places_.size() >= MAX_OTHER_PLACES) return false;
+    std::vector<std::string> taken = {settings_.location_label};
+    for (const SavedPlace& p : places_) taken.push_back(p.label);
+    place.label = unique_label(place.label, taken);
+    places_.push_back(std::move(place));
+    save_places(false);
+    return true;
+}
+
+void SettingsModel::remove_place(std::size_t index) {
+    if (index >= places_.size()) return;
+    places_.erase(places_.begin() + static_cast<std::ptrdiff_t>(index));
+    save_places(false);
+}
+
+void SettingsModel::move_place(std::size_t index, int step) {
+    const auto to = static_cast<std::ptrdiff_t>(index) + step;
+    if (index >= places_.size() || to < 0 || to >= static_cast<std::ptrdiff_t>(places_.size()))
+        return;
+    std::swap(places_[index], places_[static_cast<std::size_t>(to)]);
+    save_places(false);
+}
+
+void SettingsModel::watch_place(std::size_t index) {
+    if (index >= places_.size()) return;
+    SavedPlace chosen = std::move(places_[index]);
+    places_[index] = {settings_.location_label, settings_.lat, settings_.lon};
+    settings_.location_label = std::move(chosen.label);
+    settings_.lat = chosen.lat;
+    settings_.lon = chosen.lon;
+    save_places(true);
+    emit location_changed();
+}
+
+void SettingsModel::save_places(bool with_location) {
+    store_places(places_, cfg_);
+    save(with_location);
+    emit places_changed();
 }
 
 }  // namespace nimbrel

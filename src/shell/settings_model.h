@@ -6,6 +6,7 @@
 
 #include "foundation/files/save_queue.h"
 #include "foundation/json/json.h"
+#include "foundation/places/places.h"
 #include "foundation/settings/settings.h"
 
 namespace nimbrel {
@@ -40,6 +41,17 @@ class SettingsModel : public QObject {
     // Writes every setting (the close hook).
     void persist();
 
+    // The places beside the watched one, in the user's order.
+    const std::vector<SavedPlace>& places() const { return places_; }
+    // Adds a place at the end, its label made unique among all places (the watched one too);
+    // false when the list is full.
+    bool add_place(SavedPlace place);
+    void remove_place(std::size_t index);
+    // Moves a place one step up (-1) or down (+1); a step past either end does nothing.
+    void move_place(std::size_t index, int step);
+    // The place becomes the watched one and the one watched before takes its place in the list.
+    void watch_place(std::size_t index);
+
   signals:
     void location_changed();
     // After every "Apply Settings", whether or not a value changed.
@@ -54,16 +66,23 @@ class SettingsModel : public QObject {
     // What is told of the official warnings and the air changed: the level warnings are told
     // from, or whether the air's warning is given.
     void warning_options_changed();
+    // A unit the figures beyond the weather's own lines are shown in.
+    void units_changed();
+    // The list of places beside the watched one changed (added, removed, moved, swapped).
+    void places_changed();
 
   private:
     // The one path by which the file is written: the settings (or the place alone) into the
     // configuration, then the whole configuration saved.
     void save(bool place_only);
+    // The list into the configuration, then saved as above (the place alone, or everything).
+    void save_places(bool place_only);
 
     std::filesystem::path path_;
     SaveQueue& saves_;
     JsonObject cfg_;
     Settings settings_;
+    std::vector<SavedPlace> places_;
 };
 
 }  // namespace nimbrel

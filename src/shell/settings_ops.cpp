@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "alert_monitor.h"
 #include "foundation/platform/autostart.h"
 #include "foundation/settings/config_store.h"
 #include "foundation/settings/settings.h"
@@ -13,6 +14,7 @@
 #include "views/map_tab.h"
 #include "views/overview_tab.h"
 #include "views/settings_tab.h"
+#include "views/weather_tab.h"
 #include "widgets/qt_text.h"
 #include "widgets/step_field.h"
 
@@ -88,8 +90,24 @@ void NimbrelApp::connect_settings() {
         show_quake_selection();
         tab_settings_->show_place_label(qtext(s.location_label));
     });
+    connect(settings_, &SettingsModel::units_changed, this, &NimbrelApp::_show_units);
     const Settings& s = settings_->values();
     tab_map_->show_location({s.lat, s.lon}, qtext(s.location_label));
+    tab_map_->show_distance_unit(units_of(s).distance);
+    tab_weather_->set_units(units_of(s));
+}
+
+void NimbrelApp::_show_units() {
+    // Every figure beyond the weather's own lines is shown anew, the nearby alert's distance
+    // too; the alerts are not weighed again, so nothing is told or added to the preview.
+    const Settings& s = settings_->values();
+    monitor_->rewrite_text();
+    tab_overview_->show_alerts(qtext(monitor_->text()));
+    tab_map_->show_distance_unit(units_of(s).distance);
+    _show_forecast();
+    _show_shaking_here();
+    tab_overview_->show_shaking_alert(_shaking_alert_line());
+    _update_tray();
 }
 
 void NimbrelApp::_apply_location() {

@@ -39,9 +39,10 @@ void NimbrelApp::connect_tray() {
 void NimbrelApp::_update_tray() {
     const std::string& alerts = monitor_->text();
     const Settings& s = settings_->values();
+    const Units units = units_of(s);
     std::string tooltip = tray_status_text(
         s.location_label, weather_->reading(), quakes_->heard() ? &quakes_->all() : nullptr, alerts,
-        quakes_->heard() ? &quakes_->survey().strongest : nullptr);
+        quakes_->heard() ? &quakes_->survey().strongest : nullptr, units);
     // The official warnings are named; one at or above the level told of marks the icon too.
     if (!warnings_in_force_.empty()) tooltip += "\nWarnings: " + warnings_line(warnings_in_force_);
     const Severity level = notify_level(s.warnings_notify_from);
@@ -53,7 +54,7 @@ void NimbrelApp::_update_tray() {
     if (quakes_->heard())
         tooltip += "\n" + (shaking_alert.empty()
                                ? strongest_shaking_line(quakes_->all(), quakes_->felt_here(),
-                                                        s.location_label)
+                                                        s.location_label, units.distance)
                                : shaking_alert);
     std::string alert_line = tray_alert_line(alerts);
     if (alerts.empty() && !shaking_alert.empty())
@@ -68,7 +69,8 @@ std::string NimbrelApp::_shaking_alert_line() const {
     const Settings& s = settings_->values();
     // Weighed for another place: the next evaluation, which a new place's fetch brings, tells.
     if (!(monitor_->weighed_at() == GeoPoint{s.lat, s.lon})) return {};
-    return shaking_alert_line(monitor_->state(), quakes_->all(), s.location_label);
+    return shaking_alert_line(monitor_->state(), quakes_->all(), s.location_label,
+                              units_of(s).distance);
 }
 
 void NimbrelApp::_toggle_window() {

@@ -57,6 +57,11 @@ void MapTab::show_threshold(double magnitude) {
     map_->set_threshold(magnitude);
 }
 
+void MapTab::show_distance_unit(DistanceUnit unit) {
+    map_->set_distance_unit(unit);
+    select_event(map_->selected());
+}
+
 void MapTab::select_event(std::optional<std::size_t> index) {
     map_->set_selected(index);
     index = map_->selected();
@@ -67,7 +72,8 @@ void MapTab::select_event(std::optional<std::size_t> index) {
     const QuakeEvent& e = map_->events()[*index];
     const double km = great_circle_km(map_->location(), {e.lat, e.lon});
     const std::string label = map_->label().toStdString();
-    std::string details = quake_selection_text(e) + " | " + distance_from(km, label);
+    std::string details =
+        quake_selection_text(e) + " | " + distance_from(km, label, map_->distance_unit());
     if (const std::string shaking = shaking_details_text(e, map_->location(), label);
         !shaking.empty())
         details += " | " + shaking;

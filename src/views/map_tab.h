@@ -27,6 +27,8 @@ class MapTab : public QFrame {
     void show_events(const ArrangedQuakes& quakes);
     void show_location(GeoPoint where, const QString& label);
     void show_threshold(double magnitude);
+    // The unit of the rings and the distances; the selection's line follows.
+    void show_distance_unit(DistanceUnit unit);
     // The official warnings' areas, under the events.
     void show_warning_areas(std::vector<WarningArea> areas);
     // Highlights one event (an index into the events shown) and describes it under the map;

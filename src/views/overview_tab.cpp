@@ -10,6 +10,7 @@
 #include "foundation/quakes/quake_text.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
+#include "places_card.h"
 #include "weather_text.h"
 #include "widgets/card.h"
 #include "widgets/console_text_view.h"
@@ -99,8 +100,16 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
     lines->addWidget(ov_air_ahead_, 0, Qt::AlignLeft);
     lines->addStretch(1);
 
-    auto [clock, clock_body] = make_card(this, "Operations Clock");
-    grid->addWidget(clock, 0, 1);
+    // The clock, with the places beside the watched one under it while there are any.
+    auto* side = new QFrame(this);
+    set_style_name(side, "TFrame");
+    auto* side_column = fill_with<QVBoxLayout>(side, 16);
+    grid->addWidget(side, 0, 1);
+    auto [clock, clock_body] = make_card(side, "Operations Clock");
+    side_column->addWidget(clock, 1);
+    places_ = new PlacesCard(side);
+    places_->hide();
+    side_column->addWidget(places_);
     auto* clock_lines = fill_with<QVBoxLayout>(clock_body, 8);
     clock_utc_ = make_label("UTC: --", clock_body, "Card.TLabel", "clock_utc");
     clock_uptime_ = make_label("Uptime: --", clock_body, "Card.TLabel", "clock_uptime");

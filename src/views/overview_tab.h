@@ -12,6 +12,7 @@ class QPlainTextEdit;
 namespace nimbrel {
 
 class ConsoleTextView;
+class PlacesCard;
 class WrappingLabel;
 
 // The first tab: the situation summary, the operations clock and the live feed preview.
@@ -43,6 +44,9 @@ class OverviewTab : public QFrame {
     // Replaces the whole preview and shows its first line.
     void replace_preview(const QString& text);
 
+    // The Places card, shown while places stand beside the watched one.
+    PlacesCard* places_card() const { return places_; }
+
   private:
     QLabel* ov_loc_;
     QLabel* ov_weather_;
@@ -57,6 +61,7 @@ class OverviewTab : public QFrame {
     const char* warnings_color_ = nullptr;
     QLabel* ov_air_;
     QLabel* ov_air_ahead_;
+    PlacesCard* places_ = nullptr;
     QLabel* clock_utc_;
     QLabel* clock_uptime_;
     ConsoleTextView* preview_;

@@ -7,9 +7,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <functional>
+#include <span>
 
 #include "foundation/alerts/alert_rules.h"
 #include "foundation/quakes/shaking.h"
@@ -19,6 +22,7 @@
 #include "widgets/controls.h"
 #include "widgets/qt_text.h"
 #include "widgets/step_field.h"
+#include "widgets/style_sheet.h"
 #include "widgets/theme.h"
 
 namespace nimbrel {
@@ -44,10 +48,9 @@ SettingsTab::SettingsTab(const Settings& settings, const SettingsPlaces& places,
         int row, column, row_span, column_span;
     };
     const CardEntry cards[] = {
-        {&SettingsTab::location_card, 0, 0, 1, 1},
-        {&SettingsTab::refresh_card, 0, 1, 1, 1},
-        {&SettingsTab::files_card, 1, 0, 1, 2},
-        {&SettingsTab::warnings_card, 2, 0, 1, 2},
+        {&SettingsTab::location_card, 0, 0, 1, 1}, {&SettingsTab::places_card, 1, 0, 1, 1},
+        {&SettingsTab::refresh_card, 0, 1, 2, 1},  {&SettingsTab::files_card, 2, 0, 1, 2},
+        {&SettingsTab::warnings_card, 3, 0, 1, 1}, {&SettingsTab::units_card, 3, 1, 1, 1},
     };
     int rows = 0;
     for (const CardEntry& card : cards) {
@@ -239,6 +242,144 @@ QFrame* SettingsTab::warnings_card(const Settings& settings, const SettingsPlace
     column->addWidget(air, 0, Qt::AlignLeft);
     column->addStretch(1);
     return card;
+}
+
+namespace {
+
+// A drop-down of one kind of unit: each offered by its words, known by its stored name.
+template <typename Unit>
+QComboBox* unit_choice(std::span<const UnitChoice<Unit>> units, const std::string& stored,
+                       QWidget* parent, const char* name, const QString& caption) {
+    auto* choice = make_choice({}, parent, name, caption);
+    for (const UnitChoice<Unit>& unit : units)
+        choice->addItem(qtext(unit.shown), qtext(unit.stored));
+    // A stored name of no unit shows, and counts as, the default (the first).
+    choice->setCurrentIndex(std::max(0, choice->findData(qtext(stored))));
+    return choice;
+}
+
+}  // namespace
+
+QFrame* SettingsTab::units_card(const Settings& settings, const SettingsPlaces&) {
+    auto [card, body] = make_card(this, "Units");
+    auto* grid = fill_with<QGridLayout>(body);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(6);
+    struct UnitRow {
+        const char* key;
+        const char* caption;
+        const char* name;
+        QComboBox* choice;
+    };
+    const UnitRow rows[] = {
+        {"temperature_unit", "Temperature", "unit_temperature_var",
+         unit_choice(temperature_units(), settings.temperature_unit, body, "unit_temperature_var",
+                     "Temperature unit")},
+        {"wind_unit", "Wind", "unit_wind_var",
+         unit_choice(wind_units(), settings.wind_unit, body, "unit_wind_var", "Wind unit")},
+        {"precipitation_unit", "Precipitation", "unit_precipitation_var",
+         unit_choice(precipitation_units(), settings.precipitation_unit, body,
+                     "unit_precipitation_var", "Precipitation unit")},
+        {"distance_unit", "Distance", "unit_distance_var",
+         unit_choice(distance_units(), settings.distance_unit, body, "unit_distance_var",
+                     "Distance unit")},
+    };
+    int row = 0;
+    for (const UnitRow& entry : rows) {
+        grid->addWidget(make_label(entry.caption, body, "Card.TLabel"), row, 0, Qt::AlignLeft);
+        grid->addWidget(entry.choice, row, 1, Qt::AlignLeft);
+        add_field(entry.key, entry.choice);
+        connect(entry.choice, &QComboBox::currentIndexChanged, this,
+                [this, key = setting_row(entry.key).key, choice = entry.choice] {
+                    emit setting_chosen(key, choice->currentData().toString());
+                });
+        ++row;
+    }
+    // The weather's own lines give both units already and keep their form.
+    auto* note = make_label("The Weather tab's current readings show both units as always.", body,
+                            "Card.TLabel", "units_note");
+    set_own_color(note, C_MUTED);
+    grid->addWidget(note, row, 0, 1, 2, Qt::AlignLeft);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(row + 1, 1);
+    return card;
+}
+
+QFrame* SettingsTab::places_card(const Settings&, const SettingsPlaces&) {
+    auto [card, body] = make_card(this, "Places");
+    auto* outer = fill_with<QVBoxLayout>(body, 8);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    outer->addLayout(row);
+    places_list_ = new QListWidget(body);
+    places_list_->setObjectName("places_list");
+    places_list_->setAccessibleName("Places beside the watched one");
+    places_list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    places_list_->setMinimumWidth(chars_width(places_list_, 28));
+    places_list_->setFixedHeight(table_row_height() * 5);
+    row->addWidget(places_list_, 0, Qt::AlignTop);
+    auto* buttons = new QFrame(body);
+    set_style_name(buttons, "Card.TFrame");
+    auto* column = fill_with<QVBoxLayout>(buttons, 6);
+    place_add_ = make_button("Add", buttons, "TButton", "btn_place_add");
+    place_add_->setToolTip(
+        "Adds the place in the Location fields (typed, or found with Find "
+        "Place) beside the watched one");
+    connect(place_add_, &QPushButton::clicked, this, &SettingsTab::place_add_requested);
+    column->addWidget(place_add_);
+    // The buttons that act on the chosen row; nothing chosen, nothing happens.
+    struct RowButton {
+        const char* text;
+        const char* name;
+        std::function<void(int)> act;
+    };
+    const RowButton row_buttons[] = {
+        {"Remove", "btn_place_remove", [this](int r) { emit place_remove_requested(r); }},
+        {"Up", "btn_place_up", [this](int r) { emit place_move_requested(r, -1); }},
+        {"Down", "btn_place_down", [this](int r) { emit place_move_requested(r, 1); }},
+        {"Watch this place", "btn_place_watch", [this](int r) { emit place_watch_requested(r); }},
+    };
+    for (const RowButton& entry : row_buttons) {
+        auto* button = make_button(entry.text, buttons, "TButton", entry.name);
+        connect(button, &QPushButton::clicked, this, [this, act = entry.act] {
+            if (const std::optional<int> chosen = chosen_place()) act(*chosen);
+        });
+        column->addWidget(button);
+    }
+    column->addStretch(1);
+    row->addWidget(buttons);
+    auto* note = make_label(
+        "Up to nine places beside the watched one. Each has its weather on the Overview's "
+        "Places card.",
+        body, "Card.TLabel", "places_note");
+    note->setWordWrap(true);
+    set_own_color(note, C_MUTED);
+    outer->addWidget(note);
+    outer->addStretch(1);
+    return card;
+}
+
+void SettingsTab::show_places(const std::vector<SavedPlace>& places) {
+    const QString chosen =
+        places_list_->currentItem() ? places_list_->currentItem()->text() : QString();
+    const QSignalBlocker quiet(places_list_);
+    places_list_->clear();
+    for (const SavedPlace& place : places) {
+        places_list_->addItem(qtext(place.label) + "  (" + qtext(fixed(place.lat, 4)) + ", " +
+                              qtext(fixed(place.lon, 4)) + ")");
+    }
+    const QList<QListWidgetItem*> same = places_list_->findItems(chosen, Qt::MatchExactly);
+    if (!chosen.isEmpty() && !same.isEmpty()) places_list_->setCurrentItem(same.front());
+    place_add_->setEnabled(places.size() < MAX_OTHER_PLACES);
+}
+
+std::optional<int> SettingsTab::chosen_place() const {
+    const int row = places_list_->currentRow();
+    return row >= 0 ? std::optional(row) : std::nullopt;
+}
+
+void SettingsTab::choose_place(int row) {
+    places_list_->setCurrentRow(row);
 }
 
 QFrame* SettingsTab::shaking_choice(const Settings& settings, QWidget* parent) {

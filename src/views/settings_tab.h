@@ -3,13 +3,18 @@
 
 #include <QFrame>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "foundation/places/places.h"
 #include "foundation/settings/settings.h"
 
 class QCheckBox;
 class QLabel;
+class QListWidget;
+class QPushButton;
 
 namespace nimbrel {
 
@@ -44,6 +49,12 @@ class SettingsTab : public QFrame {
     void show_place_label(const QString& label);
     // Sets the autostart box without telling of it.
     void set_autostart_checked(bool checked);
+    // The places beside the watched one, in the list of the Places card; the row chosen stays
+    // on the same place where it can.
+    void show_places(const std::vector<SavedPlace>& places);
+    // The row chosen in that list; none when nothing is.
+    std::optional<int> chosen_place() const;
+    void choose_place(int row);
 
   signals:
     void apply_location_requested();
@@ -61,6 +72,12 @@ class SettingsTab : public QFrame {
     void autostart_toggled(bool on);
     // The level of shaking that raises the alert (0: off), chosen; it takes effect at once.
     void shaking_level_chosen(int level);
+    // The Places card's buttons: "Add" takes the Location card's label and coordinates; the
+    // others act on the row chosen.
+    void place_add_requested();
+    void place_remove_requested(int row);
+    void place_move_requested(int row, int step);
+    void place_watch_requested(int row);
 
   private:
     // The cards, each built from the settings; their places are in the table of cards.
@@ -68,6 +85,8 @@ class SettingsTab : public QFrame {
     QFrame* refresh_card(const Settings& settings, const SettingsPlaces& places);
     QFrame* files_card(const Settings& settings, const SettingsPlaces& places);
     QFrame* warnings_card(const Settings& settings, const SettingsPlaces& places);
+    QFrame* units_card(const Settings& settings, const SettingsPlaces& places);
+    QFrame* places_card(const Settings& settings, const SettingsPlaces& places);
     QFrame* nearby_fields(const Settings& settings, QWidget* parent);
     QFrame* shaking_choice(const Settings& settings, QWidget* parent);
     // Registers the field that shows and takes a setting.
@@ -77,6 +96,8 @@ class SettingsTab : public QFrame {
     QCheckBox* tray_var_ = nullptr;
     QCheckBox* autostart_var_ = nullptr;
     QLabel* shaking_caption_ = nullptr;
+    QListWidget* places_list_ = nullptr;
+    QPushButton* place_add_ = nullptr;
 };
 
 }  // namespace nimbrel

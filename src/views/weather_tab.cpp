@@ -167,13 +167,19 @@ void WeatherTab::show_forecast(const std::optional<Forecast>& forecast, const st
     fc_wind_ahead_->setVisible(!wind_warning.empty());
 
     chart_->set_forecast(forecast.value_or(Forecast{}), now);
-    std::string description = forecast ? outlook_line(*forecast, now) : status;
+    std::string description = forecast ? outlook_line(*forecast, now, units_) : status;
     if (!wind_warning.empty()) description += ". " + wind_warning;
     chart_->setAccessibleDescription(qtext(description));
     for (std::size_t i = 0; i < days_.size(); ++i)
         days_[i]->set_day(forecast && i < forecast->days.size()
                               ? std::optional<ForecastDay>(forecast->days[i])
                               : std::nullopt);
+}
+
+void WeatherTab::set_units(const Units& units) {
+    units_ = units;
+    chart_->set_units(units);
+    for (DayColumn* day : days_) day->set_units(units);
 }
 
 void WeatherTab::show_weather(const WeatherSnapshot& s) {

@@ -37,6 +37,9 @@ class WeatherTab : public QFrame {
     // when it did not) and the wind warning (empty: none), as of `now`.
     void show_forecast(const std::optional<Forecast>& forecast, const std::string& failure,
                        const std::string& wind_warning, TimePoint now);
+    // The units of the forecast's chart and days (the lines of the reading keep theirs); the
+    // forecast shown next follows them.
+    void set_units(const Units& units);
 
     // The official warnings' card: its first line and the warnings in force.
     void show_warnings(const std::string& status, bool status_warns,
@@ -74,6 +77,7 @@ class WeatherTab : public QFrame {
     std::array<DayColumn*, 7> days_{};
     WarningsPanel* warnings_ = nullptr;
     AirPanel* air_ = nullptr;
+    Units units_;
 };
 
 }  // namespace nimbrel

@@ -29,6 +29,10 @@ QString whole_or_dashes(const std::optional<double>& v) {
     return v ? QString::number(std::lround(*v) == 0 ? 0 : std::lround(*v)) : QString("--");
 }
 
+QString degrees_or_dashes(const std::optional<double>& celsius, TemperatureUnit unit) {
+    return celsius ? qtext(temperature_figure(*celsius, unit)) : QString("--");
+}
+
 }  // namespace
 
 DayColumn::DayColumn(QWidget* parent) : QWidget(parent) {
@@ -48,12 +52,19 @@ QSize DayColumn::minimumSizeHint() const {
             SYMBOL + 5 * metrics.height() + 2 * small.height() + 14};
 }
 
+void DayColumn::set_units(const Units& units) {
+    if (units == units_) return;
+    units_ = units;
+    set_day(day_);
+}
+
 void DayColumn::set_day(const std::optional<ForecastDay>& day) {
     day_ = day;
     if (day) {
+        const QString summary = qtext(day_summary(*day, units_));
         setAccessibleName(qtext(weekday_name(day->date)));
-        setAccessibleDescription(qtext(day_summary(*day)));
-        setToolTip(qtext(day_summary(*day)));
+        setAccessibleDescription(summary);
+        setToolTip(summary);
     } else {
         setAccessibleName("Day");
         setAccessibleDescription("No forecast");
@@ -122,17 +133,18 @@ void DayColumn::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(frame.left() + 2, y, frame.width() - 4, 2 * small_line),
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, words);
     y += 2 * small_line + 2;
-    text_line(whole_or_dashes(day_->temperature_max_c) + "\u00b0 / " +
-                  whole_or_dashes(day_->temperature_min_c) + "\u00b0",
+    text_line(degrees_or_dashes(day_->temperature_max_c, units_.temperature) + "\u00b0 / " +
+                  degrees_or_dashes(day_->temperature_min_c, units_.temperature) + "\u00b0",
               QColor(C_FG), bold);
-    text_line((day_->precipitation_sum_mm ? qtext(fixed(*day_->precipitation_sum_mm, 1))
-                                          : QString("--")) +
-                  " mm",
+    text_line(day_->precipitation_sum_mm
+                  ? qtext(precipitation_text(*day_->precipitation_sum_mm, units_.precipitation))
+                  : "-- " + qtext(precipitation_sign(units_.precipitation)),
               QColor(C_ACCENT), plain);
     text_line(whole_or_dashes(day_->precipitation_probability_max) + " %", QColor(C_ACCENT), plain);
     const bool strong = day_->gusts_max_kmh && *day_->gusts_max_kmh >= WIND_ALERT_KMH;
-    text_line(whole_or_dashes(day_->gusts_max_kmh) + " km/h", QColor(strong ? C_WARN : C_GOOD),
-              plain);
+    text_line(day_->gusts_max_kmh ? qtext(wind_text(*day_->gusts_max_kmh, units_.wind))
+                                  : "-- " + qtext(wind_sign(units_.wind)),
+              QColor(strong ? C_WARN : C_GOOD), plain);
 }
 
 }  // namespace nimbrel

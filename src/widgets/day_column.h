@@ -18,6 +18,8 @@ class DayColumn : public QWidget {
     explicit DayColumn(QWidget* parent = nullptr);
 
     void set_day(const std::optional<ForecastDay>& day);
+    // The units of its figures (and of what a screen reader hears); it repaints when they change.
+    void set_units(const Units& units);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -27,6 +29,7 @@ class DayColumn : public QWidget {
 
   private:
     std::optional<ForecastDay> day_;
+    Units units_;
 };
 
 }  // namespace nimbrel

@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "foundation/alerts/alert_rules.h"
-#include "foundation/alerts/alert_text.h"
 #include "foundation/text/number_text.h"
 #include "foundation/weather/weather_words.h"
 #include "qt_text.h"
@@ -62,10 +61,6 @@ void in_strips(QPainter& p, const QRectF& area, Paint paint) {
     }
 }
 
-std::string one_decimal(const std::optional<double>& v, const char* unit) {
-    return v ? fixed(*v, 1) + unit : std::string("--");
-}
-
 }  // namespace
 
 ForecastChart::ForecastChart(QWidget* parent) : HoverTipWidget(parent) {
@@ -88,12 +83,31 @@ void ForecastChart::set_forecast(const Forecast& forecast, TimePoint now) {
     const std::size_t last = std::min(forecast_.hours.size(), first + HOURS_SHOWN);
     hours_.assign(forecast_.hours.begin() + static_cast<std::ptrdiff_t>(first),
                   forecast_.hours.begin() + static_cast<std::ptrdiff_t>(last));
+    fit_scales();
+}
+
+void ForecastChart::set_units(const Units& units) {
+    if (units == units_) return;
+    units_ = units;
+    fit_scales();
+}
+
+double ForecastChart::wind_scaled(double kmh) const {
+    // Beaufort by the scale's own formula, v = 0.836 B^1.5 m/s, so that the line stays smooth
+    // between the forces.
+    if (units_.wind == WindUnit::Beaufort)
+        return std::pow(std::max(0.0, kmh) / 3.6 / 0.836, 2.0 / 3);
+    return wind_in(kmh, units_.wind);
+}
+
+void ForecastChart::fit_scales() {
     std::optional<double> low, high;
     double wind = WIND_ALERT_KMH;
     for (const ForecastHour& h : hours_) {
         if (h.temperature_c) {
-            low = std::min(low.value_or(*h.temperature_c), *h.temperature_c);
-            high = std::max(high.value_or(*h.temperature_c), *h.temperature_c);
+            const double t = temperature_in(*h.temperature_c, units_.temperature);
+            low = std::min(low.value_or(t), t);
+            high = std::max(high.value_or(t), t);
         }
         for (const auto& v : {h.wind_kmh, h.gusts_kmh})
             if (v) wind = std::max(wind, *v);
@@ -102,7 +116,11 @@ void ForecastChart::set_forecast(const Forecast& forecast, TimePoint now) {
     t_low_ = low ? std::floor(*low) - 1 : 0;
     t_high_ = high ? std::ceil(*high) + 1 : 10;
     if (t_high_ - t_low_ < 5) t_high_ = t_low_ + 5;
-    wind_top_ = std::ceil(wind * 1.15 / 10) * 10;
+    // The top a little above the strongest, at a round figure of the unit.
+    const double step = units_.wind == WindUnit::Beaufort          ? 2
+                        : units_.wind == WindUnit::MetresPerSecond ? 5
+                                                                   : 10;
+    wind_top_ = std::ceil(wind_scaled(wind) * 1.15 / step) * step;
     layer_ = QPixmap();
     update();
 }
@@ -130,13 +148,20 @@ QString ForecastChart::hour_text(std::size_t i) const {
     const ForecastHour& h = hours_.at(i);
     const auto local_day = std::chrono::floor<std::chrono::days>(h.time_utc + forecast_.utc_offset);
     std::string text = weekday_short(local_day) + " " + local_clock(forecast_, h.time_utc);
-    text += "\n" + one_decimal(h.temperature_c, " \u00b0C");
+    const std::string degrees = " " + std::string(temperature_sign(units_.temperature));
+    text += "\n" + (h.temperature_c
+                        ? temperature_figure(*h.temperature_c, units_.temperature, 1) + degrees
+                        : std::string("--"));
     text += "\nPrecipitation " +
             (h.precipitation_probability ? fixed(*h.precipitation_probability, 0) + " %"
                                          : std::string("--")) +
-            ", " + one_decimal(h.precipitation_mm, " mm");
-    text += "\nWind " + one_decimal(h.wind_kmh, " km/h") + ", gusts " +
-            one_decimal(h.gusts_kmh, " km/h");
+            ", " +
+            (h.precipitation_mm ? precipitation_text(*h.precipitation_mm, units_.precipitation)
+                                : std::string("--"));
+    const auto wind = [this](const std::optional<double>& kmh) {
+        return kmh ? wind_text(*kmh, units_.wind, 1) : std::string("--");
+    };
+    text += "\nWind " + wind(h.wind_kmh) + ", gusts " + wind(h.gusts_kmh);
     if (h.weather_code) text += "\n" + weather_words(*h.weather_code);
     return qtext(text);
 }
@@ -227,14 +252,20 @@ void ForecastChart::paint_bars(QPainter& p, const QRectF& area) const {
         if (metrics.horizontalAdvance("00.0") + 4 <= step * static_cast<double>(g)) break;
     }
     p.setPen(QColor(C_ACCENT));
+    // An amount shows where its figure is not a zero: a tenth of a mm, a hundredth of an inch.
+    const int decimals = units_.precipitation == PrecipitationUnit::Inches ? 2 : 1;
+    const double least = 0.5 * std::pow(10.0, -decimals);
+    const auto amount_of = [this](const ForecastHour& h) {
+        return precipitation_in(*h.precipitation_mm, units_.precipitation);
+    };
     for (std::size_t start = 0; start < hours_.size(); start += group) {
         std::optional<std::size_t> most;
         for (std::size_t i = start; i < std::min(start + group, hours_.size()); ++i)
-            if (hours_[i].precipitation_mm && *hours_[i].precipitation_mm >= 0.05 &&
+            if (hours_[i].precipitation_mm && amount_of(hours_[i]) >= least &&
                 (!most || *hours_[i].precipitation_mm > *hours_[*most].precipitation_mm))
                 most = i;
         if (!most) continue;
-        const QString amount = qtext(fixed(*hours_[*most].precipitation_mm, 1));
+        const QString amount = qtext(fixed(amount_of(hours_[*most]), decimals));
         const double y = std::max(area.top() + metrics.ascent(), top_of(hours_[*most]) - 2);
         p.drawText(QPointF(hour_x(*most) - metrics.horizontalAdvance(amount) / 2, y), amount);
     }
@@ -258,16 +289,18 @@ void ForecastChart::paint_scales(QPainter& p, const QRectF& area) const {
     }
     // Wind on the right: its top and the alert level, dashed by hand (a dashed pen costs more
     // than the whole chart's lines).
-    const auto wind_y = [&](double kmh) { return area.bottom() - area.height() * kmh / wind_top_; };
+    const auto wind_y = [&](double scaled) {
+        return area.bottom() - area.height() * scaled / wind_top_;
+    };
     p.setPen(QColor(C_GOOD));
-    for (double kmh : {0.0, wind_top_ / 2, wind_top_})
-        p.drawText(QPointF(area.right() + 6, wind_y(kmh) + middle),
-                   QString::number(std::lround(kmh)));
+    for (double scaled : {0.0, wind_top_ / 2, wind_top_})
+        p.drawText(QPointF(area.right() + 6, wind_y(scaled) + middle),
+                   QString::number(std::lround(scaled)));
     p.setPen(QColor(C_WARN));
-    const double alert = wind_y(WIND_ALERT_KMH);
+    const double alert = wind_y(wind_scaled(WIND_ALERT_KMH));
     for (double x = area.left(); x < area.right(); x += 8)
         p.drawLine(QPointF(x, alert), QPointF(std::min(x + 4, area.right()), alert));
-    const QString level = qtext(wind_alert_level_text());
+    const QString level = qtext(wind_text(WIND_ALERT_KMH, units_.wind));
     right_aligned(area.right() - 4, alert - 3 - middle, level);
 
     // The legend above the plot.
@@ -280,13 +313,13 @@ void ForecastChart::paint_scales(QPainter& p, const QRectF& area) const {
         p.drawText(QPointF(x + 24, y + middle), text);
         x += 24 + metrics.horizontalAdvance(text) + 18;
     };
-    key(QColor(C_ACCENT_2), "\u00b0C");
+    key(QColor(C_ACCENT_2), qtext(temperature_sign(units_.temperature)));
     p.fillRect(QRectF(x, y - 5, 12, 10), with_alpha(C_ACCENT, 110));
     p.setPen(QColor(C_FG));
-    const QString rain = "Rain % (mm)";
+    const QString rain = "Rain % (" + qtext(precipitation_sign(units_.precipitation)) + ")";
     p.drawText(QPointF(x + 18, y + middle), rain);
     x += 18 + metrics.horizontalAdvance(rain) + 18;
-    key(QColor(C_GOOD), "Wind km/h");
+    key(QColor(C_GOOD), "Wind " + qtext(wind_sign(units_.wind)));
     key(with_alpha(C_GOOD, 130), "Gusts");
     // Whose clocks the hours are in, at the right end.
     const QString zone =
@@ -301,12 +334,13 @@ void ForecastChart::paint_lines(QPainter& p, const QRectF& area) const {
     p.setRenderHint(QPainter::Antialiasing);
     p.setClipRect(area.adjusted(0, -2, 0, 2), Qt::IntersectClip);
     p.setBrush(Qt::NoBrush);
-    const auto t_at = [&](std::size_t i, double t) {
+    const auto t_at = [&](std::size_t i, double celsius) {
+        const double t = temperature_in(celsius, units_.temperature);
         return QPointF(hour_x(i),
                        area.bottom() - area.height() * (t - t_low_) / (t_high_ - t_low_));
     };
     const auto w_at = [&](std::size_t i, double kmh) {
-        return QPointF(hour_x(i), area.bottom() - area.height() * kmh / wind_top_);
+        return QPointF(hour_x(i), area.bottom() - area.height() * wind_scaled(kmh) / wind_top_);
     };
     const QPainterPath gusts = line_through(
         hours_, [](const ForecastHour& h) { return h.gusts_kmh; }, w_at);

@@ -25,6 +25,8 @@ class ForecastChart : public HoverTipWidget {
 
     // Shows the hours from the one under way at `now`; an empty forecast shows the frame only.
     void set_forecast(const Forecast& forecast, TimePoint now);
+    // The units of the scales, the legend and the hours' texts; it is drawn anew when they change.
+    void set_units(const Units& units);
     std::size_t hours_shown() const { return hours_.size(); }
     // The hour drawn under a point, if any; for tooltips and tests.
     std::optional<std::size_t> hour_at(QPointF pos) const;
@@ -42,6 +44,10 @@ class ForecastChart : public HoverTipWidget {
   private:
     // The area the hours fill, inside the scales and the labels.
     QRectF plot() const;
+    // The scales from the hours shown, in the units chosen.
+    void fit_scales();
+    // Where a wind stands on the right scale.
+    double wind_scaled(double kmh) const;
     void paint_chart(QPainter& p) const;
     void paint_nights(QPainter& p, const QRectF& area) const;
     void paint_bars(QPainter& p, const QRectF& area) const;
@@ -52,7 +58,8 @@ class ForecastChart : public HoverTipWidget {
     Forecast forecast_;  // its hours and days; the hours shown are a copy of the next ones
     std::vector<ForecastHour> hours_;
     TimePoint now_{};
-    // The scales: temperature (°C) on the left, wind (km/h) on the right.
+    Units units_;
+    // The scales, in the units chosen: temperature on the left, wind on the right.
     double t_low_ = 0;
     double t_high_ = 10;
     double wind_top_ = 60;

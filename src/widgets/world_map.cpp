@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "foundation/geo/world_outline.h"
@@ -151,6 +152,12 @@ void WorldMap::set_location(GeoPoint where, const QString& label) {
     views_changed();
 }
 
+void WorldMap::set_distance_unit(DistanceUnit unit) {
+    if (unit == distance_unit_) return;
+    distance_unit_ = unit;
+    views_changed();
+}
+
 void WorldMap::set_threshold(double magnitude) {
     threshold_ = magnitude;
     arrange_when_shown(Arrangement::DotsStale);
@@ -274,8 +281,9 @@ QString WorldMap::tooltip_for(const QuakeEvent& e) const {
     const std::string agency = agency_shaking_text(e);
     return qtext(fmt_ts(e.time_utc) + "\nM" + one_decimal_or_dashes(e.mag) + " | Depth " +
                  depth_or_dashes(e.depth_km) + "\n" + e.place + "\n" +
-                 distance_from(km, label_.toStdString()) + (flags.empty() ? "" : "\n" + flags) +
-                 (here.empty() ? "" : "\n" + here) + (agency.empty() ? "" : "\n" + agency));
+                 distance_from(km, label_.toStdString(), distance_unit_) +
+                 (flags.empty() ? "" : "\n" + flags) + (here.empty() ? "" : "\n" + here) +
+                 (agency.empty() ? "" : "\n" + agency));
 }
 
 QString WorldMap::place_tip() const {
@@ -380,8 +388,9 @@ void WorldMap::paint_rings(QPainter& p) const {
     QPen ring(with_alpha(C_ACCENT, 110), 1.2, Qt::DashLine);
     p.setPen(ring);
     p.setBrush(Qt::NoBrush);
-    for (double km : RING_KM) {
-        const std::vector<GeoPoint> circle = small_circle(location_, km);
+    const bool miles = distance_unit_ == DistanceUnit::Miles;
+    for (double radius : miles ? std::span<const double>(RINGS_IN_MILES) : std::span(RINGS)) {
+        const std::vector<GeoPoint> circle = small_circle(location_, km_of(radius, distance_unit_));
         for (double turn : MapViewport::TURNS) p.drawPolyline(ring_shape(v, circle, turn));
     }
 }

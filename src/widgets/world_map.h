@@ -13,6 +13,7 @@
 #include "foundation/geo/geo.h"
 #include "foundation/quakes/shown_events.h"
 #include "foundation/records.h"
+#include "foundation/text/units.h"
 #include "hover_tip_widget.h"
 #include "map_layers.h"
 #include "map_viewport.h"
@@ -30,11 +31,11 @@ struct WarningArea {
 };
 
 // A world map of earthquakes on an equirectangular projection centred on the watched place's
-// longitude: land and borders, a 30-degree graticule, rings at 500 and 1,000 km around the
-// place, one circle per event. Wheel zooms around the pointer, dragging pans, a double click
-// away from the events shows the whole world again. Zoomed in, the world wraps when panned
-// sideways. Keys: + and - zoom, the arrows pan, 0 or Home show the whole world, Page Up and Page
-// Down select the previous (older) and next (newer) event, Escape clears the selection.
+// longitude: land and borders, a 30-degree graticule, two rings around the place (500 and 1,000
+// km, or 300 and 600 miles), one circle per event. Wheel zooms around the pointer, dragging pans, a
+// double click away from the events shows the whole world again. Zoomed in, the world wraps when
+// panned sideways. Keys: + and - zoom, the arrows pan, 0 or Home show the whole world, Page Up and
+// Page Down select the previous (older) and next (newer) event, Escape clears the selection.
 //
 // Painting reuses two cached layers (MapLayers): the world with the rings (drawn anew when the
 // size, the view or the place changes) and that world with the events and the legend on it
@@ -45,7 +46,9 @@ class WorldMap : public HoverTipWidget {
 
   public:
     static constexpr double MAX_ZOOM = MapViewport::MAX_ZOOM;
-    static constexpr double RING_KM[] = {500.0, 1000.0};
+    // The rings' radii in the unit of distance chosen.
+    static constexpr double RINGS[] = {500.0, 1000.0};
+    static constexpr double RINGS_IN_MILES[] = {300.0, 600.0};
 
     explicit WorldMap(QWidget* parent = nullptr);
 
@@ -53,6 +56,8 @@ class WorldMap : public HoverTipWidget {
     void set_events(ShownEvents events);
     void set_location(GeoPoint where, const QString& label);
     void set_threshold(double magnitude);
+    // The unit of the rings and of the distances in tooltips.
+    void set_distance_unit(DistanceUnit unit);
     // The official warnings' areas, drawn under the events.
     void set_warning_areas(std::vector<WarningArea> areas);
     const std::vector<WarningArea>& warning_areas() const { return areas_; }
@@ -69,6 +74,7 @@ class WorldMap : public HoverTipWidget {
     std::optional<std::size_t> selected() const { return selected_; }
     GeoPoint location() const { return location_; }
     const QString& label() const { return label_; }
+    DistanceUnit distance_unit() const { return distance_unit_; }
     double zoom() const { return view_.zoom(); }
     // Whether a new set of events is still being drawn in steps.
     bool drawing_in_steps() const { return layers_.state() == MapLayers::State::DrawingInSteps; }
@@ -168,6 +174,7 @@ class WorldMap : public HoverTipWidget {
     std::optional<std::size_t> selected_;
     GeoPoint location_{0.0, 0.0};
     QString label_;
+    DistanceUnit distance_unit_ = DistanceUnit::Kilometres;
     double threshold_ = 0.0;
     std::vector<WarningArea> areas_;
 

@@ -175,6 +175,31 @@ TEST_F(FetcherTest, WeatherSuccessPostsOneSnapshot) {
               "timezone=UTC HTTP/1.1");
 }
 
+// The places beside the watched one: one request for all, one result, no log line.
+TEST_F(FetcherTest, PlacesWeatherIsOneRequestAndLogsNothing) {
+    server.route("/v1/forecast",
+                 Route{.body = "[" + testing::fixture("open_meteo_current_berlin.json") + "," +
+                               testing::fixture("open_meteo_current_london.json") + "]"});
+    const std::vector<SavedPlace> places = {{"Office", 52.52, 13.44}, {"Site", 51.49, -0.13}};
+    make_fetcher().fetch_places_weather(places);
+    const auto result = std::get<PlacesWeatherResult>(only_message().payload);
+    ASSERT_EQ(result.readings.size(), 2u) << result.error;
+    EXPECT_EQ(result.places, places);
+    EXPECT_EQ(result.readings[0].location_label, "Office");
+    EXPECT_EQ(result.readings[0].temperature_c, 7.2);
+    EXPECT_EQ(result.readings[1].temperature_c, 14.1);
+    EXPECT_EQ(server.request_lines().size(), 1u);
+    EXPECT_EQ(server.request_lines().at(0),
+              "GET /v1/forecast?latitude=52.52%2C51.49&longitude=13.44%2C-0.13&current_weather="
+              "true&timezone=UTC HTTP/1.1");
+    // An answer for another number of places is no answer.
+    make_fetcher().fetch_places_weather({places[0], places[1], {"Third", 1, 2}});
+    const auto short_one = std::get<PlacesWeatherResult>(only_message().payload);
+    EXPECT_TRUE(short_one.readings.empty());
+    EXPECT_EQ(short_one.error, "the answer holds 2 places, not 3");
+    EXPECT_TRUE(lines.empty());
+}
+
 TEST_F(FetcherTest, FetchLineRoundsButTheRequestKeepsEveryDigit) {
     make_fetcher().fetch_weather(12.34567, 38.0, "x");
     EXPECT_EQ(lines.at(0), "FETCH weather lat=12.3457 lon=38.0000 label='x'");

@@ -26,6 +26,32 @@ TEST(WeatherQuery, CoordinatesKeepAllTheirDigits) {
     EXPECT_EQ(encode_query({{"a b", "x&y=z/ü"}}), "a+b=x%26y%3Dz%2F%C3%BC");
 }
 
+// Several places in one request: the coordinates as lists, and the answers matched in order.
+TEST(WeatherAnswer, SeveralPlacesMatchedInOrder) {
+    const std::vector<SavedPlace> two = {{"A", 1.5, -2.25}, {"B", 1e-05, 3.0}};
+    EXPECT_EQ(encode_query(weather_query(two)),
+              "latitude=1.5%2C1e-05&longitude=-2.25%2C3.0&current_weather=true&timezone=UTC");
+    const auto readings = weathers_from_answer(
+        parse_json(
+            R"([{"current_weather": {"temperature": 1}}, {"current_weather": {"temperature": 2}}])"),
+        two, TimePoint{});
+    ASSERT_EQ(readings.size(), 2u);
+    EXPECT_EQ(readings[1].location_label, "B");
+    EXPECT_EQ(readings[1].lat, 1e-05);
+    EXPECT_EQ(readings[1].temperature_c, 2.0);
+    // One place asked: the service answers an object, not a list.
+    const auto one = weathers_from_answer(parse_json(R"({"current_weather": {"temperature": 5}})"),
+                                          {two[0]}, TimePoint{});
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].temperature_c, 5.0);
+    EXPECT_THROW(weathers_from_answer(parse_json(R"({"current_weather": {}})"), two, TimePoint{}),
+                 WeatherAnswerError);
+    EXPECT_THROW(weathers_from_answer(parse_json("[{}]"), two, TimePoint{}), WeatherAnswerError);
+    EXPECT_THROW(
+        weathers_from_answer(parse_json(R"([{}, {"current_weather": 3}])"), two, TimePoint{}),
+        WeatherAnswerError);
+}
+
 TEST(WeatherAnswer, ReadsTheCurrentWeatherMembers) {
     WeatherSnapshot s = with_current(
         R"({"temperature": 12.3, "windspeed": 5, "winddirection": 90, "weathercode": 3,

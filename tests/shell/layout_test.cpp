@@ -140,8 +140,9 @@ class LayoutTest : public QObject {
         for (auto* edit : app->findChildren<QLineEdit*>())
             if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) fields << edit;
         for (auto* list : app->findChildren<QComboBox*>()) fields << list;
-        // Text views, table and lists, step fields, entries, drop-down lists.
-        QCOMPARE(fields.size(), 6 + 7 + 4 + 5);
+        // Text views, table and lists, step fields, entries, drop-down lists; the places' list
+        // and card; the four units.
+        QCOMPARE(fields.size(), 6 + 7 + 4 + 5 + 2 + 4);
         for (QWidget* field : fields)
             QVERIFY2(!field->accessibleName().isEmpty(), qPrintable(field->objectName()));
     }
@@ -285,11 +286,16 @@ class LayoutTest : public QObject {
                     if (card->isVisible() && card->property("styleName") == "Card.TFrame" &&
                         card->parentWidget()->property("styleName") != "Card.TFrame")
                         cards << card;
+                // Cards may sit in frames of their own: compared where they are on the page.
+                QWidget* page = app->nb()->currentWidget();
+                const auto on_page = [page](const QWidget* w) {
+                    return QRect(w->mapTo(page, QPoint(0, 0)), w->size());
+                };
                 for (QFrame* card : cards) {
                     const QString title = where + ": " + card_title(card)->text();
                     QVERIFY2(card->height() >= card->minimumSizeHint().height(), qPrintable(title));
                     for (QFrame* other : cards)
-                        QVERIFY2(other == card || !card->geometry().intersects(other->geometry()),
+                        QVERIFY2(other == card || !on_page(card).intersects(on_page(other)),
                                  qPrintable(title));
                     for (QLabel* label : card->findChildren<QLabel*>()) {
                         if (!label->isVisible() || label->text().isEmpty()) continue;
@@ -333,8 +339,9 @@ class LayoutTest : public QObject {
             QVERIFY2(cards >= 0, qPrintable(app->nb()->tabText(i)));
             all_cards += cards;
         }
-        // Overview 3, Weather 7, Earthquakes 2, Map 1, Settings 4; the Logs tab has none.
-        QCOMPARE(all_cards, 17);
+        // Overview 3, Weather 7, Earthquakes 2, Map 1, Settings 6; the Logs tab has none (nor
+        // does the Overview show its Places card while no place is added).
+        QCOMPARE(all_cards, 19);
         // The Weather tab scrolled down to the warnings and the air.
         app->nb()->setCurrentWidget(app->tab_weather());
         auto* page = testing::child<QScrollArea>(app->tab_weather(), PAGE_SCROLL_NAME);

@@ -2,6 +2,7 @@
 // The weather ahead in the real window, against a local HTTPS server with the hand-made London
 // forecast and with bad answers.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QtTest>
 
@@ -180,6 +181,61 @@ class ForecastViewTest : public QObject {
         QVERIFY(!app->settings().values().warn_wind_ahead);
         app->saves().finish();
         QVERIFY(h.config_text().find("\"warn_wind_ahead\": false") != std::string::npos);
+    }
+
+    // Units chosen on the Settings tab apply at once to the lines of the weather ahead, the
+    // chart and the days; the reading's own lines keep both units as they always have, and only
+    // the units changed are written.
+    void unitsChosenOnTheSettingsTabApplyAtOnce() {
+        HttpsServer server(local.localhost());
+        server.route(testing::WEATHER_PATH,
+                     Route{.body = testing::fixture("open_meteo_current_london.json")});
+        AppHarness h;
+        NimbrelApp* app = open(h, server);
+        QVERIFY(app);
+        QTRY_VERIFY(label_text(app, "w_temp").endsWith("\u00b0F"));
+        const QString temp = label_text(app, "w_temp");
+        const QString wind = label_text(app, "w_wind");
+        auto* chart = child<ForecastChart>(app, "forecast_chart");
+        QVERIFY(chart->hour_text(0).contains(" \u00b0C\n"));
+
+        const auto choose = [app](const char* name, const QString& shown) {
+            auto* choice = child<QComboBox>(app, name);
+            const int index = choice->findText(shown);
+            QVERIFY2(index >= 0, qPrintable(shown));
+            choice->setCurrentIndex(index);
+        };
+        choose("unit_temperature_var", "\u00b0F");
+        choose("unit_wind_var", "knots");
+        choose("unit_precipitation_var", "inches");
+        QCOMPARE(
+            label_text(app, "ov_outlook"),
+            QString("Next 24 h: 37 to 47 \u00b0F, rain likely from 10:00 GMT, gusts to 45 kn"));
+        const QString warning = "Gusts to 38 kn expected from 09:00 GMT";
+        QCOMPARE(label_text(app, "fc_wind_ahead"), warning);
+        QCOMPARE(label_text(app, "ov_wind_ahead"), warning);
+        QVERIFY(chart->accessibleDescription().endsWith(warning));
+        const QString hour = chart->hour_text(0);
+        QVERIFY2(
+            hour.contains(" \u00b0F\n") && hour.contains(" in\n") && hour.contains(" kn, gusts "),
+            qPrintable(hour));
+        const QString thursday = child<DayColumn>(app, "day_1")->accessibleDescription();
+        QVERIFY2(thursday.contains(" \u00b0F, ") && thursday.contains(" in at ") &&
+                     thursday.endsWith(" kn"),
+                 qPrintable(thursday));
+        choose("unit_wind_var", "Beaufort");
+        QCOMPARE(label_text(app, "fc_wind_ahead"),
+                 QString("Gusts to 8 Bft expected from 09:00 GMT"));
+        // The lines of the reading, and what is told, as they were.
+        QCOMPARE(label_text(app, "w_temp"), temp);
+        QCOMPARE(label_text(app, "w_wind"), wind);
+        QCOMPARE(count_of(*told, AlertKind::WindAhead), 1);
+        app->saves().finish();
+        const std::string config = h.config_text();
+        QVERIFY(config.find("\"temperature_unit\": \"fahrenheit\"") != std::string::npos);
+        QVERIFY(config.find("\"wind_unit\": \"beaufort\"") != std::string::npos);
+        QVERIFY(config.find("\"precipitation_unit\": \"inch\"") != std::string::npos);
+        QVERIFY(config.find("distance_unit") == std::string::npos);
     }
 };
 

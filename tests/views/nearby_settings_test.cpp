@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -144,6 +145,12 @@ class NearbySettingsTest : public QObject {
         const QString preview = child<QPlainTextEdit>(app, "preview")->toPlainText();
         QVERIFY(preview.endsWith(
             "] ALERT: Nearby Quake: M3.1 11 km from SF Bay (Default) (Close by)\n"));
+        // In miles: the line follows, and nothing new is told in the preview.
+        auto* distance = child<QComboBox>(app, "unit_distance_var");
+        distance->setCurrentIndex(distance->findText("miles"));
+        QCOMPARE(label_text(app, "ov_alert"),
+                 QString("ALERTS: Nearby Quake: M3.1 7 mi from SF Bay (Default) (Close by)"));
+        QCOMPARE(child<QPlainTextEdit>(app, "preview")->toPlainText(), preview);
     }
 };
 

@@ -195,6 +195,25 @@ class ShakingViewTest : public QObject {
         QCOMPARE(shaking_told(), 3);
         QVERIFY(!child<QWidget>(app, "ov_shaking_alert")->isVisibleTo(app));
     }
+
+    // Miles chosen: the Overview's lines and the map's details line tell the distance in them.
+    void distancesInTheUnitChosen() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        QVERIFY(h.settle());
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{by_the_bay(4.9, "Felt")}}));
+        child<QTableView>(app, "quake_tree")->selectRow(0);
+        QVERIFY(label_text(app, "map_details").contains(" | 41 km from SF Bay (Default) | "));
+        auto* distance = child<QComboBox>(app, "unit_distance_var");
+        distance->setCurrentIndex(distance->findText("miles"));
+        QCOMPARE(
+            label_text(app, "ov_shaking"),
+            QString("Strongest shaking at SF Bay (Default): IV (light), M4.9 Felt, 25 mi away"));
+        QVERIFY(label_text(app, "ov_shaking_alert").endsWith("from M4.9 Felt, 25 mi away"));
+        QVERIFY(label_text(app, "map_details").contains(" | 25 mi from SF Bay (Default) | "));
+        // The depth stays in km, as the table's column gives it.
+        QVERIFY(label_text(app, "quake_details").contains("| Depth 12.5 km |"));
+    }
 };
 
 QTEST_MAIN(ShakingViewTest)

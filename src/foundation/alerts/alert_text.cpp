@@ -7,10 +7,6 @@
 
 namespace nimbrel {
 
-std::string wind_alert_level_text() {
-    return fixed(WIND_ALERT_KMH, 0) + " km/h";
-}
-
 std::string wind_headline(double kmh) {
     return "Wind Alert: " + fixed(kmh, 1) + " km/h";
 }
@@ -20,16 +16,16 @@ std::string shaking_alert_headline(double intensity, const std::string& label) {
 }
 
 std::string shaking_alert_line(const AlertState& state, const std::vector<QuakeEvent>& quakes,
-                               const std::string& label) {
+                               const std::string& label, DistanceUnit unit) {
     if (!state.shaking) return {};
     const QuakeEvent& e = quakes[state.shaking->index];
     return shaking_alert_headline(state.shaking->intensity, label) + " from M" +
-           one_decimal_or_dashes(e.mag) + " " + e.place + ", " + fixed(state.shaking->km, 0) +
-           " km away";
+           one_decimal_or_dashes(e.mag) + " " + e.place + ", " +
+           distance_text(state.shaking->km, unit) + " away";
 }
 
 std::string alert_text(const AlertState& state, const std::vector<QuakeEvent>& quakes,
-                       double mag_threshold, const std::string& label) {
+                       double mag_threshold, const std::string& label, DistanceUnit unit) {
     std::string text;
     auto add = [&text](const std::string& alert) {
         if (!text.empty()) text += "  |  ";
@@ -41,7 +37,7 @@ std::string alert_text(const AlertState& state, const std::vector<QuakeEvent>& q
     if (state.wind_kmh) add(wind_headline(*state.wind_kmh));
     if (state.nearby) {
         const QuakeEvent& e = quakes[state.nearby->index];
-        add(nearby_headline(e, state.nearby->distance_km, label) + " (" + e.place + ")");
+        add(nearby_headline(e, state.nearby->distance_km, label, unit) + " (" + e.place + ")");
     }
     return text;
 }

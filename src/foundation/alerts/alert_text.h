@@ -7,11 +7,9 @@
 
 #include "foundation/alerts/alert_rules.h"
 #include "foundation/records.h"
+#include "foundation/text/units.h"
 
 namespace nimbrel {
-
-// The wind alert's level as it is written: "50 km/h".
-std::string wind_alert_level_text();
 
 // "Wind Alert: {km/h} km/h": the wind alert in the ALERTS line and in its notification.
 std::string wind_headline(double kmh);
@@ -22,12 +20,14 @@ std::string shaking_alert_headline(double intensity, const std::string& label);
 // The shaking alert on a line of its own: the headline, then the strongest event that reaches the
 // level, "from M5.6 {place}, 42 km away"; empty when the alert does not hold.
 std::string shaking_alert_line(const AlertState& state, const std::vector<QuakeEvent>& quakes,
-                               const std::string& label);
+                               const std::string& label,
+                               DistanceUnit unit = DistanceUnit::Kilometres);
 
 // The alerts that hold, joined with "  |  " (quake, wind, then nearby); empty when none holds.
-// `label` names the watched place in the nearby alert.
+// `label` names the watched place in the nearby alert, whose distance is in `unit`.
 std::string alert_text(const AlertState& state, const std::vector<QuakeEvent>& quakes,
-                       double mag_threshold, const std::string& label);
+                       double mag_threshold, const std::string& label,
+                       DistanceUnit unit = DistanceUnit::Kilometres);
 
 // The quake and wind alerts alone, as they stand with the nearby rule off. The quake rule weighs
 // every event of the feed; events without a magnitude count as 0.0 only when no event has one.

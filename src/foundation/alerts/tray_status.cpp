@@ -8,13 +8,16 @@ namespace nimbrel {
 
 namespace {
 
-std::string weather_line(const std::string& label, const std::optional<WeatherSnapshot>& weather) {
+std::string weather_line(const std::string& label, const std::optional<WeatherSnapshot>& weather,
+                         const Units& units) {
     if (!weather) return label + ": no weather yet";
     std::string parts;
-    if (weather->temperature_c) parts = fixed(*weather->temperature_c, 1) + "°C";
+    if (weather->temperature_c)
+        parts = temperature_figure(*weather->temperature_c, units.temperature, 1) +
+                std::string(temperature_sign(units.temperature));
     if (weather->windspeed_kmh)
-        parts +=
-            (parts.empty() ? "wind " : ", wind ") + fixed(*weather->windspeed_kmh, 1) + " km/h";
+        parts += (parts.empty() ? "wind " : ", wind ") +
+                 wind_text(*weather->windspeed_kmh, units.wind, 1);
     return label + ": " + (parts.empty() ? "weather unavailable" : parts);
 }
 
@@ -42,8 +45,8 @@ std::string tray_alert_line(const std::string& alerts) {
 std::string tray_status_text(const std::string& label,
                              const std::optional<WeatherSnapshot>& weather,
                              const std::vector<QuakeEvent>* quakes, const std::string& alerts,
-                             const std::optional<std::size_t>* strongest) {
-    return weather_line(label, weather) + "\n" + quakes_line(quakes, strongest) + "\n" +
+                             const std::optional<std::size_t>* strongest, const Units& units) {
+    return weather_line(label, weather, units) + "\n" + quakes_line(quakes, strongest) + "\n" +
            tray_alert_line(alerts);
 }
 

@@ -6,17 +6,19 @@
 #include <vector>
 
 #include "foundation/records.h"
+#include "foundation/text/units.h"
 
 namespace nimbrel {
 
 // What the state looks like at a glance, in three lines: the place with its temperature and
 // wind, the earthquakes with the strongest, and the alerts (`alerts` as the ALERTS line joins
 // them; empty: none holds). `quakes` is null until the first result of the feed; their strongest
-// is found here unless the caller knows it already (`strongest`).
+// is found here unless the caller knows it already (`strongest`). The weather in `units`.
 std::string tray_status_text(const std::string& label,
                              const std::optional<WeatherSnapshot>& weather,
                              const std::vector<QuakeEvent>* quakes, const std::string& alerts,
-                             const std::optional<std::size_t>* strongest = nullptr);
+                             const std::optional<std::size_t>* strongest = nullptr,
+                             const Units& units = {});
 
 // The alert line alone: "ALERTS: ..." while one holds, else "No alerts".
 std::string tray_alert_line(const std::string& alerts);

@@ -56,12 +56,13 @@ std::string quake_selection_text(const QuakeEvent& e) {
     return text;
 }
 
-std::string distance_from(double km, const std::string& label) {
-    return fixed(km, 0) + " km from " + label;
+std::string distance_from(double km, const std::string& label, DistanceUnit unit) {
+    return distance_text(km, unit) + " from " + label;
 }
 
-std::string nearby_headline(const QuakeEvent& e, double km, const std::string& label) {
-    return "Nearby Quake: M" + one_decimal_or_dashes(e.mag) + " " + distance_from(km, label);
+std::string nearby_headline(const QuakeEvent& e, double km, const std::string& label,
+                            DistanceUnit unit) {
+    return "Nearby Quake: M" + one_decimal_or_dashes(e.mag) + " " + distance_from(km, label, unit);
 }
 
 }  // namespace nimbrel

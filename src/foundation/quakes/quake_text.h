@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/records.h"
+#include "foundation/text/units.h"
 
 namespace nimbrel {
 
@@ -34,11 +35,13 @@ std::string depth_or_dashes(const std::optional<double>& depth_km);
 std::string quake_selection_text(const QuakeEvent& event);
 
 // "{km} km from {label}", the distance rounded to whole kilometres.
-std::string distance_from(double km, const std::string& label);
+std::string distance_from(double km, const std::string& label,
+                          DistanceUnit unit = DistanceUnit::Kilometres);
 
 // "Nearby Quake: M{mag} {km} km from {label}": the head of the nearby alert, in the ALERTS line
 // and in its notification. The event has a magnitude (the nearby rule takes no other).
-std::string nearby_headline(const QuakeEvent& event, double km, const std::string& label);
+std::string nearby_headline(const QuakeEvent& event, double km, const std::string& label,
+                            DistanceUnit unit = DistanceUnit::Kilometres);
 
 // The first of the events with the largest magnitude; none when no event has one. Any list of
 // events that has size() and [] will do (the whole result, or the events shown).

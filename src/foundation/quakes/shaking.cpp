@@ -210,17 +210,19 @@ std::string shaking_details_text(const QuakeEvent& event, GeoPoint place,
 }
 
 std::string strongest_shaking_line(const std::vector<QuakeEvent>& events, GeoPoint place,
-                                   const std::string& label) {
-    return strongest_shaking_line(events, felt_at(events, place), label);
+                                   const std::string& label, DistanceUnit unit) {
+    return strongest_shaking_line(events, felt_at(events, place), label, unit);
 }
 
 std::string strongest_shaking_line(const std::vector<QuakeEvent>& events,
-                                   const std::vector<ShakingAt>& felt, const std::string& label) {
+                                   const std::vector<ShakingAt>& felt, const std::string& label,
+                                   DistanceUnit unit) {
     const std::optional<ShakingAt> s = strongest_of(felt);
     if (!s) return "Nothing in the feed is felt at " + label;
     const QuakeEvent& e = events[s->index];
     return "Strongest shaking at " + label + ": " + intensity_text(s->intensity) + ", M" +
-           one_decimal_or_dashes(e.mag) + " " + e.place + ", " + fixed(s->km, 0) + " km away";
+           one_decimal_or_dashes(e.mag) + " " + e.place + ", " + distance_text(s->km, unit) +
+           " away";
 }
 
 std::optional<double> hypocentral_km_for(double magnitude, double level) {

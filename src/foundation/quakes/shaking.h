@@ -7,6 +7,7 @@
 
 #include "foundation/geo/geo.h"
 #include "foundation/records.h"
+#include "foundation/text/units.h"
 
 namespace nimbrel {
 
@@ -86,9 +87,11 @@ struct PlaceSurvey {
 // The Overview's line: "Strongest shaking at {label}: IV (light), M5.1 {place}, 80 km away", or
 // "Nothing in the feed is felt at {label}" when no event reaches II; from the events felt there.
 std::string strongest_shaking_line(const std::vector<QuakeEvent>& events,
-                                   const std::vector<ShakingAt>& felt, const std::string& label);
+                                   const std::vector<ShakingAt>& felt, const std::string& label,
+                                   DistanceUnit unit = DistanceUnit::Kilometres);
 std::string strongest_shaking_line(const std::vector<QuakeEvent>& events, GeoPoint place,
-                                   const std::string& label);
+                                   const std::string& label,
+                                   DistanceUnit unit = DistanceUnit::Kilometres);
 
 // The agency's own figures of the event's shaking, where the feed has them: "ShakeMap VII ·
 // 1,234 felt reports, up to VI"; empty when it has none.

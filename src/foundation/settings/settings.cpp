@@ -87,6 +87,10 @@ const SettingRow SETTINGS[] = {
     {"warn_air", &Settings::warn_air, G::Alerts, W::OnceChanged},
     {"shaking_alert_level", &Settings::shaking_alert_level, G::Alerts, W::OnceChanged,
      valid_shaking_level, true},
+    {"temperature_unit", &Settings::temperature_unit, G::Units, W::OnceChanged},
+    {"wind_unit", &Settings::wind_unit, G::Units, W::OnceChanged},
+    {"precipitation_unit", &Settings::precipitation_unit, G::Units, W::OnceChanged},
+    {"distance_unit", &Settings::distance_unit, G::Units, W::OnceChanged},
 };
 
 // Reads one row's value into `s` from the configuration.
@@ -131,6 +135,11 @@ void store_row(const Settings& s, const SettingRow& row, JsonObject& cfg) {
 }
 
 }  // namespace
+
+Units units_of(const Settings& s) {
+    return {temperature_unit_named(s.temperature_unit), wind_unit_named(s.wind_unit),
+            precipitation_unit_named(s.precipitation_unit), distance_unit_named(s.distance_unit)};
+}
 
 std::span<const SettingRow> setting_table() {
     return SETTINGS;

@@ -9,6 +9,7 @@
 
 #include "foundation/json/json.h"
 #include "foundation/quakes/quake_feed.h"
+#include "foundation/text/units.h"
 
 namespace nimbrel {
 
@@ -56,7 +57,16 @@ struct Settings {
     // Whether unhealthy air and strong sun in the next hours are shown and told.
     bool warn_air = DEFAULT_WARN_AIR;
     std::int64_t shaking_alert_level = DEFAULT_SHAKING_ALERT_LEVEL;
+    // The units of the figures beyond the weather's own lines, by their stored names (a name
+    // of no unit counts as the default, the first of its kind).
+    std::string temperature_unit = std::string(temperature_units().front().stored);
+    std::string wind_unit = std::string(wind_units().front().stored);
+    std::string precipitation_unit = std::string(precipitation_units().front().stored);
+    std::string distance_unit = std::string(distance_units().front().stored);
 };
+
+// The units the settings name.
+Units units_of(const Settings& settings);
 
 // The checks a value passes before it is taken, at start-up and when the user applies it.
 // Written so that not-a-number fails them.
@@ -74,7 +84,7 @@ enum class Written { Always, OnceChanged };
 
 // Which Apply button or box a setting belongs to; the place alone is written when it is
 // applied.
-enum class SettingGroup { Location, Refresh, Alerts, Desktop, Feed };
+enum class SettingGroup { Location, Refresh, Alerts, Desktop, Feed, Units };
 
 // One setting: its key in the configuration, the field of Settings it fills (its kind follows
 // from the field's type; its default is that field's in Settings{}), when it is written, and

@@ -35,10 +35,10 @@ const char* likely_word(const ForecastHour& hour) {
 }
 
 // "3 to 9 °C", or one number when both round alike.
-std::string temperature_range(double low, double high) {
-    const std::string a = whole(low);
-    const std::string b = whole(high);
-    return (a == b ? a : a + " to " + b) + " \u00b0C";
+std::string temperature_range(double low, double high, TemperatureUnit unit) {
+    const std::string a = temperature_figure(low, unit);
+    const std::string b = temperature_figure(high, unit);
+    return (a == b ? a : a + " to " + b) + " " + std::string(temperature_sign(unit));
 }
 
 }  // namespace
@@ -92,12 +92,12 @@ std::optional<WindAhead> wind_ahead(const Forecast& f, TimePoint now, std::chron
     return found;
 }
 
-std::string wind_ahead_text(const Forecast& f, const WindAhead& wind) {
-    return "Gusts to " + whole(wind.max_gust_kmh) + " km/h expected from " +
+std::string wind_ahead_text(const Forecast& f, const WindAhead& wind, const Units& units) {
+    return "Gusts to " + wind_text(wind.max_gust_kmh, units.wind) + " expected from " +
            local_clock(f, wind.from);
 }
 
-std::string outlook_line(const Forecast& f, TimePoint now) {
+std::string outlook_line(const Forecast& f, TimePoint now, const Units& units) {
     std::optional<double> low, high, gusts;
     const ForecastHour* wet = nullptr;
     for (std::size_t i = first_hour_from(f, now); i < f.hours.size(); ++i) {
@@ -112,24 +112,25 @@ std::string outlook_line(const Forecast& f, TimePoint now) {
     }
     if (!low && !gusts && !wet) return "Next 24 h: no forecast";
     std::string line = "Next 24 h: ";
-    if (low) line += temperature_range(*low, *high) + ", ";
+    if (low) line += temperature_range(*low, *high, units.temperature) + ", ";
     line += wet ? std::string(likely_word(*wet)) + " likely from " + local_clock(f, wet->time_utc)
                 : std::string("rain unlikely");
-    if (gusts) line += ", gusts to " + whole(*gusts) + " km/h";
+    if (gusts) line += ", gusts to " + wind_text(*gusts, units.wind);
     return line;
 }
 
-std::string day_summary(const ForecastDay& day) {
+std::string day_summary(const ForecastDay& day, const Units& units) {
     std::string text = weekday_name(day.date) + ": ";
     text += day.weather_code ? weather_words(*day.weather_code) : std::string("no forecast");
     if (day.temperature_min_c && day.temperature_max_c)
-        text += ", " + temperature_range(*day.temperature_min_c, *day.temperature_max_c);
+        text += ", " + temperature_range(*day.temperature_min_c, *day.temperature_max_c,
+                                         units.temperature);
     if (day.precipitation_sum_mm) {
-        text += ", " + fixed(*day.precipitation_sum_mm, 1) + " mm";
+        text += ", " + precipitation_text(*day.precipitation_sum_mm, units.precipitation);
         if (day.precipitation_probability_max)
             text += " at " + whole(*day.precipitation_probability_max) + " %";
     }
-    if (day.gusts_max_kmh) text += ", gusts to " + whole(*day.gusts_max_kmh) + " km/h";
+    if (day.gusts_max_kmh) text += ", gusts to " + wind_text(*day.gusts_max_kmh, units.wind);
     return text;
 }
 

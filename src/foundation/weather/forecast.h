@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/records.h"
+#include "foundation/text/units.h"
 
 namespace nimbrel {
 
@@ -79,15 +80,15 @@ struct WindAhead {
 std::optional<WindAhead> wind_ahead(const Forecast& f, TimePoint now,
                                     std::chrono::hours within = std::chrono::hours(12));
 // "Gusts to 62 km/h expected from 15:00 GMT".
-std::string wind_ahead_text(const Forecast& f, const WindAhead& wind);
+std::string wind_ahead_text(const Forecast& f, const WindAhead& wind, const Units& units = {});
 
 // One line for the next 24 hours: "Next 24 h: 3 to 9 °C, rain likely from 14:00 GMT, gusts to
 // 62 km/h". Rain counts as likely from a chance of 50 % on; the word follows that hour's weather
-// (rain, drizzle, snow, thunderstorms).
-std::string outlook_line(const Forecast& f, TimePoint now);
+// (rain, drizzle, snow, thunderstorms). Figures in the units given.
+std::string outlook_line(const Forecast& f, TimePoint now, const Units& units = {});
 
 // The day's forecast in words, for a screen reader and a tooltip: "Wednesday: Thunderstorm, 3
 // to 8 °C, 27.9 mm at 100 %, gusts to 84 km/h".
-std::string day_summary(const ForecastDay& day);
+std::string day_summary(const ForecastDay& day, const Units& units = {});
 
 }  // namespace nimbrel

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "foundation/platform/autostart.h"
-#include "foundation/files/file_io.h"
 #include "foundation/alerts/tray_status.h"
+#include "foundation/files/file_io.h"
+#include "foundation/platform/autostart.h"
 #include "support/sample_records.h"
 #include "support/temp_dir.h"
 
@@ -102,6 +102,10 @@ TEST(TrayStatus, SaysTheStateInThreeLines) {
     EXPECT_EQ(tray_status_text("Oslo", w, &quakes, "Wind Alert: 61.0 km/h"),
               "Oslo: 3.2°C, wind 61.0 km/h\n3 earthquakes, strongest M5.6 @ Coast\n"
               "ALERTS: Wind Alert: 61.0 km/h");
+    // The weather in the units chosen; the alerts as the ALERTS line gives them.
+    EXPECT_EQ(tray_status_text("Oslo", w, &quakes, "", nullptr,
+                               {TemperatureUnit::Fahrenheit, WindUnit::Beaufort}),
+              "Oslo: 37.9°F, wind 7 Bft\n3 earthquakes, strongest M5.6 @ Coast\nNo alerts");
     const std::vector<QuakeEvent> none;
     const std::vector<QuakeEvent> one = {sample_quake(std::nullopt, "Unknown")};
     w.temperature_c.reset();

@@ -195,7 +195,7 @@ TEST(SettingTable, EveryRowRoundTripsAndIsWrittenAsItSays) {
         store_settings(Settings{}, untouched);
         EXPECT_EQ(untouched.find(row.key) != nullptr, row.written == Written::Always) << row.key;
     }
-    EXPECT_EQ(&setting_row("shaking_alert_level"), &setting_table().back());
+    EXPECT_EQ(&setting_row("distance_unit"), &setting_table().back());
 }
 
 TEST(SettingChecks, RefuseOutOfRangeAndNotANumber) {

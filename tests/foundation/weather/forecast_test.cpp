@@ -101,5 +101,26 @@ TEST(Forecast, DaySummaryInWords) {
               "Friday: no forecast");
 }
 
+// The lines in the user's units: each figure converted, each sign its unit's.
+TEST(Forecast, LinesInOtherUnits) {
+    const Units imperial{TemperatureUnit::Fahrenheit, WindUnit::Mph, PrecipitationUnit::Inches,
+                         DistanceUnit::Miles};
+    const Units sailing{TemperatureUnit::Celsius, WindUnit::Knots, PrecipitationUnit::Millimetres,
+                        DistanceUnit::Kilometres};
+    Forecast f = hours_of(48);
+    EXPECT_EQ(outlook_line(f, MIDNIGHT, imperial),
+              "Next 24 h: 36 to 52 \u00b0F, rain unlikely, gusts to 16 mph");
+    ForecastDay day{sys_days(year(2026) / December / 17), 95, 8.3, 2.7, 27.9, 100, 84.1};
+    EXPECT_EQ(day_summary(day, imperial),
+              "Thursday: Thunderstorm, 37 to 47 \u00b0F, 1.10 in at 100 %, gusts to 52 mph");
+    EXPECT_EQ(day_summary(day, sailing),
+              "Thursday: Thunderstorm, 3 to 8 \u00b0C, 27.9 mm at 100 %, gusts to 45 kn");
+    f.hours[16].gusts_kmh = 62.4;
+    const auto wind = wind_ahead(f, MIDNIGHT + hours(5));
+    ASSERT_TRUE(wind);
+    EXPECT_EQ(wind_ahead_text(f, *wind, {.wind = WindUnit::Beaufort}),
+              "Gusts to 8 Bft expected from 16:00 GMT");
+}
+
 }  // namespace
 }  // namespace nimbrel

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "other_places.h"
+
+#include <algorithm>
+
+#include "place_weather.h"
+
+namespace nimbrel {
+
+OtherPlaces::OtherPlaces(QObject* parent) : QObject(parent) {}
+
+void OtherPlaces::follow(const std::vector<SavedPlace>& places) {
+    std::vector<Entry> next;
+    next.reserve(places.size());
+    for (const SavedPlace& place : places) {
+        const auto kept = std::ranges::find_if(
+            entries_, [&place](const Entry& e) { return e.weather && e.place == place; });
+        if (kept != entries_.end()) {
+            next.push_back(*kept);
+            kept->weather = nullptr;  // taken over
+        } else {
+            next.push_back({place, new PlaceWeather(place.point(), this)});
+        }
+    }
+    for (const Entry& gone : entries_) delete gone.weather;
+    entries_ = std::move(next);
+    emit changed();
+}
+
+void OtherPlaces::take_readings(const PlacesWeatherResult& result) {
+    failure_ = result.error;
+    for (std::size_t i = 0; i < result.readings.size() && i < result.places.size(); ++i) {
+        const auto entry = std::ranges::find(entries_, result.places[i], &Entry::place);
+        if (entry != entries_.end()) entry->weather->set_reading(result.readings[i]);
+    }
+    emit changed();
+}
+
+}  // namespace nimbrel

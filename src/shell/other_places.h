@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <string>
+#include <vector>
+
+#include "foundation/places/places.h"
+
+namespace nimbrel {
+
+class PlaceWeather;
+
+// The places beside the watched one, each with its own weather (a PlaceWeather), in the order
+// of the user's list.
+class OtherPlaces : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit OtherPlaces(QObject* parent = nullptr);
+
+    // Follows the list: a place kept (the same label at the same point) keeps its weather, a new
+    // one starts with none, and one gone takes its weather with it.
+    void follow(const std::vector<SavedPlace>& places);
+
+    std::size_t size() const { return entries_.size(); }
+    const SavedPlace& place(std::size_t i) const { return entries_.at(i).place; }
+    PlaceWeather& weather(std::size_t i) const { return *entries_.at(i).weather; }
+
+    // The readings of one request for all the places: each goes to the place it was asked for
+    // while that place is still listed (one removed or moved meanwhile drops its reading).
+    void take_readings(const PlacesWeatherResult& result);
+    // Why the newest request for the readings failed; empty when it did not.
+    const std::string& readings_failure() const { return failure_; }
+
+  signals:
+    // The list or a reading changed.
+    void changed();
+
+  private:
+    struct Entry {
+        SavedPlace place;
+        PlaceWeather* weather;
+    };
+    std::vector<Entry> entries_;
+    std::string failure_;
+};
+
+}  // namespace nimbrel

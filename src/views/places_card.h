@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QFrame>
+#include <vector>
+
+#include "foundation/places/places.h"
+
+class QStandardItemModel;
+
+namespace nimbrel {
+
+class PlainTable;
+
+// The Overview's "Places" card: one row per place, the watched one first; a click on a row
+// (or Return on it) chooses that place.
+class PlacesCard : public QFrame {
+    Q_OBJECT
+
+  public:
+    explicit PlacesCard(QWidget* parent = nullptr);
+
+    void show_places(const std::vector<PlaceLine>& lines);
+    int row_count() const;
+
+  signals:
+    // The row of a place: 0 is the watched place, 1 the first of the others.
+    void place_chosen(int row);
+
+  private:
+    QStandardItemModel* model_;
+    PlainTable* table_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The places beside the watched one in the real window: the Settings tab's list and its
+// buttons, the stored list, the Overview's Places card, and the one request for their weather.
+#include <QListWidget>
+#include <QTableView>
+#include <QtTest>
+
+#include "feeds/http_client.h"
+#include "shell/other_places.h"
+#include "support/app_harness.h"
+#include "support/fixtures.h"
+#include "support/local_services.h"
+#include "support/widget_lookup.h"
+#include "views/places_card.h"
+#include "views/weather_tab.h"
+
+using namespace std::chrono_literals;
+using namespace nimbrel;
+using nimbrel::testing::AppHarness;
+using nimbrel::testing::child;
+using nimbrel::testing::click;
+using nimbrel::testing::label_text;
+using nimbrel::testing::type_into;
+
+namespace {
+
+QStringList list_texts(const NimbrelApp* app) {
+    QStringList texts;
+    const auto* list = child<QListWidget>(app, "places_list");
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text().section("  (", 0, 0);
+    return texts;
+}
+
+QStringList card_column(const NimbrelApp* app, int column) {
+    QStringList texts;
+    const QAbstractItemModel* model = child<QTableView>(app, "places_table")->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts << model->index(row, column).data().toString();
+    return texts;
+}
+
+void add_place(NimbrelApp* app, const QString& label, const QString& lat, const QString& lon) {
+    type_into(app, "loc_label_var", label);
+    type_into(app, "lat_var", lat);
+    type_into(app, "lon_var", lon);
+    click(app, "btn_place_add");
+}
+
+WeatherSnapshot reading(const std::string& label, double lat, double lon, double celsius) {
+    WeatherSnapshot w{TimePoint{}, label, lat, lon};
+    w.temperature_c = celsius;
+    w.windspeed_kmh = 10;
+    w.weathercode = 3;
+    return w;
+}
+
+}  // namespace
+
+class PlacesViewTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { http_global_init(); }
+
+    // Added, moved, removed and watched through the Settings tab's buttons; the list is kept in
+    // the configuration only while it is not empty, and the Overview shows it.
+    void theListThroughItsButtons() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        QVERIFY(h.settle());
+        QVERIFY(!child<PlacesCard>(app, "places_card")->isVisibleTo(app));
+
+        add_place(app, "Office", "47.37", "8.54");
+        add_place(app, "Plant", "-33.9", "151.2");
+        add_place(app, "office", "1", "2");  // labels stay unique, whatever their case
+        QCOMPARE(list_texts(app), (QStringList{"Office", "Plant", "office (2)"}));
+        QVERIFY(child<PlacesCard>(app, "places_card")->isVisibleTo(app));
+        QCOMPARE(card_column(app, 0),
+                 (QStringList{"SF Bay (Default)", "Office", "Plant", "office (2)"}));
+        app->saves().finish();
+        QVERIFY(h.config_text().find(R"("label": "Plant")") != std::string::npos);
+
+        auto* list = child<QListWidget>(app, "places_list");
+        list->setCurrentRow(2);
+        click(app, "btn_place_up");
+        QCOMPARE(list_texts(app), (QStringList{"Office", "office (2)", "Plant"}));
+        QCOMPARE(list->currentRow(), 1);  // the chosen place moves with its row
+        click(app, "btn_place_remove");
+        QCOMPARE(list_texts(app), (QStringList{"Office", "Plant"}));
+
+        // Watched: the place becomes the watched one, and the one watched before its row.
+        list->setCurrentRow(1);
+        click(app, "btn_place_watch");
+        QCOMPARE(app->settings().values().location_label, std::string("Plant"));
+        QCOMPARE(list_texts(app), (QStringList{"Office", "SF Bay (Default)"}));
+        QCOMPARE(h.count_logged("LOCATION UPDATED -> Plant (-33.9000, 151.2000)"), 1);
+        QCOMPARE(card_column(app, 0), (QStringList{"Plant", "Office", "SF Bay (Default)"}));
+
+        // None left: the card goes and so does the key.
+        list->setCurrentRow(0);
+        click(app, "btn_place_remove");
+        list->setCurrentRow(0);
+        click(app, "btn_place_remove");
+        QVERIFY(!child<PlacesCard>(app, "places_card")->isVisibleTo(app));
+        app->saves().finish();
+        QVERIFY(h.config_text().find("places") == std::string::npos);
+        // Nothing chosen: the buttons that act on a row do nothing.
+        click(app, "btn_place_remove");
+        QVERIFY(h.dialogs->all_used());
+    }
+
+    // Nine beside the watched one at most; bad fields are refused as Apply Location refuses
+    // them.
+    void tenPlacesAndBadFields() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        QVERIFY(h.settle());
+        h.dialogs->expect(testing::ExpectError{"Invalid Coordinates"});
+        add_place(app, "Nowhere", "95", "0");
+        h.dialogs->expect(testing::ExpectError{"Invalid Input"});
+        add_place(app, "Nowhere", "north", "0");
+        for (int i = 0; i < 9; ++i) add_place(app, QString("P%1").arg(i), "10", QString::number(i));
+        QCOMPARE(list_texts(app).size(), 9);
+        QVERIFY(!child<QWidget>(app, "btn_place_add")->isEnabled());
+        QVERIFY(h.dialogs->all_used());
+        // Stored, and read back by the next run in the same order.
+        app->close();
+        QTRY_VERIFY(h.app() == nullptr);
+        app = h.start();
+        QVERIFY(h.settle());
+        QCOMPARE(list_texts(app).front(), QString("P0"));
+        QCOMPARE(list_texts(app).size(), 9);
+    }
+
+    // The readings of the other places come in one request, apart from the watched place's
+    // own, and each lands on its row; the watched place's request is the one it always was.
+    void theirWeatherInOneRequest() {
+        testing::LocalServices local{"Places View CA"};
+        testing::HttpsServer server(local.localhost());
+        server.route(
+            testing::WEATHER_PATH,
+            testing::Route{.body = "[" + testing::fixture("open_meteo_current_berlin.json") + "," +
+                                   testing::fixture("open_meteo_current_london.json") + "]"});
+        AppHarness h;
+        h.env.feeds = local.endpoints(server, 2000ms);
+        testing::write_bytes(h.env.config_path(), R"({"places": [
+            {"label": "Berlin", "lat": 52.52, "lon": 13.44},
+            {"label": "London", "lat": 51.49, "lon": -0.13}]})");
+        NimbrelApp* app = h.start();
+        QTRY_COMPARE(card_column(app, 1), (QStringList{"--", "7.2 \u00b0C", "14.1 \u00b0C"}));
+        QCOMPARE(card_column(app, 3).at(1), QString("Partly cloudy"));
+        const auto lines = server.request_lines();
+        const auto asked = [&lines](const std::string& query) {
+            return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+                return l.starts_with("GET " + std::string(testing::WEATHER_PATH) + "?" + query);
+            });
+        };
+        QCOMPARE(asked("latitude=52.52%2C51.49&longitude=13.44%2C-0.13&current_weather=true"), 1);
+        QCOMPARE(asked("latitude=37.7749&longitude=-122.4194&current_weather=true&timezone=UTC"),
+                 1);
+        // No line of the log speaks of them.
+        for (const QString& line : h.log_lines())
+            QVERIFY2(!line.contains("Berlin") && !line.contains("52.52"), qPrintable(line));
+    }
+
+    // An answer that comes after its place was removed or moved goes only to the places still
+    // listed as they were asked for.
+    void anAnswerForAPlaceDroppedMeanwhile() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        QVERIFY(h.settle());
+        add_place(app, "Office", "47.37", "8.54");
+        add_place(app, "Plant", "-33.9", "151.2");
+        PlacesWeatherResult result{
+            {{"Office", 47.37, 8.54}, {"Plant", -33.9, 151.2}},
+            {reading("Office", 47.37, 8.54, 3), reading("Plant", -33.9, 151.2, 25)},
+            {}};
+        auto* list = child<QListWidget>(app, "places_list");
+        list->setCurrentRow(0);
+        click(app, "btn_place_remove");
+        // Their answers log nothing: each is handed over and waited for by what it shows.
+        app->feeds().queue()->put({result});
+        QTRY_COMPARE(card_column(app, 1), (QStringList{"--", "25.0 \u00b0C"}));
+        QCOMPARE(card_column(app, 0), (QStringList{"SF Bay (Default)", "Plant"}));
+        // A failure keeps what was heard.
+        QSignalSpy taken(app->findChild<OtherPlaces*>(), &OtherPlaces::changed);
+        app->feeds().queue()->put({PlacesWeatherResult{result.places, {}, "HTTP Error 503: Busy"}});
+        QTRY_COMPARE(taken.count(), 1);
+        QCOMPARE(card_column(app, 1), (QStringList{"--", "25.0 \u00b0C"}));
+        // A row clicked opens the Weather tab.
+        auto* table = child<QTableView>(app, "places_table");
+        app->show();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(1, 0)).center());
+        QCOMPARE(app->nb()->currentWidget(), static_cast<QWidget*>(app->tab_weather()));
+    }
+};
+
+QTEST_MAIN(PlacesViewTest)
+#include "places_view_test.moc"
