@@ -82,7 +82,7 @@ void Fetcher::search_places(std::uint64_t search, const std::string& name) const
     out_q->put({std::move(result)});
 }
 
-void Fetcher::fetch_forecast(double lat, double lon) const {
+void Fetcher::fetch_forecast(double lat, double lon, const std::string& tag) const {
     ForecastResult result{lat, lon, std::nullopt, {}};
     try {
         result.forecast =
@@ -92,10 +92,11 @@ void Fetcher::fetch_forecast(double lat, double lon) const {
     } catch (const std::exception& e) {
         result.error = e.what();
     }
-    out_q->put({std::move(result)});
+    out_q->put({std::move(result), tag});
 }
 
-void Fetcher::fetch_warnings(double lat, double lon, std::atomic<Coverage>& coverage) const {
+void Fetcher::fetch_warnings(double lat, double lon, std::atomic<Coverage>& coverage,
+                             const std::string& tag) const {
     WarningsResult result{lat, lon, coverage.load(), std::nullopt, {}, utc_now()};
     HttpOptions http = endpoints_.http;
     http.headers = warnings_request_headers();
@@ -120,10 +121,10 @@ void Fetcher::fetch_warnings(double lat, double lon, std::atomic<Coverage>& cove
     } catch (const std::exception& e) {
         result.error = e.what();
     }
-    out_q->put({std::move(result)});
+    out_q->put({std::move(result), tag});
 }
 
-void Fetcher::fetch_air(double lat, double lon) const {
+void Fetcher::fetch_air(double lat, double lon, const std::string& tag) const {
     AirResult result{lat, lon, std::nullopt, {}};
     try {
         result.air = air_quality_from_answer(
@@ -133,7 +134,7 @@ void Fetcher::fetch_air(double lat, double lon) const {
     } catch (const std::exception& e) {
         result.error = e.what();
     }
-    out_q->put({std::move(result)});
+    out_q->put({std::move(result), tag});
 }
 
 }  // namespace nimbrel

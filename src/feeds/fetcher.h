@@ -42,6 +42,9 @@ struct FeedEndpoints {
     std::string air_quality_url = OPEN_METEO_AIR_QUALITY_URL;
 };
 
+// The tag of what a place beside the watched one asked for.
+inline constexpr const char* OTHER_PLACE_TAG = "other place";
+
 // Performs fetches and posts exactly one result message per fetch. Immutable after
 // construction, so any number of workers may share one instance.
 class Fetcher {
@@ -58,13 +61,16 @@ class Fetcher {
     // Asks for places by name; posts a PlaceSearchResult and logs nothing.
     void search_places(std::uint64_t search, const std::string& name) const;
     // Asks for the hours and days ahead at the place; posts a ForecastResult and logs nothing.
-    void fetch_forecast(double lat, double lon) const;
+    // `tag` goes with the result as its `feed`: what a place beside the watched one asked for
+    // says so, so that it does not count for the watched place's schedule.
+    void fetch_forecast(double lat, double lon, const std::string& tag = {}) const;
     // Asks for the official warnings in force at the place; posts a WarningsResult and logs
     // nothing. Whether the service covers the place is asked first while `coverage` does not yet
     // know, and kept there: once per place.
-    void fetch_warnings(double lat, double lon, std::atomic<Coverage>& coverage) const;
+    void fetch_warnings(double lat, double lon, std::atomic<Coverage>& coverage,
+                        const std::string& tag = {}) const;
     // Asks for the air and the sun at the place; posts an AirResult and logs nothing.
-    void fetch_air(double lat, double lon) const;
+    void fetch_air(double lat, double lon, const std::string& tag = {}) const;
     // Asks for the current weather of the places beside the watched one, all in one request;
     // posts a PlacesWeatherResult and logs nothing.
     void fetch_places_weather(std::vector<SavedPlace> places) const;

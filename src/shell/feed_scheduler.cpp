@@ -145,6 +145,10 @@ void FeedScheduler::pump() {
         [this](const std::string& error) { emit fetch_failed(error); },
     };
     while (auto message = queue_->try_pop()) {
+        if (message->feed == OTHER_PLACE_TAG) {
+            emit other_place_answered(*message);
+            continue;
+        }
         feed = std::move(message->feed);
         survey = std::move(message->survey);
         std::visit(handle, message->payload);

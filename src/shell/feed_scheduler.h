@@ -89,6 +89,9 @@ class FeedScheduler : public QObject {
     // The current weather of the places beside the watched one, or why it is not known; never
     // logged.
     void places_weather_arrived(const nimbrel::PlacesWeatherResult& result);
+    // A forecast, warnings or air of a place beside the watched one (its `feed` is
+    // OTHER_PLACE_TAG); it counts for no schedule here.
+    void other_place_answered(const nimbrel::ResultMessage& message);
     // A fetch failed; the text says which and why.
     void fetch_failed(const std::string& error);
 

@@ -202,6 +202,8 @@ void NimbrelApp::_trigger_fetch_weather() {
         feeds_->set_last_fetch(along, clock_seconds());
         feeds_->fetch(along);
     }
+    // The places beside the watched one: theirs too, one after another.
+    rota_.make_all_due();
 }
 
 void NimbrelApp::_trigger_fetch_quakes() {

@@ -10,6 +10,7 @@
 #include "app_environment.h"
 #include "feed_scheduler.h"
 #include "foundation/files/save_queue.h"
+#include "foundation/places/rota.h"
 #include "foundation/program_version.h"
 #include "foundation/records.h"
 #include "foundation/warnings/official_warning.h"
@@ -49,6 +50,10 @@ inline constexpr std::int64_t FORECAST_REFRESH_SEC = 30 * 60;
 inline constexpr std::int64_t WARNINGS_REFRESH_SEC = 3 * 60;
 // The air's model runs hourly, like the forecast's.
 inline constexpr std::int64_t AIR_REFRESH_SEC = 30 * 60;
+// Milliseconds between two requests of the places beside the watched one (their forecasts,
+// warnings and air, each on the interval above): nine places' 27 requests go over two minutes
+// rather than at once.
+inline constexpr int PLACES_ROTA_MS = 4000;
 
 // The one main window. It builds the owners of the state (the settings, the feed scheduler, the
 // weather of the watched place, the earthquakes, the place search, the alert monitor and the
@@ -127,6 +132,8 @@ class NimbrelApp : public QMainWindow {
     // --- the schedule: the queue pump, the refresh check and the clock, each on its timer ---
     void _process_queue();
     void _refresh_loop();
+    // Asks for the most overdue forecast, warnings or air of a place beside the watched one.
+    void _places_rota();
     void _tick_clock();
     // Tells the scheduler what a weather fetch asks for and how often each feed is fetched.
     void schedule_feeds();
@@ -246,6 +253,7 @@ class NimbrelApp : public QMainWindow {
     FeedScheduler* feeds_ = nullptr;
     PlaceWeather* weather_ = nullptr;
     OtherPlaces* others_ = nullptr;
+    Rota rota_{{FORECAST_REFRESH_SEC, WARNINGS_REFRESH_SEC, AIR_REFRESH_SEC}};
     QuakeWatch* quakes_ = nullptr;
     PlaceSearch* place_search_ = nullptr;
     AlertMonitor* monitor_ = nullptr;

@@ -2,7 +2,9 @@
 #include "other_places.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "foundation/overloaded.h"
 #include "place_weather.h"
 
 namespace nimbrel {
@@ -25,6 +27,27 @@ void OtherPlaces::follow(const std::vector<SavedPlace>& places) {
     for (const Entry& gone : entries_) delete gone.weather;
     entries_ = std::move(next);
     emit changed();
+}
+
+void OtherPlaces::take(const ResultMessage& message) {
+    const auto for_each_place = [this](double lat, double lon, const auto& give) {
+        if (std::isnan(lat) || std::isnan(lon)) return;
+        for (const Entry& e : entries_)
+            if (e.place.lat == lat && e.place.lon == lon) give(*e.weather);
+    };
+    std::visit(Overloaded{
+                   [&](const ForecastResult& r) {
+                       for_each_place(r.lat, r.lon, [&r](PlaceWeather& w) { w.take_forecast(r); });
+                   },
+                   [&](const WarningsResult& r) {
+                       for_each_place(r.lat, r.lon, [&r](PlaceWeather& w) { w.take_warnings(r); });
+                   },
+                   [&](const AirResult& r) {
+                       for_each_place(r.lat, r.lon, [&r](PlaceWeather& w) { w.take_air(r); });
+                   },
+                   [](const auto&) {},
+               },
+               message.payload);
 }
 
 void OtherPlaces::take_readings(const PlacesWeatherResult& result) {

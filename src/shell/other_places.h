@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "feeds/result_queue.h"
 #include "foundation/places/places.h"
 
 namespace nimbrel {
@@ -30,6 +31,9 @@ class OtherPlaces : public QObject {
     // The readings of one request for all the places: each goes to the place it was asked for
     // while that place is still listed (one removed or moved meanwhile drops its reading).
     void take_readings(const PlacesWeatherResult& result);
+    // A forecast, warnings or air asked for one of the places: it goes to the place it is for
+    // (one that cannot tell its place, no thread having started for it, to none).
+    void take(const ResultMessage& message);
     // Why the newest request for the readings failed; empty when it did not.
     const std::string& readings_failure() const { return failure_; }
 

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QTimer>
+
 #include "foundation/text/number_text.h"
 #include "nimbrel_app.h"
 #include "other_places.h"
@@ -17,6 +19,8 @@ void NimbrelApp::connect_places() {
     others_->follow(settings_->places());
     tab_settings_->show_places(settings_->places());
     connect(feeds_, &FeedScheduler::places_weather_arrived, others_, &OtherPlaces::take_readings);
+    connect(feeds_, &FeedScheduler::other_place_answered, others_, &OtherPlaces::take);
+    QTimer::singleShot(PLACES_ROTA_MS, this, &NimbrelApp::_places_rota);
     connect(others_, &OtherPlaces::changed, this, &NimbrelApp::_show_places);
     connect(weather_, &PlaceWeather::reading_changed, this, &NimbrelApp::_show_places);
     connect(settings_, &SettingsModel::units_changed, this, &NimbrelApp::_show_places);
@@ -38,6 +42,33 @@ void NimbrelApp::connect_places() {
     connect(tab_overview_->places_card(), &PlacesCard::place_chosen, this,
             [this] { nb_->setCurrentWidget(tab_weather_); });
     _show_places();
+}
+
+void NimbrelApp::_places_rota() {
+    if (closing_) return;
+    QTimer::singleShot(PLACES_ROTA_MS, this, &NimbrelApp::_places_rota);
+    const std::optional<Rota::Due> due = rota_.next(settings_->places(), clock_seconds());
+    if (!due || due->place >= others_->size()) return;
+    const SavedPlace& p = others_->place(due->place);
+    switch (due->feed) {
+        case PlaceFeed::Forecast:
+            feeds_->run([lat = p.lat, lon = p.lon](const Fetcher& f) {
+                f.fetch_forecast(lat, lon, OTHER_PLACE_TAG);
+            });
+            return;
+        case PlaceFeed::Warnings:
+            feeds_->run(
+                [lat = p.lat, lon = p.lon,
+                 coverage = others_->weather(due->place).coverage_cache()](const Fetcher& f) {
+                    f.fetch_warnings(lat, lon, *coverage, OTHER_PLACE_TAG);
+                });
+            return;
+        case PlaceFeed::Air:
+            feeds_->run([lat = p.lat, lon = p.lon](const Fetcher& f) {
+                f.fetch_air(lat, lon, OTHER_PLACE_TAG);
+            });
+            return;
+    }
 }
 
 void NimbrelApp::_show_places() {

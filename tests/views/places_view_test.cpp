@@ -7,6 +7,7 @@
 
 #include "feeds/http_client.h"
 #include "shell/other_places.h"
+#include "shell/place_weather.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/local_services.h"
@@ -193,6 +194,35 @@ class PlacesViewTest : public QObject {
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                           table->visualRect(table->model()->index(1, 0)).center());
         QCOMPARE(app->nb()->currentWidget(), static_cast<QWidget*>(app->tab_weather()));
+    }
+
+    // A forecast, warnings or air asked for a place beside the watched one goes to that place
+    // alone and counts for none of the watched place's schedules.
+    void theirOwnAnswersGoToThemAlone() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        QVERIFY(h.settle());
+        add_place(app, "Office", "47.37", "8.54");
+        auto* others = app->findChild<OtherPlaces*>();
+        QCOMPARE(others->size(), std::size_t{1});
+        const double forecast_asked = app->feeds().last_fetch(Feed::Forecast);
+        const std::string watched_failure = app->weather().forecast_failure();
+        ResultMessage message{ForecastResult{47.37, 8.54, Forecast{}, {}}};
+        message.feed = OTHER_PLACE_TAG;
+        QSignalSpy taken(&others->weather(0), &PlaceWeather::forecast_changed);
+        app->feeds().queue()->put(message);
+        QTRY_COMPARE(taken.count(), 1);
+        QVERIFY(others->weather(0).forecast().has_value());
+        QCOMPARE(app->feeds().last_fetch(Feed::Forecast), forecast_asked);
+        QCOMPARE(app->weather().forecast_failure(), watched_failure);
+        // One that cannot tell its place (no thread started for it) goes to none.
+        ResultMessage lost{AirResult{NAN, NAN, std::nullopt, "no thread"}};
+        lost.feed = OTHER_PLACE_TAG;
+        QSignalSpy air(&others->weather(0), &PlaceWeather::air_changed);
+        app->feeds().queue()->put(lost);
+        app->feeds().queue()->put(message);
+        QTRY_COMPARE(taken.count(), 2);
+        QCOMPARE(air.count(), 0);
     }
 };
 
