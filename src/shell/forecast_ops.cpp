@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "alert_notifications.h"
 #include "nimbrel_app.h"
+#include "other_places.h"
 #include "place_weather.h"
 #include "settings_model.h"
 #include "views/overview_tab.h"
@@ -23,7 +24,16 @@ void NimbrelApp::_show_forecast() {
         if (const std::optional<WindAhead> wind = wind_ahead(*forecast, now))
             warning = wind_ahead_text(*forecast, *wind, units);
     tab_weather_->set_units(units);
-    tab_weather_->show_forecast(forecast, weather_->forecast_failure(), warning, now);
+    if (const PlaceWeather* other = _viewed_other()) {
+        // The Weather tab shows another place: its forecast and its own wind ahead.
+        std::string its_warning;
+        if (other->forecast() && s.warn_wind_ahead)
+            if (const std::optional<WindAhead> wind = wind_ahead(*other->forecast(), now))
+                its_warning = wind_ahead_text(*other->forecast(), *wind, units);
+        tab_weather_->show_forecast(other->forecast(), other->forecast_failure(), its_warning, now);
+    } else {
+        tab_weather_->show_forecast(forecast, weather_->forecast_failure(), warning, now);
+    }
     tab_overview_->show_outlook(
         forecast ? outlook_line(*forecast, now, units) : std::string("Next 24 h: --"), warning);
     // While a place's forecast is still awaited (after Apply Location), a spell told stays told:

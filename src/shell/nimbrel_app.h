@@ -198,6 +198,13 @@ class NimbrelApp : public QMainWindow {
     void _show_units();
     // The Overview's Places card from the readings of every place.
     void _show_places();
+    // The Weather tab's chooser from the list of places.
+    void _show_place_choices();
+    // The Weather tab's cards for the place chosen there (the watched one, or one beside it).
+    void _show_weather_tab();
+    // The place beside the watched one that the Weather tab shows; none while it shows the
+    // watched place.
+    PlaceWeather* _viewed_other() const;
     // The Places card's buttons on the Settings tab.
     void _add_place();
     void _watch_place(int row);
@@ -253,6 +260,9 @@ class NimbrelApp : public QMainWindow {
     FeedScheduler* feeds_ = nullptr;
     PlaceWeather* weather_ = nullptr;
     OtherPlaces* others_ = nullptr;
+    // The place beside the watched one that the Weather tab shows; none: the watched place (as
+    // also when that place is no longer in the list).
+    std::optional<SavedPlace> viewed_;
     Rota rota_{{FORECAST_REFRESH_SEC, WARNINGS_REFRESH_SEC, AIR_REFRESH_SEC}};
     QuakeWatch* quakes_ = nullptr;
     PlaceSearch* place_search_ = nullptr;

@@ -21,7 +21,11 @@ void OtherPlaces::follow(const std::vector<SavedPlace>& places) {
             next.push_back(*kept);
             kept->weather = nullptr;  // taken over
         } else {
-            next.push_back({place, new PlaceWeather(place.point(), this)});
+            auto* weather = new PlaceWeather(place.point(), this);
+            for (auto changed : {&PlaceWeather::forecast_changed, &PlaceWeather::warnings_changed,
+                                 &PlaceWeather::air_changed})
+                connect(weather, changed, this, [this, weather] { emit weather_changed(weather); });
+            next.push_back({place, weather});
         }
     }
     for (const Entry& gone : entries_) delete gone.weather;

@@ -40,6 +40,8 @@ class OtherPlaces : public QObject {
   signals:
     // The list or a reading changed.
     void changed();
+    // A place's forecast, warnings or air changed.
+    void weather_changed(const nimbrel::PlaceWeather* weather);
 
   private:
     struct Entry {

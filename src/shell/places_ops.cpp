@@ -22,6 +22,18 @@ void NimbrelApp::connect_places() {
     connect(feeds_, &FeedScheduler::other_place_answered, others_, &OtherPlaces::take);
     QTimer::singleShot(PLACES_ROTA_MS, this, &NimbrelApp::_places_rota);
     connect(others_, &OtherPlaces::changed, this, &NimbrelApp::_show_places);
+    // The chooser follows the list; the cards follow the place they show.
+    connect(others_, &OtherPlaces::changed, this, [this] {
+        // A place shown that left the list gives the watched place back.
+        const bool showing_other = viewed_.has_value();
+        if (!_viewed_other()) viewed_.reset();
+        _show_place_choices();
+        if (showing_other) _show_weather_tab();
+    });
+    connect(others_, &OtherPlaces::weather_changed, this, [this](const PlaceWeather* w) {
+        if (_viewed_other() == w) _show_weather_tab();
+    });
+    connect(settings_, &SettingsModel::location_changed, this, &NimbrelApp::_show_place_choices);
     connect(weather_, &PlaceWeather::reading_changed, this, &NimbrelApp::_show_places);
     connect(settings_, &SettingsModel::units_changed, this, &NimbrelApp::_show_places);
     connect(settings_, &SettingsModel::places_changed, this, [this] {
@@ -39,8 +51,13 @@ void NimbrelApp::connect_places() {
         settings_->move_place(static_cast<std::size_t>(row), step);
     });
     connect(tab_settings_, &SettingsTab::place_watch_requested, this, &NimbrelApp::_watch_place);
-    connect(tab_overview_->places_card(), &PlacesCard::place_chosen, this,
-            [this] { nb_->setCurrentWidget(tab_weather_); });
+    connect(tab_overview_->places_card(), &PlacesCard::place_chosen, this, [this](int row) {
+        viewed_.reset();
+        if (row > 0 && static_cast<std::size_t>(row) <= others_->size())
+            viewed_ = others_->place(static_cast<std::size_t>(row) - 1);
+        _show_weather_tab();
+        nb_->setCurrentWidget(tab_weather_);
+    });
     _show_places();
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/quakes/event_page.h"
 #include "foundation/text/values.h"
 #include "nimbrel_app.h"
+#include "other_places.h"
 #include "place_weather.h"
 #include "settings_model.h"
 #include "tray.h"
@@ -70,7 +71,28 @@ void NimbrelApp::_show_warnings() {
                                            : severity_color(warnings_in_force_.front().severity);
     }
     tab_overview_->show_warnings(line, color);
-    tab_weather_->show_warnings(status, !weather_->warnings_failure().empty(), warnings_in_force_);
+    if (const PlaceWeather* other = _viewed_other()) {
+        // The card shows another place's warnings, in the same words.
+        const std::vector<OfficialWarning> its_in_force =
+            warnings_in_force(other->warnings().value_or(std::vector<OfficialWarning>{}), now);
+        std::string its_status;
+        if (other->coverage() == Coverage::NotCovered)
+            its_status = not_covered_text(viewed_->label);
+        else if (!other->warnings())
+            its_status = other->warnings_failure().empty()
+                             ? std::string("Warnings: waiting for the service")
+                             : "Warnings unavailable: " + other->warnings_failure();
+        else
+            its_status =
+                its_in_force.empty()
+                    ? std::string(NO_WARNINGS_TEXT)
+                    : std::to_string(its_in_force.size()) +
+                          (its_in_force.size() == 1 ? " warning in force" : " warnings in force");
+        tab_weather_->show_warnings(its_status, !other->warnings_failure().empty(), its_in_force);
+    } else {
+        tab_weather_->show_warnings(status, !weather_->warnings_failure().empty(),
+                                    warnings_in_force_);
+    }
     std::vector<WarningArea> areas;
     for (const OfficialWarning& w : warnings_in_force_)
         if (!w.rings.empty())
@@ -92,7 +114,13 @@ void NimbrelApp::_show_air() {
     const std::optional<AirQuality>& air = weather_->air();
     const Settings& s = settings_->values();
     const std::string warning = air && s.warn_air ? air_ahead_text(*air, now) : std::string();
-    tab_weather_->show_air(air, weather_->air_failure(), warning, now);
+    if (const PlaceWeather* other = _viewed_other()) {
+        const std::string its_warning =
+            other->air() && s.warn_air ? air_ahead_text(*other->air(), now) : std::string();
+        tab_weather_->show_air(other->air(), other->air_failure(), its_warning, now);
+    } else {
+        tab_weather_->show_air(air, weather_->air_failure(), warning, now);
+    }
     std::string line = air ? air_line(*air, now) : std::string("Air: --");
     if (!air && !weather_->air_failure().empty())
         line = "Air quality unavailable: " + weather_->air_failure();

@@ -2,6 +2,7 @@
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 #include "nimbrel_app.h"
+#include "other_places.h"
 #include "place_weather.h"
 #include "settings_model.h"
 #include "views/overview_tab.h"
@@ -23,7 +24,13 @@ void NimbrelApp::connect_weather() {
     connect(feeds_, &FeedScheduler::forecast_arrived, this, &NimbrelApp::_apply_forecast);
     connect(weather_, &PlaceWeather::reading_changed, this, [this] {
         tab_overview_->show_weather(*weather_->reading());
-        tab_weather_->show_weather(*weather_->reading());
+        if (!_viewed_other()) tab_weather_->show_weather(*weather_->reading());
+    });
+    connect(tab_weather_, &WeatherTab::place_chosen, this, [this](int index) {
+        viewed_.reset();
+        if (index > 0 && static_cast<std::size_t>(index) <= others_->size())
+            viewed_ = others_->place(static_cast<std::size_t>(index) - 1);
+        _show_weather_tab();
     });
     connect(weather_, &PlaceWeather::forecast_changed, this, &NimbrelApp::_show_forecast);
     connect(tab_weather_, &WeatherTab::refresh_requested, this,
@@ -38,8 +45,44 @@ void NimbrelApp::_apply_weather(WeatherSnapshot snap) {
     weather_->set_reading(std::move(snap));
 }
 
+PlaceWeather* NimbrelApp::_viewed_other() const {
+    if (!viewed_) return nullptr;
+    for (std::size_t i = 0; i < others_->size(); ++i)
+        if (others_->place(i) == *viewed_) return &others_->weather(i);
+    return nullptr;
+}
+
+void NimbrelApp::_show_place_choices() {
+    QStringList labels = {qtext(settings_->values().location_label)};
+    int current = 0;
+    for (std::size_t i = 0; i < others_->size(); ++i) {
+        labels << qtext(others_->place(i).label);
+        if (viewed_ && others_->place(i) == *viewed_) current = static_cast<int>(i) + 1;
+    }
+    tab_weather_->show_place_choices(labels, current);
+}
+
+void NimbrelApp::_show_weather_tab() {
+    _show_place_choices();
+    const Settings& s = settings_->values();
+    const PlaceWeather* other = _viewed_other();
+    const PlaceWeather& shown = other ? *other : *weather_;
+    if (shown.reading()) {
+        tab_weather_->show_weather(*shown.reading());
+    } else {
+        // No reading of the place yet: its name and coordinates, and nothing else.
+        const SavedPlace place = other ? *viewed_ : SavedPlace{s.location_label, s.lat, s.lon};
+        tab_weather_->show_weather(
+            WeatherSnapshot{env_.clock(), place.label, place.lat, place.lon});
+    }
+    _show_forecast();
+    _show_warnings();
+    _show_air();
+}
+
 void NimbrelApp::_dump_weather_to_preview() {
-    const std::optional<WeatherSnapshot>& reading = weather_->reading();
+    const PlaceWeather& shown = _viewed_other() ? *_viewed_other() : *weather_;
+    const std::optional<WeatherSnapshot>& reading = shown.reading();
     if (!has_weather_data(reading)) {
         _append_preview("WEATHER", "No weather data available yet.");
         return;
@@ -50,7 +93,8 @@ void NimbrelApp::_dump_weather_to_preview() {
 }
 
 void NimbrelApp::_copy_weather_json() {
-    const std::optional<WeatherSnapshot>& reading = weather_->reading();
+    const PlaceWeather& shown = _viewed_other() ? *_viewed_other() : *weather_;
+    const std::optional<WeatherSnapshot>& reading = shown.reading();
     if (!has_weather_data(reading)) {
         env_.dialogs->information(this, "Copy Weather JSON", "Weather data not available yet.");
         return;

@@ -2,9 +2,12 @@
 #include "weather_tab.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStringList>
 
 #include "air_panel.h"
 #include "foundation/text/number_text.h"
@@ -102,6 +105,11 @@ QFrame* WeatherTab::actions_card() {
         {"Copy Weather JSON", "btn_copy_weather_json", "TButton", &WeatherTab::copy_requested},
         {"Dump to Preview", "btn_dump_preview", "TButton", &WeatherTab::dump_requested},
     };
+    // Which place every card shows, offered while places stand beside the watched one.
+    place_choice_ = make_choice({}, body, "weather_place_var", "Place shown");
+    place_choice_->hide();
+    connect(place_choice_, &QComboBox::activated, this, &WeatherTab::place_chosen);
+    column->addWidget(place_choice_, 0, Qt::AlignLeft);
     add_buttons(column, body, this, buttons, 0, Qt::AlignLeft);
     column->addStretch(1);
     return actions;
@@ -174,6 +182,14 @@ void WeatherTab::show_forecast(const std::optional<Forecast>& forecast, const st
         days_[i]->set_day(forecast && i < forecast->days.size()
                               ? std::optional<ForecastDay>(forecast->days[i])
                               : std::nullopt);
+}
+
+void WeatherTab::show_place_choices(const QStringList& labels, int current) {
+    const QSignalBlocker quiet(place_choice_);
+    place_choice_->clear();
+    place_choice_->addItems(labels);
+    place_choice_->setCurrentIndex(current);
+    place_choice_->setVisible(labels.size() > 1);
 }
 
 void WeatherTab::set_units(const Units& units) {

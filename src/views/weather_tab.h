@@ -11,6 +11,7 @@
 #include "foundation/weather/air_quality.h"
 #include "foundation/weather/forecast.h"
 
+class QComboBox;
 class QLabel;
 
 namespace nimbrel {
@@ -40,6 +41,9 @@ class WeatherTab : public QFrame {
     // The units of the forecast's chart and days (the lines of the reading keep theirs); the
     // forecast shown next follows them.
     void set_units(const Units& units);
+    // The places the cards may show (the watched one first) and the one they show; the chooser
+    // is offered only while there is more than one.
+    void show_place_choices(const QStringList& labels, int current);
 
     // The official warnings' card: its first line and the warnings in force.
     void show_warnings(const std::string& status, bool status_warns,
@@ -53,6 +57,8 @@ class WeatherTab : public QFrame {
     void refresh_requested();
     void copy_requested();
     void dump_requested();
+    // A place chosen to be shown: 0 is the watched place, 1 the first of the others.
+    void place_chosen(int index);
 
   private:
     QFrame* conditions_card(const QString& location);
@@ -63,6 +69,7 @@ class WeatherTab : public QFrame {
     QFrame* warnings_card();
     QFrame* air_card();
 
+    QComboBox* place_choice_ = nullptr;
     QLabel* w_loc_;
     QLabel* w_temp_;
     QLabel* w_wind_;

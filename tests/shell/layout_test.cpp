@@ -140,9 +140,9 @@ class LayoutTest : public QObject {
         for (auto* edit : app->findChildren<QLineEdit*>())
             if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) fields << edit;
         for (auto* list : app->findChildren<QComboBox*>()) fields << list;
-        // Text views, table and lists, step fields, entries, drop-down lists; the places' list
-        // and card; the four units.
-        QCOMPARE(fields.size(), 6 + 7 + 4 + 5 + 2 + 4);
+        // Text views, table and lists, step fields, entries, drop-down lists; the places' list,
+        // card and chooser; the four units.
+        QCOMPARE(fields.size(), 6 + 7 + 4 + 5 + 3 + 4);
         for (QWidget* field : fields)
             QVERIFY2(!field->accessibleName().isEmpty(), qPrintable(field->objectName()));
     }

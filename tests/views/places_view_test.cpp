@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The places beside the watched one in the real window: the Settings tab's list and its
 // buttons, the stored list, the Overview's Places card, and the one request for their weather.
+#include <QComboBox>
 #include <QListWidget>
 #include <QTableView>
 #include <QtTest>
@@ -223,6 +224,54 @@ class PlacesViewTest : public QObject {
         app->feeds().queue()->put(message);
         QTRY_COMPARE(taken.count(), 2);
         QCOMPARE(air.count(), 0);
+    }
+
+    // The Weather tab's chooser: every card shows the place chosen, the watched one at first,
+    // and a click on the Overview's row chooses it too; a place removed gives the watched back.
+    void theWeatherTabShowsThePlaceChosen() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        QVERIFY(h.settle());
+        auto* chooser = child<QComboBox>(app, "weather_place_var");
+        QVERIFY(chooser->isHidden());
+        add_place(app, "Office", "47.37", "8.54");
+        QVERIFY(!chooser->isHidden());
+        QCOMPARE(chooser->count(), 2);
+        auto* others = app->findChild<OtherPlaces*>();
+        QSignalSpy taken(others, &OtherPlaces::changed);
+        app->feeds().queue()->put({PlacesWeatherResult{
+            {{"Office", 47.37, 8.54}}, {reading("Office", 47.37, 8.54, 3)}, {}}});
+        ResultMessage forecast{ForecastResult{47.37, 8.54, Forecast{}, {}}};
+        forecast.feed = OTHER_PLACE_TAG;
+        app->feeds().queue()->put(forecast);
+        QTRY_VERIFY(others->weather(0).forecast().has_value());
+        const QString watched_status = label_text(app, "fc_status");
+
+        chooser->setCurrentIndex(1);
+        emit chooser->activated(1);  // as a choice in the list does
+        QCOMPARE(label_text(app, "w_loc"), QString("Office  (47.3700, 8.5400)"));
+        QCOMPARE(label_text(app, "w_temp"), QString("Temp: 3.0\u00b0C  |  37.4\u00b0F"));
+        QVERIFY(label_text(app, "fc_status").startsWith("Fetched: "));
+        // The Overview keeps the watched place.
+        QVERIFY(label_text(app, "ov_loc").contains("SF Bay (Default)"));
+
+        emit chooser->activated(0);
+        QVERIFY(label_text(app, "w_loc").contains("SF Bay (Default)"));
+        QCOMPARE(label_text(app, "fc_status"), watched_status);
+
+        // From the Overview's row.
+        app->show();
+        auto* table = child<QTableView>(app, "places_table");
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(1, 0)).center());
+        QCOMPARE(app->nb()->currentWidget(), static_cast<QWidget*>(app->tab_weather()));
+        QCOMPARE(chooser->currentIndex(), 1);
+        QVERIFY(label_text(app, "w_loc").contains("Office"));
+        // Removed: the watched place comes back.
+        child<QListWidget>(app, "places_list")->setCurrentRow(0);
+        click(app, "btn_place_remove");
+        QVERIFY(chooser->isHidden());
+        QVERIFY(label_text(app, "w_loc").contains("SF Bay (Default)"));
     }
 };
 
