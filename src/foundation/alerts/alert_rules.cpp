@@ -2,6 +2,7 @@
 #include "foundation/alerts/alert_rules.h"
 
 #include "foundation/quakes/quake_text.h"
+#include "foundation/text/values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,29 +131,18 @@ JsonObject AlertTracker::to_json() const {
     return out;
 }
 
-namespace {
-
-std::optional<double> number_at(const JsonObject& object, std::string_view key) {
-    const Json* value = object.find(key);
-    if (value == nullptr || !(value->is_int() || value->is_double())) return std::nullopt;
-    const double number =
-        value->is_int() ? static_cast<double>(value->as_int()) : value->as_double();
-    return std::isfinite(number) ? std::optional(number) : std::nullopt;
-}
-
-}  // namespace
-
 AlertTracker AlertTracker::from_json(const JsonObject& saved) {
     AlertTracker tracker;
-    tracker.quake_max_ = number_at(saved, "quake_max");
+    tracker.quake_max_ = finite_number_at(saved, "quake_max");
     const Json* wind = saved.find("wind");
     tracker.wind_ = wind != nullptr && wind->is_bool() && wind->as_bool();
     tracker.read_shaking(saved.find("shaking"));
     const Json* nearby = saved.find("nearby");
     if (nearby == nullptr || !nearby->is_object()) return tracker;
     const JsonObject& n = nearby->as_object();
-    const auto lat = number_at(n, "lat"), lon = number_at(n, "lon");
-    const auto radius = number_at(n, "radius_km"), min_mag = number_at(n, "min_magnitude");
+    const auto lat = finite_number_at(n, "lat"), lon = finite_number_at(n, "lon");
+    const auto radius = finite_number_at(n, "radius_km"),
+               min_mag = finite_number_at(n, "min_magnitude");
     const Json* told = n.find("told");
     if (!lat || !lon || !radius || !min_mag || told == nullptr || !told->is_array()) return tracker;
     tracker.nearby_scope_ = NearbyScope{{*lat, *lon}, {*radius, *min_mag}};
@@ -165,8 +155,8 @@ AlertTracker AlertTracker::from_json(const JsonObject& saved) {
 void AlertTracker::read_shaking(const Json* saved) {
     if (saved == nullptr || !saved->is_object()) return;
     const JsonObject& s = saved->as_object();
-    const auto lat = number_at(s, "lat"), lon = number_at(s, "lon");
-    const auto level = number_at(s, "level");
+    const auto lat = finite_number_at(s, "lat"), lon = finite_number_at(s, "lon");
+    const auto level = finite_number_at(s, "level");
     const Json* told = s.find("told");
     if (!lat || !lon || !level || told == nullptr || !told->is_array()) return;
     if (*level < SHAKING_ALERT_LOWEST || *level > SHAKING_ALERT_HIGHEST) return;

@@ -7,6 +7,7 @@
 
 #include "foundation/settings/settings.h"
 #include "foundation/text/utf8.h"
+#include "foundation/text/values.h"
 #include "foundation/weather/weather_words.h"
 
 namespace nimbrel {
@@ -14,14 +15,6 @@ namespace nimbrel {
 namespace {
 
 constexpr std::string_view KEY = "places";
-
-std::optional<double> number_at(const JsonObject& o, std::string_view key) {
-    const Json* value = o.find(key);
-    if (value == nullptr || !(value->is_int() || value->is_double())) return std::nullopt;
-    const double number =
-        value->is_int() ? static_cast<double>(value->as_int()) : value->as_double();
-    return std::isfinite(number) ? std::optional(number) : std::nullopt;
-}
 
 bool same_label(std::string_view a, std::string_view b) {
     return folded_for_comparison(a) == folded_for_comparison(b);
@@ -38,8 +31,8 @@ std::vector<SavedPlace> load_places(const JsonObject& cfg, std::string_view watc
         if (!entry.is_object()) continue;
         const JsonObject& o = entry.as_object();
         const Json* label = o.find("label");
-        const std::optional<double> lat = number_at(o, "lat");
-        const std::optional<double> lon = number_at(o, "lon");
+        const std::optional<double> lat = finite_number_at(o, "lat");
+        const std::optional<double> lon = finite_number_at(o, "lon");
         if (label == nullptr || !label->is_string() || label->as_string().empty() || !lat || !lon ||
             !valid_coordinates(*lat, *lon))
             continue;

@@ -107,6 +107,11 @@ std::string fixed(double x, int digits) {
     return buf;
 }
 
+std::string rounded_whole(double x) {
+    const long rounded = std::lround(x);
+    return std::to_string(rounded == 0 ? 0 : rounded);
+}
+
 std::string grouped_whole(std::int64_t x) {
     // By hand: std::locale's grouping would follow the user's locale, the text must not.
     std::string digits = std::to_string(x);

@@ -20,6 +20,9 @@ std::string plain_text(const std::optional<std::int64_t>& x);
 // even): the {x:.1f} family.
 std::string fixed(double x, int digits);
 
+// The nearest whole number (halves away from zero) as text, without a minus sign on zero.
+std::string rounded_whole(double x);
+
 // A whole number with its thousands set apart by commas: 1,234.
 std::string grouped_whole(std::int64_t x);
 

@@ -50,10 +50,7 @@ constexpr double MM_PER_INCH = 25.4;
 // Fixed-point text without a minus sign on a figure that rounds to zero; whole figures round
 // half away from zero, as the forecast's lines always have.
 std::string figure(double value, int decimals) {
-    if (decimals == 0) {
-        const long rounded = std::lround(value);
-        return std::to_string(rounded == 0 ? 0 : rounded);
-    }
+    if (decimals == 0) return rounded_whole(value);
     std::string text = fixed(value, decimals);
     if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos)
         text.erase(0, 1);

@@ -50,6 +50,14 @@ std::optional<double> safe_float(const Json* value, std::optional<double> dflt) 
     return dflt;
 }
 
+std::optional<double> finite_number_at(const JsonObject& object, std::string_view key) {
+    const Json* value = object.find(key);
+    if (value == nullptr || !(value->is_int() || value->is_double())) return std::nullopt;
+    const double number =
+        value->is_int() ? static_cast<double>(value->as_int()) : value->as_double();
+    return std::isfinite(number) ? std::optional(number) : std::nullopt;
+}
+
 double kmh_to_mph(double kmh) {
     return kmh * 0.621371;
 }

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "foundation/json/json.h"
 #include "foundation/records.h"
@@ -23,6 +24,9 @@ std::optional<double> safe_float(const Json* value, std::optional<double> dflt =
 inline std::optional<double> safe_float(const Json& value, std::optional<double> dflt = 0.0) {
     return safe_float(&value, dflt);
 }
+
+// A member that is a finite JSON number, as a double; none for anything else (text included).
+std::optional<double> finite_number_at(const JsonObject& object, std::string_view key);
 
 double kmh_to_mph(double kmh);
 double c_to_f(double c);

@@ -15,12 +15,6 @@ namespace {
 
 constexpr auto HOUR = std::chrono::hours(1);
 
-// A whole number without a minus sign on zero.
-std::string whole(double value) {
-    const long rounded = std::lround(value);
-    return std::to_string(rounded == 0 ? 0 : rounded);
-}
-
 const char* likely_word(const ForecastHour& hour) {
     switch (hour.weather_code ? weather_symbol(*hour.weather_code) : WeatherSymbol::Unknown) {
         case WeatherSymbol::Snow:
@@ -128,7 +122,7 @@ std::string day_summary(const ForecastDay& day, const Units& units) {
     if (day.precipitation_sum_mm) {
         text += ", " + precipitation_text(*day.precipitation_sum_mm, units.precipitation);
         if (day.precipitation_probability_max)
-            text += " at " + whole(*day.precipitation_probability_max) + " %";
+            text += " at " + rounded_whole(*day.precipitation_probability_max) + " %";
     }
     if (day.gusts_max_kmh) text += ", gusts to " + wind_text(*day.gusts_max_kmh, units.wind);
     return text;
