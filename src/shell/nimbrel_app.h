@@ -208,6 +208,8 @@ class NimbrelApp : public QMainWindow {
     // The Places card's buttons on the Settings tab.
     void _add_place();
     void _watch_place(int row);
+    // A new watched place applied: the log's line and the weather asked for at once.
+    void _location_applied();
     void _copy_selected_quake_url();
     void _open_selected_quake_page();
     // Hands the event's page to the browser, if it is on the agency's site.

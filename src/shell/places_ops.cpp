@@ -124,12 +124,9 @@ void NimbrelApp::_add_place() {
 void NimbrelApp::_watch_place(int row) {
     settings_->watch_place(static_cast<std::size_t>(row));
     const Settings& s = settings_->values();
-    // As "Apply Location" does: the same line in the log, the weather asked for at once.
     tab_settings_->set_location_fields(qtext(s.location_label), qtext(plain_text(s.lat)),
                                        qtext(plain_text(s.lon)));
-    log("LOCATION UPDATED -> " + s.location_label + " (" + fixed(s.lat, 4) + ", " +
-        fixed(s.lon, 4) + ")");
-    _trigger_fetch_weather();
+    _location_applied();
 }
 
 }  // namespace nimbrel

@@ -125,6 +125,10 @@ void NimbrelApp::_apply_location() {
         return;
     }
     settings_->apply_location(label.toStdString(), *new_lat, *new_lon);
+    _location_applied();
+}
+
+void NimbrelApp::_location_applied() {
     const Settings& s = settings_->values();
     log("LOCATION UPDATED -> " + s.location_label + " (" + fixed(s.lat, 4) + ", " +
         fixed(s.lon, 4) + ")");

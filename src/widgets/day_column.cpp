@@ -26,7 +26,7 @@ QFont small_font() {
 }
 
 QString whole_or_dashes(const std::optional<double>& v) {
-    return v ? QString::number(std::lround(*v) == 0 ? 0 : std::lround(*v)) : QString("--");
+    return v ? qtext(rounded_whole(*v)) : QString("--");
 }
 
 QString degrees_or_dashes(const std::optional<double>& celsius, TemperatureUnit unit) {
