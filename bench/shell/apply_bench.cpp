@@ -115,6 +115,18 @@ void apply_shaking_order(benchmark::State& state) {
     emit sort->activated(0);
 }
 
+// The month-size feed applied while no alert holds: the threshold above its strongest event, so
+// that no ALERT line is added to the live feed preview. While an alert holds, every result adds
+// one, and with the Overview in front moving the preview up by a line is most of what the result
+// costs. Argument: the tab in front (0 Overview to 5 Settings).
+void apply_without_alert(benchmark::State& state) {
+    SettingsModel& settings = window().settings();
+    const double threshold = settings.values().mag_alert_threshold;
+    settings.set_threshold(9.9);
+    apply_each_time(state, feed(1), static_cast<int>(state.range(0)));
+    settings.set_threshold(threshold);
+}
+
 // The month-size feed re-arranged as the user asks. Arguments: 0 the order between newest and
 // strongest first, 1 the place filter between "" and "CA", 2 the order between newest first and
 // the shaking expected here; the tab in front (2 Earthquakes, 3 Map).
@@ -266,6 +278,7 @@ BENCHMARK(apply_quakes)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(apply_shaking_order)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(apply_without_alert)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(rearrange)
     ->ArgsProduct({{0, 1, 2}, {2, 3}})
     ->Unit(benchmark::kMillisecond)
@@ -304,6 +317,9 @@ void print_shares(const bench::RecordingReporter& r) {
     for (int tab = 0; tab < 6; ++tab)
         print("apply_shaking_order/" + std::to_string(tab),
               std::string("month result by shaking here, ") + tabs[tab], goals[tab]);
+    for (int tab = 0; tab < 6; ++tab)
+        print("apply_without_alert/" + std::to_string(tab),
+              std::string("month result, no alert, ") + tabs[tab], goals[tab]);
     static const char* const rearrangements[] = {"new order, ", "new filter, ",
                                                  "order by shaking here, "};
     for (int what = 0; what < 3; ++what)
