@@ -53,7 +53,8 @@ void Fetcher::fetch_places_weather(std::vector<SavedPlace> places) const {
     out_q->put({std::move(result)});
 }
 
-void Fetcher::fetch_quakes(QuakeFeed feed, std::optional<GeoPoint> survey_at) const {
+void Fetcher::fetch_quakes(QuakeFeed feed, std::optional<GeoPoint> survey_at,
+                           const std::vector<GeoPoint>& others) const {
     const std::string name = quake_feed_name(feed);
     log("FETCH quakes feed=" + name);
     ResultMessage message;
@@ -63,6 +64,8 @@ void Fetcher::fetch_quakes(QuakeFeed feed, std::optional<GeoPoint> survey_at) co
             fetch_json(endpoints_.quake_feeds_url + name + ".geojson", {}, endpoints_.http,
                        QUAKES_MAX_ANSWER_BYTES, QUAKES_MAX_ANSWER_VALUES));
         if (survey_at) message.survey = PlaceSurvey{*survey_at, survey_quakes(events, *survey_at)};
+        for (const GeoPoint& place : others)
+            message.other_surveys.push_back({place, survey_quakes(events, place)});
         message.payload = std::move(events);
     } catch (const std::exception& e) {
         message.payload = std::string("Quakes fetch failed: ") + e.what();

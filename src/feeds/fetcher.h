@@ -57,7 +57,8 @@ class Fetcher {
     // The result names the feed, so that the answer to a feed no longer chosen can be dropped,
     // and carries its survey for `survey_at` when given.
     void fetch_quakes(QuakeFeed feed = DEFAULT_QUAKE_FEED,
-                      std::optional<GeoPoint> survey_at = std::nullopt) const;
+                      std::optional<GeoPoint> survey_at = std::nullopt,
+                      const std::vector<GeoPoint>& others = {}) const;
     // Asks for places by name; posts a PlaceSearchResult and logs nothing.
     void search_places(std::uint64_t search, const std::string& name) const;
     // Asks for the hours and days ahead at the place; posts a ForecastResult and logs nothing.

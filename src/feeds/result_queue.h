@@ -36,6 +36,8 @@ struct ResultMessage {
     // An earthquake result's survey for the place the fetch was asked for, made on the worker
     // that read the answer rather than on the UI thread.
     std::optional<PlaceSurvey> survey{};
+    // The same for the places beside the watched one, in the order they were asked for.
+    std::vector<PlaceSurvey> other_surveys{};
 };
 
 // Unbounded first-in first-out queue; putting never waits for the taker.

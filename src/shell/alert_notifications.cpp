@@ -160,6 +160,38 @@ void AlertNotifications::update_air(const std::string& warning, const Settings& 
                        settings.notification_sound});
 }
 
+void AlertNotifications::update_place(const std::string& label, const PlaceAlert& alert,
+                                      const std::vector<QuakeEvent>& quakes,
+                                      const Settings& settings) {
+    const PlaceNews::News news = places_told_.update(label, alert, quakes);
+    if (!settings.desktop_notifications || news.empty()) return;
+    const DistanceUnit unit = units_of(settings).distance;
+    const auto tell_place = [&](DesktopNotification n) {
+        n.replaces = false;
+        notifier_->notify(n);
+    };
+    if (news.shaking) {
+        const QuakeEvent& e = quakes[news.shaking->index];
+        tell_place({AlertKind::Shaking,
+                    qtext(shaking_alert_headline(news.shaking->intensity, label)),
+                    qtext("M" + one_decimal_or_dashes(e.mag) + " " + e.place + "\n" +
+                          when_and_depth(e) + ", " + distance_from(news.shaking->km, label, unit)),
+                    intensity_level(news.shaking->intensity) >= CRITICAL_SHAKING_LEVEL,
+                    settings.notification_sound});
+    }
+    if (news.nearby) {
+        const QuakeEvent& e = quakes[news.nearby->index];
+        tell_place(
+            {AlertKind::Nearby, qtext(nearby_headline(e, news.nearby->distance_km, label, unit)),
+             qtext(e.place + "\n" + when_and_depth(e)),
+             *e.mag >= CRITICAL_MAGNITUDE || flags_are_grave(e), settings.notification_sound});
+    }
+    for (const OfficialWarning* w : news.warnings)
+        tell_place({AlertKind::Warning, qtext(warning_until_text(*w)),
+                    qtext("at " + label + (w->headline.empty() ? "" : ": " + w->headline)),
+                    w->severity >= Severity::Severe, settings.notification_sound});
+}
+
 void AlertNotifications::tell(const QString& summary, const QString& body) {
     notifier_->tell(summary, body);
 }

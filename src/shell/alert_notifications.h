@@ -11,6 +11,7 @@
 #include "foundation/files/save_queue.h"
 #include "foundation/geo/geo.h"
 #include "foundation/json/json.h"
+#include "foundation/places/place_alerts.h"
 #include "foundation/records.h"
 #include "foundation/settings/settings.h"
 #include "foundation/warnings/warning_notices.h"
@@ -49,6 +50,14 @@ class AlertNotifications : public QObject {
     // The air's warning for the watched place, empty for none: told once a spell, as the wind's.
     void update_air(const std::string& warning, const Settings& settings);
 
+    // What holds at a place beside the watched one and was not told of it yet (PlaceNews), each
+    // notification naming the place, when the settings allow it. Each stands alone: one place's
+    // does not replace another's.
+    void update_place(const std::string& label, const PlaceAlert& alert,
+                      const std::vector<QuakeEvent>& quakes, const Settings& settings);
+    // Forgets what was told of places no longer listed.
+    void keep_places(const std::vector<std::string>& labels) { places_told_.keep_only(labels); }
+
     // A notice that is no alert, told whatever the settings say: the user's own act asked for it.
     void tell(const QString& summary, const QString& body);
 
@@ -76,6 +85,7 @@ class AlertNotifications : public QObject {
     std::optional<GeoPoint> wind_spell_at_;
     std::optional<GeoPoint> air_spell_at_;
     WarningNotices warnings_told_;
+    PlaceNews places_told_;
     std::array<std::optional<QuakeEvent>, ALERT_KIND_COUNT> told_events_;
 };
 

@@ -114,16 +114,16 @@ void FeedScheduler::pump() {
     if (stopped_) return;
     // An answer counts as a fetch: the next one is due a whole interval after it.
     std::string feed;
-    std::optional<PlaceSurvey> survey;
+    std::vector<PlaceSurvey> surveys;
     const auto handle = Overloaded{
         [this](const WeatherSnapshot& weather) {
             set_last_fetch(Feed::Weather, clock_());
             emit weather_arrived(weather);
         },
-        [this, &feed, &survey](std::vector<QuakeEvent>& quakes) {
+        [this, &feed, &surveys](std::vector<QuakeEvent>& quakes) {
             set_last_fetch(Feed::Quakes, clock_());
             emit quakes_arrived(std::make_shared<const std::vector<QuakeEvent>>(std::move(quakes)),
-                                feed, survey);
+                                feed, surveys);
         },
         [this](const PlaceSearchResult& places) { emit places_found(places); },
         [this](const ForecastResult& forecast) {
@@ -150,7 +150,9 @@ void FeedScheduler::pump() {
             continue;
         }
         feed = std::move(message->feed);
-        survey = std::move(message->survey);
+        surveys.clear();
+        if (message->survey) surveys.push_back(std::move(*message->survey));
+        std::ranges::move(message->other_surveys, std::back_inserter(surveys));
         std::visit(handle, message->payload);
     }
 }

@@ -75,9 +75,10 @@ class FeedScheduler : public QObject {
   signals:
     void weather_arrived(const WeatherSnapshot& snapshot);
     // `feed` names the feed the events came from; empty when not known. The result is handed
-    // on whole, not copied, with its survey when the worker made one.
+    // on whole, not copied, with the surveys the worker made: the watched place's first, when it
+    // made one, then those of the places beside it.
     void quakes_arrived(const std::shared_ptr<const std::vector<QuakeEvent>>& events,
-                        const std::string& feed, const std::optional<nimbrel::PlaceSurvey>& survey);
+                        const std::string& feed, const std::vector<nimbrel::PlaceSurvey>& surveys);
     void places_found(const PlaceSearchResult& result);
     // A forecast or why there is none; never logged.
     void forecast_arrived(const nimbrel::ForecastResult& result);

@@ -99,8 +99,12 @@ void NimbrelApp::schedule_feeds() {
     const Settings& s = settings_->values();
     feeds_->set_job(Feed::Weather, [lat = s.lat, lon = s.lon, label = s.location_label](
                                        const Fetcher& f) { f.fetch_weather(lat, lon, label); });
-    feeds_->set_job(Feed::Quakes, [feed = s.quake_feed, here = GeoPoint{s.lat, s.lon}](
-                                      const Fetcher& f) { f.fetch_quakes(feed, here); });
+    std::vector<GeoPoint> others;
+    for (const SavedPlace& p : settings_->places()) others.push_back(p.point());
+    feeds_->set_job(Feed::Quakes, [feed = s.quake_feed, here = GeoPoint{s.lat, s.lon},
+                                   others = std::move(others)](const Fetcher& f) {
+        f.fetch_quakes(feed, here, others);
+    });
     feeds_->set_job(Feed::Forecast,
                     [lat = s.lat, lon = s.lon](const Fetcher& f) { f.fetch_forecast(lat, lon); });
     feeds_->set_interval(Feed::Weather, s.refresh_weather_sec);

@@ -10,6 +10,7 @@
 #include "app_environment.h"
 #include "feed_scheduler.h"
 #include "foundation/files/save_queue.h"
+#include "foundation/places/place_alerts.h"
 #include "foundation/places/rota.h"
 #include "foundation/program_version.h"
 #include "foundation/records.h"
@@ -181,9 +182,9 @@ class NimbrelApp : public QMainWindow {
     // --- earthquakes ---
     // A result of the feed chosen, or of one not known (empty); others are dropped.
     void _on_quakes_arrived(const std::shared_ptr<const std::vector<QuakeEvent>>& events,
-                            const std::string& feed, const std::optional<PlaceSurvey>& survey);
+                            const std::string& feed, const std::vector<PlaceSurvey>& surveys);
     void _apply_quakes(std::shared_ptr<const std::vector<QuakeEvent>> events,
-                       const std::optional<PlaceSurvey>& survey);
+                       const std::vector<PlaceSurvey>& surveys);
     // The table and the map anew, after the result, the order or the filter changed.
     void _show_quakes();
     // The selected event, as an index into the whole result.
@@ -198,6 +199,11 @@ class NimbrelApp : public QMainWindow {
     void _show_units();
     // The Overview's Places card from the readings of every place.
     void _show_places();
+    // Weighs the alerts at every place beside the watched one (after a quake result, their
+    // warnings, the list or the rules changed), tells the news, and shows them.
+    void _weigh_places();
+    // What holds at the watched place, as the monitor and its warnings say.
+    PlaceAlert _watched_alert() const;
     // The Weather tab's chooser from the list of places.
     void _show_place_choices();
     // The Weather tab's cards for the place chosen there (the watched one, or one beside it).
@@ -262,6 +268,8 @@ class NimbrelApp : public QMainWindow {
     FeedScheduler* feeds_ = nullptr;
     PlaceWeather* weather_ = nullptr;
     OtherPlaces* others_ = nullptr;
+    // What holds at each place beside the watched one, in the list's order.
+    std::vector<PlaceAlert> place_alerts_;
     // The place beside the watched one that the Weather tab shows; none: the watched place (as
     // also when that place is no longer in the list).
     std::optional<SavedPlace> viewed_;

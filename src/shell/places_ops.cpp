@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTimer>
 
+#include "alert_monitor.h"
+#include "alert_notifications.h"
 #include "foundation/text/number_text.h"
 #include "nimbrel_app.h"
 #include "other_places.h"
 #include "place_weather.h"
+#include "quake_watch.h"
 #include "settings_model.h"
 #include "views/overview_tab.h"
 #include "views/places_card.h"
@@ -21,7 +24,11 @@ void NimbrelApp::connect_places() {
     connect(feeds_, &FeedScheduler::places_weather_arrived, others_, &OtherPlaces::take_readings);
     connect(feeds_, &FeedScheduler::other_place_answered, others_, &OtherPlaces::take);
     QTimer::singleShot(PLACES_ROTA_MS, this, &NimbrelApp::_places_rota);
-    connect(others_, &OtherPlaces::changed, this, &NimbrelApp::_show_places);
+    // What holds at each place is weighed anew when what it is weighed from changed.
+    connect(others_, &OtherPlaces::changed, this, &NimbrelApp::_weigh_places);
+    connect(quakes_, &QuakeWatch::result_changed, this, &NimbrelApp::_weigh_places);
+    connect(settings_, &SettingsModel::alert_rules_applied, this, &NimbrelApp::_weigh_places);
+    connect(monitor_, &AlertMonitor::evaluated, this, &NimbrelApp::_show_places);
     // The chooser follows the list; the cards follow the place they show.
     connect(others_, &OtherPlaces::changed, this, [this] {
         // A place shown that left the list gives the watched place back.
@@ -32,9 +39,11 @@ void NimbrelApp::connect_places() {
     });
     connect(others_, &OtherPlaces::weather_changed, this, [this](const PlaceWeather* w) {
         if (_viewed_other() == w) _show_weather_tab();
+        _weigh_places();
     });
     connect(settings_, &SettingsModel::location_changed, this, &NimbrelApp::_show_place_choices);
     connect(weather_, &PlaceWeather::reading_changed, this, &NimbrelApp::_show_places);
+    connect(weather_, &PlaceWeather::warnings_changed, this, &NimbrelApp::_show_places);
     connect(settings_, &SettingsModel::units_changed, this, &NimbrelApp::_show_places);
     connect(settings_, &SettingsModel::places_changed, this, [this] {
         others_->follow(settings_->places());
@@ -58,7 +67,7 @@ void NimbrelApp::connect_places() {
         _show_weather_tab();
         nb_->setCurrentWidget(tab_weather_);
     });
-    _show_places();
+    _weigh_places();
 }
 
 void NimbrelApp::_places_rota() {
@@ -88,16 +97,74 @@ void NimbrelApp::_places_rota() {
     }
 }
 
+namespace {
+
+std::optional<std::vector<OfficialWarning>> in_force_at(const PlaceWeather& weather,
+                                                        TimePoint now) {
+    if (!weather.warnings()) return std::nullopt;
+    return warnings_in_force(*weather.warnings(), now);
+}
+
+}  // namespace
+
+PlaceAlert NimbrelApp::_watched_alert() const {
+    const AlertState& state = monitor_->state();
+    PlaceAlert alert{state.nearby, state.shaking, {}};
+    const Severity level = notify_level(settings_->values().warnings_notify_from);
+    for (const OfficialWarning& w : warnings_in_force_)
+        if (w.severity >= level) alert.warnings.push_back(w);
+    return alert;
+}
+
+void NimbrelApp::_weigh_places() {
+    const Settings& s = settings_->values();
+    const PlaceRules rules{{s.nearby_radius_km, s.nearby_min_mag},
+                           static_cast<int>(s.shaking_alert_level),
+                           notify_level(s.warnings_notify_from)};
+    const TimePoint now = utc_now();
+    place_alerts_.clear();
+    std::vector<std::string> labels;
+    for (std::size_t i = 0; i < others_->size(); ++i) {
+        const SavedPlace& p = others_->place(i);
+        const std::vector<OfficialWarning> in_force =
+            in_force_at(others_->weather(i), now).value_or(std::vector<OfficialWarning>{});
+        // Before the first result the feed is not known to be quiet: nothing is weighed of it.
+        PlaceAlert alert = quakes_->heard()
+                               ? weigh_place(quakes_->all(), quakes_->survey_at(p.point()),
+                                             p.point(), rules, in_force)
+                               : weigh_place({}, {}, p.point(), rules, in_force);
+        notifications_->update_place(p.label, alert, quakes_->all(), s);
+        place_alerts_.push_back(std::move(alert));
+        labels.push_back(p.label);
+    }
+    notifications_->keep_places(labels);
+    _show_places();
+    _update_tray();
+}
+
 void NimbrelApp::_show_places() {
     PlacesCard* card = tab_overview_->places_card();
     card->setVisible(others_->size() > 0);
     if (others_->size() == 0) return;
     const Settings& s = settings_->values();
     const Units units = units_of(s);
-    std::vector<PlaceLine> lines = {place_line(s.location_label, weather_->reading(), units, true)};
+    const TimePoint now = utc_now();
+    const auto line_of = [&](const std::string& label, const PlaceWeather& weather,
+                             const QuakeSurvey* survey, const PlaceAlert& alert, bool watched) {
+        PlaceLine line = place_line(label, weather.reading(), units, watched);
+        line.warnings = place_warnings_text(weather.coverage(), in_force_at(weather, now));
+        line.shaking = place_shaking_text(survey);
+        line.alert = place_alert_text(alert, quakes_->all(), units.distance);
+        return line;
+    };
+    const bool heard = quakes_->heard();
+    std::vector<PlaceLine> lines = {line_of(
+        s.location_label, *weather_, heard ? &quakes_->survey() : nullptr, _watched_alert(), true)};
+    const PlaceAlert none;
     for (std::size_t i = 0; i < others_->size(); ++i)
-        lines.push_back(
-            place_line(others_->place(i).label, others_->weather(i).reading(), units, false));
+        lines.push_back(line_of(others_->place(i).label, others_->weather(i),
+                                heard ? &quakes_->survey_at(others_->place(i).point()) : nullptr,
+                                i < place_alerts_.size() ? place_alerts_[i] : none, false));
     card->show_places(lines);
 }
 

@@ -11,13 +11,19 @@ namespace nimbrel {
 
 QuakeWatch::QuakeWatch(QObject* parent) : QObject(parent) {}
 
-void QuakeWatch::set_result(Result events, const std::optional<PlaceSurvey>& survey) {
+void QuakeWatch::set_result(Result events, const std::vector<PlaceSurvey>& surveys) {
     // The result replaced is let go once every view has the new one: the month's feed takes a
     // millisecond or more to free, which need not be the UI thread's.
     std::shared_ptr<const void> replaced = arranged_.result();
     arranged_.set_events(std::move(events));
     survey_.reset();
-    if (survey && survey->place == arranged_.here()) survey_ = survey->survey;
+    other_surveys_.clear();
+    for (const PlaceSurvey& s : surveys) {
+        if (s.place == arranged_.here())
+            survey_ = s.survey;
+        else
+            other_surveys_.push_back(s);
+    }
     heard_ = true;
     const bool had_selection = drop_selection();
     emit result_changed();
@@ -41,6 +47,14 @@ void QuakeWatch::set_here(GeoPoint here) {
 const QuakeSurvey& QuakeWatch::survey() const {
     if (!survey_) survey_ = survey_quakes(arranged_.all(), arranged_.here());
     return *survey_;
+}
+
+const QuakeSurvey& QuakeWatch::survey_at(GeoPoint place) const {
+    if (place == arranged_.here()) return survey();
+    const auto known = std::ranges::find(other_surveys_, place, &PlaceSurvey::place);
+    if (known != other_surveys_.end()) return known->survey;
+    other_surveys_.push_back({place, survey_quakes(arranged_.all(), place)});
+    return other_surveys_.back().survey;
 }
 
 bool QuakeWatch::drop_selection() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,13 +32,17 @@ class QuakeWatch : public QObject {
     // The strongest event of the result and those felt at the place (II or more), worked out
     // once for each result and place: the alerts, the Overview and the tray all read them.
     const QuakeSurvey& survey() const;
+    // The same for any place (a place beside the watched one): the survey the worker made for it,
+    // else one made here once for the result.
+    const QuakeSurvey& survey_at(GeoPoint place) const;
     const std::vector<ShakingAt>& felt_here() const { return survey().felt_here; }
     // Whether a result has come in this run (until then the feed is not known to be quiet).
     bool heard() const { return heard_; }
 
     // A new result; nothing is selected afterwards. The one it replaces is let go off the UI
-    // thread. Its survey, when made elsewhere for the place measured from, is taken as it is.
-    void set_result(Result events, const std::optional<PlaceSurvey>& survey = std::nullopt);
+    // thread. Its surveys, made elsewhere for the place measured from and others, are taken as
+    // they are.
+    void set_result(Result events, const std::vector<PlaceSurvey>& surveys = {});
     // Each arranges what is shown anew when it changed; nothing is selected afterwards.
     void set_order(QuakeOrder order);
     void set_filter(QuakeFilter filter);
@@ -68,6 +73,9 @@ class QuakeWatch : public QObject {
 
     ArrangedQuakes arranged_;
     mutable std::optional<QuakeSurvey> survey_;
+    // The surveys of other places for this result; a handful of places, so a list, and one that
+    // keeps what it holds in place as it grows (a survey read may be held while another is made).
+    mutable std::deque<PlaceSurvey> other_surveys_;
     bool heard_ = false;
     std::optional<std::size_t> selected_;
 };

@@ -81,16 +81,16 @@ void NimbrelApp::connect_quakes() {
 
 void NimbrelApp::_on_quakes_arrived(const std::shared_ptr<const std::vector<QuakeEvent>>& events,
                                     const std::string& feed,
-                                    const std::optional<PlaceSurvey>& survey) {
+                                    const std::vector<PlaceSurvey>& surveys) {
     // The answer of a feed chosen before the one now: the newer choice's answer is on its way.
     if (!feed.empty() && feed != quake_feed_name(settings_->values().quake_feed)) return;
-    _apply_quakes(events, survey);
+    _apply_quakes(events, surveys);
 }
 
 void NimbrelApp::_apply_quakes(std::shared_ptr<const std::vector<QuakeEvent>> events,
-                               const std::optional<PlaceSurvey>& survey) {
+                               const std::vector<PlaceSurvey>& surveys) {
     log("OK quakes count=" + std::to_string(events->size()));
-    quakes_->set_result(std::move(events), survey);
+    quakes_->set_result(std::move(events), surveys);
 }
 
 void NimbrelApp::_show_quakes() {

@@ -10,6 +10,7 @@
 #include "foundation/platform/autostart.h"
 #include "foundation/quakes/shaking.h"
 #include "nimbrel_app.h"
+#include "other_places.h"
 #include "place_weather.h"
 #include "quake_watch.h"
 #include "settings_model.h"
@@ -61,8 +62,19 @@ void NimbrelApp::_update_tray() {
         alert_line = shaking_alert_headline(state.shaking->intensity, s.location_label);
     else if (alerts.empty() && warned)
         alert_line = "Warnings: " + warnings_line(warnings_in_force_);
+    // A line for each place beside the watched one where an alert or a warning holds; the first
+    // of them speaks for the icon when nothing holds at the watched place.
+    bool elsewhere = false;
+    for (std::size_t i = 0; i < place_alerts_.size() && i < others_->size(); ++i) {
+        if (!place_alerts_[i].holds()) continue;
+        const std::string line = others_->place(i).label + ": " +
+                                 place_alert_text(place_alerts_[i], quakes_->all(), units.distance);
+        tooltip += "\n" + line;
+        if (alerts.empty() && shaking_alert.empty() && !warned && !elsewhere) alert_line = line;
+        elsewhere = true;
+    }
     tray_->show_state(qtext(tooltip), qtext(alert_line),
-                      !alerts.empty() || warned || !shaking_alert.empty());
+                      !alerts.empty() || warned || !shaking_alert.empty() || elsewhere);
 }
 
 std::string NimbrelApp::_shaking_alert_line() const {

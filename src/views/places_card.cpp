@@ -10,8 +10,17 @@
 #include "widgets/plain_table.h"
 #include "widgets/qt_text.h"
 #include "widgets/style_sheet.h"
+#include "widgets/theme.h"
 
 namespace nimbrel {
+
+namespace {
+
+constexpr int COLUMNS = 7;
+constexpr int WEATHER_COLUMN = 3;
+constexpr int ALERT_COLUMN = 6;
+
+}  // namespace
 
 PlacesCard::PlacesCard(QWidget* parent) : QFrame(parent) {
     setObjectName("places_card");
@@ -19,8 +28,9 @@ PlacesCard::PlacesCard(QWidget* parent) : QFrame(parent) {
     auto [card, body] = make_card(this, "Places");
     column->addWidget(card);
     auto* lines = fill_with<QVBoxLayout>(body);
-    model_ = new QStandardItemModel(0, 4, this);
-    model_->setHorizontalHeaderLabels({"Place", "Temp", "Wind", "Weather"});
+    model_ = new QStandardItemModel(0, COLUMNS, this);
+    model_->setHorizontalHeaderLabels(
+        {"Place", "Temp", "Wind", "Weather", "Warnings", "Shaking", "Alert"});
     table_ = new PlainTable(body);
     table_->setObjectName("places_table");
     table_->setAccessibleName("Places");
@@ -39,7 +49,7 @@ PlacesCard::PlacesCard(QWidget* parent) : QFrame(parent) {
     header->setSectionsClickable(false);
     header->setHighlightSections(false);
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(3, QHeaderView::Stretch);
+    header->setSectionResizeMode(WEATHER_COLUMN, QHeaderView::Stretch);
     connect(table_, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { emit place_chosen(index.row()); });
     connect(table_, &QAbstractItemView::clicked, this,
@@ -52,11 +62,20 @@ void PlacesCard::show_places(const std::vector<PlaceLine>& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const PlaceLine& line = lines[i];
         const auto row = static_cast<int>(i);
-        const QString texts[] = {qtext(line.label), qtext(line.temperature), qtext(line.wind),
-                                 qtext(line.weather)};
-        for (int column = 0; column < 4; ++column) {
+        const QString texts[COLUMNS] = {qtext(line.label),
+                                        qtext(line.temperature),
+                                        qtext(line.wind),
+                                        qtext(line.weather),
+                                        qtext(line.warnings),
+                                        qtext(line.shaking),
+                                        line.alert.empty() ? QString() : QString("Alert")};
+        for (int column = 0; column < COLUMNS; ++column) {
             auto* item = new QStandardItem(texts[column]);
             if (line.watched && column == 0) item->setToolTip("The watched place");
+            if (column == ALERT_COLUMN && !line.alert.empty()) {
+                item->setToolTip(qtext(line.alert));
+                item->setForeground(QColor(C_WARN));
+            }
             model_->setItem(row, column, item);
         }
     }

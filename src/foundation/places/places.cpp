@@ -63,7 +63,9 @@ void store_places(const std::vector<SavedPlace>& places, JsonObject& cfg) {
 
 PlaceLine place_line(const std::string& label, const std::optional<WeatherSnapshot>& reading,
                      const Units& units, bool watched) {
-    PlaceLine line{label, "--", "--", "--", watched};
+    PlaceLine line;
+    line.label = label;
+    line.watched = watched;
     if (!reading) return line;
     if (reading->temperature_c)
         line.temperature = temperature_figure(*reading->temperature_c, units.temperature, 1) + " " +

@@ -35,10 +35,14 @@ struct PlacesWeatherResult {
 // One row of the Places card: a place's weather as text, "--" where a figure is not known.
 struct PlaceLine {
     std::string label;
-    std::string temperature;  // "7.2 °C"
-    std::string wind;         // "5 km/h"
-    std::string weather;      // "Partly cloudy"
+    std::string temperature = "--";  // "7.2 °C"
+    std::string wind = "--";         // "5 km/h"
+    std::string weather = "--";      // "Partly cloudy"
     bool watched = false;
+    // Beyond the reading (place_warnings_text, place_shaking_text, place_alert_text).
+    std::string warnings = "--";
+    std::string shaking = "--";
+    std::string alert;  // empty while none holds
 };
 // The row of a place from its reading (none yet: every figure "--"), in the units chosen.
 PlaceLine place_line(const std::string& label, const std::optional<WeatherSnapshot>& reading,

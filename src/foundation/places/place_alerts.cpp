@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "foundation/places/place_alerts.h"
+
+#include <algorithm>
+
+#include "foundation/text/number_text.h"
+
+namespace nimbrel {
+
+PlaceAlert weigh_place(const std::vector<QuakeEvent>& quakes, const QuakeSurvey& survey,
+                       GeoPoint place, const PlaceRules& rules,
+                       const std::vector<OfficialWarning>& in_force) {
+    PlaceAlert alert;
+    alert.nearby = strongest_nearby(quakes, place, rules.nearby);
+    if (rules.shaking_level >= SHAKING_ALERT_LOWEST)
+        alert.shaking = strongest_of(reaching(survey.felt_here, rules.shaking_level));
+    for (const OfficialWarning& w : in_force)
+        if (w.severity >= rules.warnings_from) alert.warnings.push_back(w);
+    return alert;
+}
+
+std::string place_alert_text(const PlaceAlert& alert, const std::vector<QuakeEvent>& quakes,
+                             DistanceUnit unit) {
+    std::vector<std::string> parts;
+    if (alert.shaking)
+        parts.push_back("Shaking " + intensity_text(alert.shaking->intensity) + " expected");
+    if (alert.nearby) {
+        const QuakeEvent& e = quakes[alert.nearby->index];
+        parts.push_back("M" + fixed(*e.mag, 1) + " " +
+                        distance_text(alert.nearby->distance_km, unit) + " away");
+    }
+    if (!alert.warnings.empty()) parts.push_back(warnings_line(alert.warnings));
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : " · ") + part;
+    return text;
+}
+
+std::string place_warnings_text(Coverage coverage,
+                                const std::optional<std::vector<OfficialWarning>>& in_force) {
+    if (coverage == Coverage::NotCovered) return "not covered";
+    if (!in_force) return "--";
+    if (in_force->empty()) return "none";
+    const auto gravest = std::ranges::max_element(*in_force, {}, &OfficialWarning::severity);
+    return std::to_string(in_force->size()) + ", " + severity_text(gravest->severity);
+}
+
+std::string place_shaking_text(const QuakeSurvey* survey) {
+    if (survey == nullptr) return "--";
+    const std::optional<ShakingAt> strongest = strongest_of(survey->felt_here);
+    return strongest ? intensity_text(strongest->intensity) : "none felt";
+}
+
+PlaceNews::Told& PlaceNews::told_at(const std::string& label) {
+    const auto it = std::ranges::find(told_, label, &Told::label);
+    if (it != told_.end()) return *it;
+    told_.push_back({label, {}, {}});
+    return told_.back();
+}
+
+PlaceNews::News PlaceNews::update(const std::string& label, const PlaceAlert& alert,
+                                  const std::vector<QuakeEvent>& quakes) {
+    Told& told = told_at(label);
+    // Far more quakes than a place is ever told of in a run; past it, all may be told again.
+    constexpr std::size_t QUAKES_KEPT = 500;
+    if (told.quakes.size() > QUAKES_KEPT) told.quakes.clear();
+    News news;
+    if (alert.nearby &&
+        told.quakes.insert("nearby " + event_identity(quakes[alert.nearby->index])).second)
+        news.nearby = alert.nearby;
+    if (alert.shaking &&
+        told.quakes.insert("shaking " + event_identity(quakes[alert.shaking->index])).second)
+        news.shaking = alert.shaking;
+    std::set<std::string> warnings_now;
+    for (const OfficialWarning& w : alert.warnings) {
+        if (!told.warnings.contains(w.id)) news.warnings.push_back(&w);
+        warnings_now.insert(w.id);
+    }
+    told.warnings = std::move(warnings_now);
+    return news;
+}
+
+void PlaceNews::keep_only(const std::vector<std::string>& labels) {
+    std::erase_if(told_, [&labels](const Told& t) {
+        return std::ranges::find(labels, t.label) == labels.end();
+    });
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/alerts/alert_rules.h"
+#include "foundation/geo/geo.h"
+#include "foundation/quakes/shaking.h"
+#include "foundation/records.h"
+#include "foundation/text/units.h"
+#include "foundation/warnings/official_warning.h"
+
+namespace nimbrel {
+
+// The rules that are weighed at every place, as the user set them for the watched one.
+struct PlaceRules {
+    NearbyRule nearby;
+    int shaking_level = SHAKING_ALERT_OFF;
+    Severity warnings_from = Severity::Severe;
+};
+
+// What holds at one place: the strongest quake within the nearby rule's reach, the strongest
+// shaking expected there that reaches the level asked for, and the official warnings in force
+// there at or above the level told of (most severe first).
+struct PlaceAlert {
+    std::optional<NearbyQuake> nearby;
+    std::optional<ShakingAt> shaking;
+    std::vector<OfficialWarning> warnings;
+
+    bool holds() const { return nearby || shaking || !warnings.empty(); }
+};
+
+// `survey` is the result's survey for `place`; `in_force` the warnings there as warnings_in_force
+// gives them.
+PlaceAlert weigh_place(const std::vector<QuakeEvent>& quakes, const QuakeSurvey& survey,
+                       GeoPoint place, const PlaceRules& rules,
+                       const std::vector<OfficialWarning>& in_force);
+
+// What holds, as one line: "Shaking V (moderate) expected · M4.8 within 100 km · Flood Warning";
+// empty when nothing holds.
+std::string place_alert_text(const PlaceAlert& alert, const std::vector<QuakeEvent>& quakes,
+                             DistanceUnit unit);
+
+// What the Places card says of the warnings at a place: "--" before the first answer, "not
+// covered" where no service covers it, "none", or how many and the gravest ("2, Severe").
+std::string place_warnings_text(Coverage coverage,
+                                const std::optional<std::vector<OfficialWarning>>& in_force);
+// And of the shaking expected there from the feed: "--" before the first result, "none felt", or
+// the strongest ("IV (light)").
+std::string place_shaking_text(const QuakeSurvey* survey);
+
+// Which alerts at the places beside the watched one have been told, so that each is told once:
+// the quakes (nearby or shaking) and warnings, by place label and identity. A place that leaves
+// the list, or a warning no longer in force there, is forgotten; a quake told is remembered
+// while the place is listed (up to a bound), as the feed may bring it back.
+class PlaceNews {
+  public:
+    struct News {
+        std::optional<NearbyQuake> nearby;
+        std::optional<ShakingAt> shaking;
+        std::vector<const OfficialWarning*> warnings;
+        bool empty() const { return !nearby && !shaking && warnings.empty(); }
+    };
+    // What holds at the place and was not told yet; it counts as told from now on.
+    News update(const std::string& label, const PlaceAlert& alert,
+                const std::vector<QuakeEvent>& quakes);
+    // Keeps only what was told of these places.
+    void keep_only(const std::vector<std::string>& labels);
+
+  private:
+    struct Told {
+        std::string label;
+        std::set<std::string> quakes;  // "nearby " or "shaking " and the event's identity
+        std::set<std::string> warnings;
+    };
+    Told& told_at(const std::string& label);
+    std::vector<Told> told_;
+};
+
+}  // namespace nimbrel
