@@ -217,12 +217,18 @@ TEST_F(FetcherTest, QuakesSuccessPostsTheSortedEvents) {
     EXPECT_EQ(server.request_lines().at(0), "GET /feed/all_day.geojson HTTP/1.1");
 }
 
-// Asked for a place, the worker surveys the events for it, as the UI thread would; a failure
-// carries no survey.
+// Asked for a place, the worker surveys the events for it, as the UI thread would, and for the
+// places beside it in their order; a failure carries no survey.
 TEST_F(FetcherTest, QuakesSurveyedForThePlaceAskedFor) {
     const GeoPoint place{19.4, -155.3};  // beside the day's Hawaiian events
-    make_fetcher().fetch_quakes(DEFAULT_QUAKE_FEED, place);
+    const std::vector<GeoPoint> others = {{51.5, -0.12}, place};
+    make_fetcher().fetch_quakes(DEFAULT_QUAKE_FEED, place, others);
     ResultMessage m = only_message();
+    ASSERT_EQ(m.other_surveys.size(), 2u);
+    EXPECT_EQ(m.other_surveys[0].place, others[0]);
+    EXPECT_TRUE(m.other_surveys[0].survey.felt_here.empty());
+    EXPECT_EQ(m.other_surveys[1].place, place);
+    EXPECT_EQ(m.other_surveys[1].survey.felt_here.size(), m.survey->survey.felt_here.size());
     ASSERT_TRUE(m.survey.has_value());
     EXPECT_EQ(m.survey->place, place);
     const QuakeSurvey expected = survey_quakes(std::get<std::vector<QuakeEvent>>(m.payload), place);
@@ -233,10 +239,11 @@ TEST_F(FetcherTest, QuakesSurveyedForThePlaceAskedFor) {
 
     make_fetcher().fetch_quakes();
     EXPECT_FALSE(only_message().survey.has_value());
-    make_fetcher("/v1/forecast", "/nowhere/").fetch_quakes(DEFAULT_QUAKE_FEED, place);
+    make_fetcher("/v1/forecast", "/nowhere/").fetch_quakes(DEFAULT_QUAKE_FEED, place, others);
     ResultMessage failed = only_message();
     EXPECT_FALSE(error_of(failed).empty());
     EXPECT_FALSE(failed.survey.has_value());
+    EXPECT_TRUE(failed.other_surveys.empty());
 }
 
 // Another feed is another file of the folder; the line and the result name it, also when the

@@ -363,6 +363,27 @@ class TrayTest : public QObject {
             "Shaking Alert: IV (light) expected at SF Bay (Default) (disabled)"));
     }
 
+    // An alert at a place beside the watched one marks the icon too, with a line of its own
+    // naming the place; the menu's line names it while nothing holds at the watched place.
+    void aPlaceBesideMarksTheIcon() {
+        QVERIFY(desktop_);
+        AppHarness h;
+        QVERIFY(replace_file(h.env.config_path(), R"({"lat": 51.5, "lon": -0.12,
+            "location_label": "London",
+            "places": [{"label": "Point Reyes", "lat": 38.1, "lon": -122.57}]})")
+                    .empty());
+        const std::optional<Item> item = start(h);
+        QVERIFY(item);
+        const QByteArray plain = item->icon_bytes();
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{sample_quake(4.8, "Bay")}}));
+        QTRY_VERIFY(item->icon_bytes() != plain);
+        const QString tooltip = item->tooltip();
+        const QString line = tooltip.section('\n', -1);
+        QVERIFY2(line.startsWith("Point Reyes: Shaking ") && line.endsWith(" expected"),
+                 qPrintable(tooltip));
+        QVERIFY(item->labels().contains(line + " (disabled)"));
+    }
+
     // The menu over the bus, as the panel shows it and the user chooses from it; a click on the
     // icon hides the window and brings it back.
     void menuAndClick() {

@@ -12,6 +12,8 @@
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/local_services.h"
+#include "support/recording_notifier.h"
+#include "support/sample_records.h"
 #include "support/widget_lookup.h"
 #include "views/places_card.h"
 #include "views/weather_tab.h"
@@ -272,6 +274,71 @@ class PlacesViewTest : public QObject {
         click(app, "btn_place_remove");
         QVERIFY(chooser->isHidden());
         QVERIFY(label_text(app, "w_loc").contains("SF Bay (Default)"));
+    }
+
+    // Each place has its warnings, its strongest shaking and its alerts on the Places card; the
+    // desktop is told of a place's alert once, naming the place, and not of the watched
+    // place's for it.
+    void theirAlertsNamedAndToldOnce() {
+        AppHarness h;
+        auto told = std::make_shared<testing::ToldList>();
+        testing::record_notifications(h.env, told);
+        testing::write_bytes(h.env.config_path(), R"({"places": [
+            {"label": "Point Reyes", "lat": 38.1, "lon": -122.57},
+            {"label": "Zurich", "lat": 47.37, "lon": 8.54}]})");
+        NimbrelApp* app = h.start();
+        QVERIFY(h.settle());
+        QCOMPARE(card_column(app, 4), (QStringList{"--", "--", "--"}));
+        QCOMPARE(card_column(app, 5), (QStringList{"--", "--", "--"}));
+
+        // M4.8 by Point Reyes: felt there and at the watched place (41 km off), not in Zurich.
+        const QuakeEvent quake = testing::sample_quake(4.8, "Bay");
+        const std::vector<QuakeEvent> quakes = {quake};
+        QVERIFY(h.deliver({quakes}));
+        const QStringList shaking = card_column(app, 5);
+        QCOMPARE(shaking.at(2), QString("none felt"));
+        QVERIFY(shaking.at(0).startsWith("IV"));
+        QVERIFY(shaking.at(1) != "none felt" && shaking.at(1) != "--");
+        QCOMPARE(card_column(app, 6), (QStringList{"Alert", "Alert", ""}));
+        const QAbstractItemModel* model = child<QTableView>(app, "places_table")->model();
+        QVERIFY(model->index(1, 6).data(Qt::ToolTipRole).toString().startsWith("Shaking "));
+
+        const auto named = [&told](const QString& label) {
+            return std::ranges::count_if(*told, [&](const DesktopNotification& n) {
+                return n.summary.endsWith(" expected at " + label);
+            });
+        };
+        QTRY_COMPARE(named("Point Reyes"), 1);
+        QCOMPARE(named("SF Bay (Default)"), 1);
+        QCOMPARE(named("Zurich"), 0);
+        QVERIFY(h.deliver({quakes}));
+        QCOMPARE(named("Point Reyes"), 1);
+
+        // Warnings heard at Zurich: counted on the card, the severe one told naming the place.
+        auto* others = app->findChild<OtherPlaces*>();
+        OfficialWarning w;
+        w.id = "urn:test:flood";
+        w.event = "Flood Warning";
+        w.status = "Actual";
+        w.message_type = "Alert";
+        w.severity = Severity::Severe;
+        w.headline = "Rivers rising";
+        ResultMessage warnings{
+            WarningsResult{47.37, 8.54, Coverage::Covered, std::vector{w}, {}, utc_now()}};
+        warnings.feed = OTHER_PLACE_TAG;
+        app->feeds().queue()->put(warnings);
+        QTRY_VERIFY(others->weather(1).warnings().has_value());
+        QCOMPARE(card_column(app, 4).at(2), QString("1, Severe"));
+        QCOMPARE(card_column(app, 6).at(2), QString("Alert"));
+        QCOMPARE(testing::count_of(*told, AlertKind::Warning), 1);
+        QCOMPARE(told->back().body, QString("at Zurich: Rivers rising"));
+        // Again, followed by a forecast: once that is taken, so are the warnings before it.
+        app->feeds().queue()->put(warnings);
+        ResultMessage forecast{ForecastResult{47.37, 8.54, Forecast{}, {}}};
+        forecast.feed = OTHER_PLACE_TAG;
+        app->feeds().queue()->put(forecast);
+        QTRY_VERIFY(others->weather(1).forecast().has_value());
+        QCOMPARE(testing::count_of(*told, AlertKind::Warning), 1);
     }
 };
 
