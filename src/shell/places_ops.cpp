@@ -9,6 +9,7 @@
 #include "place_weather.h"
 #include "quake_watch.h"
 #include "settings_model.h"
+#include "views/map_tab.h"
 #include "views/overview_tab.h"
 #include "views/places_card.h"
 #include "views/settings_tab.h"
@@ -143,6 +144,10 @@ void NimbrelApp::_weigh_places() {
 }
 
 void NimbrelApp::_show_places() {
+    std::vector<WorldMap::MapPlace> marks;
+    for (std::size_t i = 0; i < others_->size(); ++i)
+        marks.push_back({others_->place(i).point(), qtext(others_->place(i).label)});
+    tab_map_->show_other_places(std::move(marks));
     PlacesCard* card = tab_overview_->places_card();
     card->setVisible(others_->size() > 0);
     if (others_->size() == 0) return;

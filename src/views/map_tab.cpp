@@ -53,6 +53,10 @@ void MapTab::show_location(GeoPoint where, const QString& label) {
     select_event(map_->selected());  // the distance in the details line changes
 }
 
+void MapTab::show_other_places(std::vector<WorldMap::MapPlace> places) {
+    map_->set_other_places(std::move(places));
+}
+
 void MapTab::show_threshold(double magnitude) {
     map_->set_threshold(magnitude);
 }

@@ -26,6 +26,8 @@ class MapTab : public QFrame {
     // The events shown, in their order: an index here is a row of the Earthquakes table.
     void show_events(const ArrangedQuakes& quakes);
     void show_location(GeoPoint where, const QString& label);
+    // The places beside the watched one, marked with their labels.
+    void show_other_places(std::vector<WorldMap::MapPlace> places);
     void show_threshold(double magnitude);
     // The unit of the rings and the distances; the selection's line follows.
     void show_distance_unit(DistanceUnit unit);

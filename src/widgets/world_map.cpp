@@ -152,6 +152,12 @@ void WorldMap::set_location(GeoPoint where, const QString& label) {
     views_changed();
 }
 
+void WorldMap::set_other_places(std::vector<MapPlace> places) {
+    if (places == other_places_) return;
+    other_places_ = std::move(places);
+    update();  // drawn over the layers each frame, as the watched place is
+}
+
 void WorldMap::set_distance_unit(DistanceUnit unit) {
     if (unit == distance_unit_) return;
     distance_unit_ = unit;
@@ -396,22 +402,33 @@ void WorldMap::paint_rings(QPainter& p) const {
 }
 
 void WorldMap::paint_location(QPainter& p) const {
-    const QPointF here = to_pixel(location_);
-    p.setPen(QPen(QColor(C_BG), 1.5));
-    p.setBrush(QColor(C_ACCENT));
-    const QPointF diamond[] = {here + QPointF(0, -6), here + QPointF(6, 0), here + QPointF(0, 6),
-                               here + QPointF(-6, 0)};
+    for (const MapPlace& other : other_places_) paint_place(p, other.where, other.label, false);
+    paint_place(p, location_, label_, true);
+}
+
+void WorldMap::paint_place(QPainter& p, GeoPoint where, const QString& label, bool watched) const {
+    const QPointF here = to_pixel(where);
+    const double r = watched ? 6 : 5;
+    if (watched) {
+        p.setPen(QPen(QColor(C_BG), 1.5));
+        p.setBrush(QColor(C_ACCENT));
+    } else {
+        p.setPen(QPen(QColor(C_ACCENT), 1.5));
+        p.setBrush(QColor(C_BG));
+    }
+    const QPointF diamond[] = {here + QPointF(0, -r), here + QPointF(r, 0), here + QPointF(0, r),
+                               here + QPointF(-r, 0)};
     p.drawPolygon(diamond, 4);
     // The label on a dark plate, so it reads over land, sea and events alike.
-    p.setFont(FONT_UI_B.font());
+    p.setFont(watched ? FONT_UI_B.font() : FONT_UI.font());
     const QFontMetricsF metrics(p.font());
-    const QRectF plate(here + QPointF(10, -metrics.height() / 2 - 1),
-                       QSizeF(metrics.horizontalAdvance(label_) + 8, metrics.height() + 2));
+    const QRectF plate(here + QPointF(r + 4, -metrics.height() / 2 - 1),
+                       QSizeF(metrics.horizontalAdvance(label) + 8, metrics.height() + 2));
     p.setPen(Qt::NoPen);
     p.setBrush(with_alpha(C_BG, 190));
     p.drawRoundedRect(plate, 3, 3);
-    p.setPen(QColor(C_FG));
-    p.drawText(plate, Qt::AlignCenter, label_);
+    p.setPen(QColor(watched ? C_FG : C_MUTED));
+    p.drawText(plate, Qt::AlignCenter, label);
 }
 
 void WorldMap::paint_events(QPainter& p) {

@@ -55,6 +55,15 @@ class WorldMap : public HoverTipWidget {
     // Replaces the events; the view stays as it is and the selection is dropped.
     void set_events(ShownEvents events);
     void set_location(GeoPoint where, const QString& label);
+    // The places beside the watched one, each marked with its label (the rings stay around the
+    // watched place).
+    struct MapPlace {
+        GeoPoint where;
+        QString label;
+        bool operator==(const MapPlace&) const = default;
+    };
+    void set_other_places(std::vector<MapPlace> places);
+    const std::vector<MapPlace>& other_places() const { return other_places_; }
     void set_threshold(double magnitude);
     // The unit of the rings and of the distances in tooltips.
     void set_distance_unit(DistanceUnit unit);
@@ -156,6 +165,8 @@ class WorldMap : public HoverTipWidget {
     QPolygonF ring_shape(const MapViewport& v, const std::vector<GeoPoint>& ring,
                          double turn) const;
     void paint_location(QPainter& p) const;
+    // A place's diamond and its label on a dark plate; the watched one filled, the others hollow.
+    void paint_place(QPainter& p, GeoPoint where, const QString& label, bool watched) const;
     void paint_events(QPainter& p);
     void paint_legend(QPainter& p);
     void paint_marks(QPainter& p) const;
@@ -174,6 +185,7 @@ class WorldMap : public HoverTipWidget {
     std::optional<std::size_t> selected_;
     GeoPoint location_{0.0, 0.0};
     QString label_;
+    std::vector<MapPlace> other_places_;
     DistanceUnit distance_unit_ = DistanceUnit::Kilometres;
     double threshold_ = 0.0;
     std::vector<WarningArea> areas_;

@@ -17,6 +17,7 @@
 #include "support/widget_lookup.h"
 #include "views/places_card.h"
 #include "views/weather_tab.h"
+#include "widgets/world_map.h"
 
 using namespace std::chrono_literals;
 using namespace nimbrel;
@@ -98,6 +99,12 @@ class PlacesViewTest : public QObject {
         QCOMPARE(app->settings().values().location_label, std::string("Plant"));
         QCOMPARE(list_texts(app), (QStringList{"Office", "SF Bay (Default)"}));
         QCOMPARE(h.count_logged("LOCATION UPDATED -> Plant (-33.9000, 151.2000)"), 1);
+        // The map marks the places beside the watched one; the rings stay around the watched.
+        const auto* map = child<WorldMap>(app, "world_map");
+        QCOMPARE(map->label(), QString("Plant"));
+        QCOMPARE(map->other_places().size(), std::size_t{2});
+        QCOMPARE(map->other_places().at(1).label, QString("SF Bay (Default)"));
+        QCOMPARE(map->other_places().at(0).where.lat, 47.37);
         QCOMPARE(card_column(app, 0), (QStringList{"Plant", "Office", "SF Bay (Default)"}));
 
         // None left: the card goes and so does the key.
