@@ -349,8 +349,8 @@ QFrame* SettingsTab::places_card(const Settings&, const SettingsPlaces&) {
     column->addStretch(1);
     row->addWidget(buttons);
     auto* note = make_label(
-        "Up to nine places beside the watched one. Each has its weather on the Overview's "
-        "Places card.",
+        "Up to nine places beside the watched one, each with its weather, warnings, shaking "
+        "and alerts on the Overview's Places card and marked on the map.",
         body, "Card.TLabel", "places_note");
     note->setWordWrap(true);
     set_own_color(note, C_MUTED);

@@ -49,7 +49,10 @@ class PlainRowDelegate : public QStyledItemDelegate {
                                            : alignment & Qt::AlignHCenter ? spare / 2
                                                                           : 0.0);
             const qreal y = room.top() + (room.height() - shown->size().height()) / 2;
-            painter->setPen(QColor(C_FG));
+            // A cell may name its own colour (an alert's mark); the rest take the text colour.
+            const QVariant color = index.data(Qt::ForegroundRole);
+            painter->setPen(color.canConvert<QBrush>() ? color.value<QBrush>().color()
+                                                       : QColor(C_FG));
             painter->drawStaticText(QPointF(x, y), *shown);
         }
         if ((option.state & QStyle::State_HasFocus) && option.widget != nullptr) {

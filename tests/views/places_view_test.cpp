@@ -2,6 +2,7 @@
 // The places beside the watched one in the real window: the Settings tab's list and its
 // buttons, the stored list, the Overview's Places card, and the one request for their weather.
 #include <QComboBox>
+#include <QDir>
 #include <QListWidget>
 #include <QTableView>
 #include <QtTest>
@@ -346,6 +347,36 @@ class PlacesViewTest : public QObject {
         app->feeds().queue()->put(forecast);
         QTRY_VERIFY(others->weather(1).forecast().has_value());
         QCOMPARE(testing::count_of(*told, AlertKind::Warning), 1);
+    }
+
+    // The Overview with four places and the Settings tab's list, rendered into the build folder
+    // to look at.
+    void picturesOfThePlaces() {
+        AppHarness h;
+        testing::write_bytes(h.env.config_path(), R"({"places": [
+            {"label": "Office", "lat": 47.37, "lon": 8.54},
+            {"label": "Plant", "lat": -33.87, "lon": 151.21},
+            {"label": "Point Reyes", "lat": 38.1, "lon": -122.57}]})");
+        NimbrelApp* app = h.start();
+        app->resize(1220, 760);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app));
+        QVERIFY(h.settle());
+        QVERIFY(h.deliver({reading("SF Bay (Default)", 37.7749, -122.4194, 14.2)}));
+        app->feeds().queue()->put({PlacesWeatherResult{
+            {{"Office", 47.37, 8.54}, {"Plant", -33.87, 151.21}, {"Point Reyes", 38.1, -122.57}},
+            {reading("Office", 47.37, 8.54, 3.5), reading("Plant", -33.87, 151.21, 24.8),
+             reading("Point Reyes", 38.1, -122.57, 12.9)},
+            {}}});
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{testing::sample_quake(4.8, "Bay")}}));
+        QTRY_COMPARE(card_column(app, 1).at(2), QString("24.8 °C"));
+        const QDir dir(QString(NIMBREL_PICTURES_DIR));
+        QVERIFY(dir.mkpath("."));
+        for (auto [tab, file] : {std::pair{0, "overview-places.png"}, {5, "settings-places.png"}}) {
+            app->nb()->setCurrentIndex(tab);
+            QCoreApplication::sendPostedEvents();
+            QVERIFY(app->grab().toImage().save(dir.filePath(file)));
+        }
     }
 };
 
