@@ -25,9 +25,10 @@ void AlertMonitor::rewrite_text() {
 void AlertMonitor::evaluate() {
     const Settings& s = settings_.values();
     weighed_at_ = {s.lat, s.lon};
-    state_ = evaluate_alerts(quakes_.all(), weather_.reading(), s.mag_alert_threshold,
-                             {s.lat, s.lon}, {s.nearby_radius_km, s.nearby_min_mag},
-                             static_cast<int>(s.shaking_alert_level), &quakes_.survey());
+    state_ =
+        evaluate_alerts(quakes_.all(), weather_.reading(), s.mag_alert_threshold, {s.lat, s.lon},
+                        {s.nearby_radius_km, s.nearby_min_mag},
+                        static_cast<int>(s.shaking_alert_level), &quakes_.survey_at(weighed_at_));
     rewrite_text();
     emit evaluated(state_, text_);
 }

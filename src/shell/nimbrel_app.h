@@ -204,6 +204,14 @@ class NimbrelApp : public QMainWindow {
     void _weigh_places();
     // What holds at the watched place, as the monitor and its warnings say.
     PlaceAlert _watched_alert() const;
+    // The place the Earthquakes tab and the map measure from: the one chosen there, else the
+    // watched place.
+    SavedPlace _quake_place() const;
+    // Measures the distances, the shaking, the orders and the map's rings from that place.
+    void _measure_quakes_from_place();
+    void _show_quake_place_choices();
+    // The map's marks: every place but the one it measures from.
+    void _show_map_places();
     // The Weather tab's chooser from the list of places.
     void _show_place_choices();
     // The Weather tab's cards for the place chosen there (the watched one, or one beside it).
@@ -273,6 +281,9 @@ class NimbrelApp : public QMainWindow {
     // The place beside the watched one that the Weather tab shows; none: the watched place (as
     // also when that place is no longer in the list).
     std::optional<SavedPlace> viewed_;
+    // The place beside the watched one that the Earthquakes tab measures from; none while it
+    // measures from the watched place.
+    std::optional<SavedPlace> measured_from_;
     Rota rota_{{FORECAST_REFRESH_SEC, WARNINGS_REFRESH_SEC, AIR_REFRESH_SEC}};
     QuakeWatch* quakes_ = nullptr;
     PlaceSearch* place_search_ = nullptr;

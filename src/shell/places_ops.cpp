@@ -12,6 +12,7 @@
 #include "views/map_tab.h"
 #include "views/overview_tab.h"
 #include "views/places_card.h"
+#include "views/quakes_tab.h"
 #include "views/settings_tab.h"
 #include "views/weather_tab.h"
 #include "widgets/qt_text.h"
@@ -37,12 +38,32 @@ void NimbrelApp::connect_places() {
         if (!_viewed_other()) viewed_.reset();
         _show_place_choices();
         if (showing_other) _show_weather_tab();
+        // So does the place the earthquakes are measured from.
+        const auto listed = [this](const SavedPlace& p) {
+            for (std::size_t i = 0; i < others_->size(); ++i)
+                if (others_->place(i) == p) return true;
+            return false;
+        };
+        if (measured_from_ && !listed(*measured_from_)) {
+            measured_from_.reset();
+            _measure_quakes_from_place();
+        }
+        _show_quake_place_choices();
+        _show_map_places();
+    });
+    connect(tab_quakes_, &QuakesTab::place_chosen, this, [this](int row) {
+        measured_from_.reset();
+        if (row > 0 && static_cast<std::size_t>(row) <= others_->size())
+            measured_from_ = others_->place(static_cast<std::size_t>(row) - 1);
+        _measure_quakes_from_place();
     });
     connect(others_, &OtherPlaces::weather_changed, this, [this](const PlaceWeather* w) {
         if (_viewed_other() == w) _show_weather_tab();
         _weigh_places();
     });
     connect(settings_, &SettingsModel::location_changed, this, &NimbrelApp::_show_place_choices);
+    connect(settings_, &SettingsModel::location_changed, this,
+            &NimbrelApp::_show_quake_place_choices);
     connect(weather_, &PlaceWeather::reading_changed, this, &NimbrelApp::_show_places);
     connect(weather_, &PlaceWeather::warnings_changed, this, &NimbrelApp::_show_places);
     connect(settings_, &SettingsModel::units_changed, this, &NimbrelApp::_show_places);
@@ -69,6 +90,8 @@ void NimbrelApp::connect_places() {
         nb_->setCurrentWidget(tab_weather_);
     });
     _weigh_places();
+    _show_quake_place_choices();
+    _show_map_places();
 }
 
 void NimbrelApp::_places_rota() {
@@ -143,11 +166,45 @@ void NimbrelApp::_weigh_places() {
     _update_tray();
 }
 
-void NimbrelApp::_show_places() {
+SavedPlace NimbrelApp::_quake_place() const {
+    if (measured_from_) return *measured_from_;
+    const Settings& s = settings_->values();
+    return {s.location_label, s.lat, s.lon};
+}
+
+void NimbrelApp::_measure_quakes_from_place() {
+    const SavedPlace from = _quake_place();
+    tab_map_->show_location(from.point(), qtext(from.label));
+    quakes_->set_here(from.point());
+    _show_map_places();
+    _show_quake_place_choices();
+    show_quake_selection();
+}
+
+void NimbrelApp::_show_quake_place_choices() {
+    QStringList labels = {qtext(settings_->values().location_label)};
+    int current = 0;
+    for (std::size_t i = 0; i < others_->size(); ++i) {
+        labels << qtext(others_->place(i).label);
+        if (measured_from_ && others_->place(i) == *measured_from_)
+            current = static_cast<int>(i) + 1;
+    }
+    tab_quakes_->show_place_choices(labels, current);
+}
+
+void NimbrelApp::_show_map_places() {
     std::vector<WorldMap::MapPlace> marks;
+    if (measured_from_) {
+        const Settings& s = settings_->values();
+        marks.push_back({{s.lat, s.lon}, qtext(s.location_label)});
+    }
     for (std::size_t i = 0; i < others_->size(); ++i)
-        marks.push_back({others_->place(i).point(), qtext(others_->place(i).label)});
+        if (!(measured_from_ && others_->place(i) == *measured_from_))
+            marks.push_back({others_->place(i).point(), qtext(others_->place(i).label)});
     tab_map_->show_other_places(std::move(marks));
+}
+
+void NimbrelApp::_show_places() {
     PlacesCard* card = tab_overview_->places_card();
     card->setVisible(others_->size() > 0);
     if (others_->size() == 0) return;
@@ -163,8 +220,9 @@ void NimbrelApp::_show_places() {
         return line;
     };
     const bool heard = quakes_->heard();
-    std::vector<PlaceLine> lines = {line_of(
-        s.location_label, *weather_, heard ? &quakes_->survey() : nullptr, _watched_alert(), true)};
+    std::vector<PlaceLine> lines = {line_of(s.location_label, *weather_,
+                                            heard ? &quakes_->survey_at({s.lat, s.lon}) : nullptr,
+                                            _watched_alert(), true)};
     const PlaceAlert none;
     for (std::size_t i = 0; i < others_->size(); ++i)
         lines.push_back(line_of(others_->place(i).label, others_->weather(i),

@@ -118,17 +118,17 @@ void NimbrelApp::show_quake_selection() {
     const std::optional<std::size_t> shown = quakes_->selected_shown();
     tab_quakes_->select_row(in_table(shown) ? shown : std::nullopt);
     const QuakeEvent* selected = in_table(shown) ? quakes_->selected() : nullptr;
-    const Settings& s = settings_->values();
+    const SavedPlace from = _quake_place();
     tab_quakes_->show_selection(
-        selected,
-        selected ? shaking_details_text(*selected, {s.lat, s.lon}, s.location_label) : "");
+        selected, selected ? shaking_details_text(*selected, from.point(), from.label) : "");
     tab_map_->select_event(shown);
 }
 
 void NimbrelApp::_show_shaking_here() {
     if (!quakes_->heard()) return;
     const Settings& s = settings_->values();
-    tab_overview_->show_shaking(strongest_shaking_line(quakes_->all(), quakes_->felt_here(),
+    tab_overview_->show_shaking(strongest_shaking_line(quakes_->all(),
+                                                       quakes_->survey_at({s.lat, s.lon}).felt_here,
                                                        s.location_label, units_of(s).distance));
 }
 

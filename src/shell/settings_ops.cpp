@@ -81,9 +81,10 @@ void NimbrelApp::connect_settings() {
         schedule_feeds();
         feeds_->set_last_fetch(Feed::Weather, 0);
         feeds_->set_last_fetch(Feed::Quakes, 0);
-        tab_map_->show_location({s.lat, s.lon}, qtext(s.location_label));
-        // Nearest first measures from the place, and so does the shaking the tray tells.
-        quakes_->set_here({s.lat, s.lon});
+        // Nearest first measures from the place, and so does the shaking the tray tells; a new
+        // watched place is measured from, whatever the Earthquakes tab measured from before.
+        measured_from_.reset();
+        _measure_quakes_from_place();
         _update_tray();
         _show_shaking_here();
         tab_overview_->show_shaking_alert(_shaking_alert_line());

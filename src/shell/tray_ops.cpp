@@ -43,7 +43,7 @@ void NimbrelApp::_update_tray() {
     const Units units = units_of(s);
     std::string tooltip = tray_status_text(
         s.location_label, weather_->reading(), quakes_->heard() ? &quakes_->all() : nullptr, alerts,
-        quakes_->heard() ? &quakes_->survey().strongest : nullptr, units);
+        quakes_->heard() ? &quakes_->survey_at({s.lat, s.lon}).strongest : nullptr, units);
     // The official warnings are named; one at or above the level told of marks the icon too.
     if (!warnings_in_force_.empty()) tooltip += "\nWarnings: " + warnings_line(warnings_in_force_);
     const Severity level = notify_level(s.warnings_notify_from);
@@ -54,8 +54,9 @@ void NimbrelApp::_update_tray() {
     const std::string shaking_alert = _shaking_alert_line();
     if (quakes_->heard())
         tooltip += "\n" + (shaking_alert.empty()
-                               ? strongest_shaking_line(quakes_->all(), quakes_->felt_here(),
-                                                        s.location_label, units.distance)
+                               ? strongest_shaking_line(
+                                     quakes_->all(), quakes_->survey_at({s.lat, s.lon}).felt_here,
+                                     s.location_label, units.distance)
                                : shaking_alert);
     std::string alert_line = tray_alert_line(alerts);
     if (alerts.empty() && !shaking_alert.empty())

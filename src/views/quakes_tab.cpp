@@ -116,6 +116,9 @@ QFrame* QuakesTab::choices_row(QWidget* parent, QuakeFeed feed) {
         });
     }
     connect(sort_, &QComboBox::activated, this, &QuakesTab::order_chosen);
+    place_choice_ = make_choice({}, frame, "quake_place_var", "Measured from");
+    connect(place_choice_, &QComboBox::activated, this, &QuakesTab::place_chosen);
+    place_caption_ = make_label("From:", frame, "Card.TLabel");
 
     row->addWidget(make_label("Feed:", frame, "Card.TLabel"));
     row->addSpacing(6);
@@ -126,8 +129,23 @@ QFrame* QuakesTab::choices_row(QWidget* parent, QuakeFeed feed) {
     row->addWidget(make_label("Sort:", frame, "Card.TLabel"));
     row->addSpacing(6);
     row->addWidget(sort_);
+    row->addSpacing(18);
+    row->addWidget(place_caption_);
+    row->addSpacing(6);
+    row->addWidget(place_choice_);
+    place_caption_->hide();
+    place_choice_->hide();
     row->addStretch(1);
     return frame;
+}
+
+void QuakesTab::show_place_choices(const QStringList& labels, int current) {
+    const QSignalBlocker quiet(place_choice_);
+    place_choice_->clear();
+    place_choice_->addItems(labels);
+    place_choice_->setCurrentIndex(current);
+    place_choice_->setVisible(labels.size() > 1);
+    place_caption_->setVisible(labels.size() > 1);
 }
 
 QFrame* QuakesTab::events_card(QuakeFeed feed) {

@@ -56,6 +56,9 @@ class QuakesTab : public QFrame {
     void clear_filter();
     // Puts the keyboard in the place filter with its text selected, to type over.
     void focus_place_filter();
+    // The places the distances and the shaking may be measured from (the watched one first), and
+    // the one they are; the chooser is shown only when there is more than one.
+    void show_place_choices(const QStringList& labels, int current);
 
   signals:
     void refresh_requested();
@@ -68,6 +71,8 @@ class QuakesTab : public QFrame {
     void feed_chosen();
     void order_chosen();
     void filter_changed();
+    // A place of the chooser picked: its row, 0 for the watched place.
+    void place_chosen(int row);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,6 +90,8 @@ class QuakesTab : public QFrame {
     StepField* mag_spin_;
     QComboBox* period_;
     QComboBox* level_;
+    QComboBox* place_choice_ = nullptr;
+    QLabel* place_caption_ = nullptr;
     QComboBox* sort_;
     QLabel* q_fetched_;
     QLabel* events_title_;

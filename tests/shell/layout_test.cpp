@@ -141,8 +141,8 @@ class LayoutTest : public QObject {
             if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) fields << edit;
         for (auto* list : app->findChildren<QComboBox*>()) fields << list;
         // Text views, table and lists, step fields, entries, drop-down lists; the places' list,
-        // card and chooser; the four units.
-        QCOMPARE(fields.size(), 6 + 7 + 4 + 5 + 3 + 4);
+        // card and the choosers of the Weather and Earthquakes tabs; the four units.
+        QCOMPARE(fields.size(), 6 + 7 + 4 + 5 + 4 + 4);
         for (QWidget* field : fields)
             QVERIFY2(!field->accessibleName().isEmpty(), qPrintable(field->objectName()));
     }

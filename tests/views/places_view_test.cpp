@@ -349,6 +349,47 @@ class PlacesViewTest : public QObject {
         QCOMPARE(testing::count_of(*told, AlertKind::Warning), 1);
     }
 
+    // The Earthquakes tab measures from the place chosen there: the nearest order, the details
+    // line's shaking and the map's rings follow it; the Overview keeps the watched place; a
+    // place removed gives the watched one back.
+    void theEarthquakesMeasuredFromThePlaceChosen() {
+        AppHarness h;
+        testing::write_bytes(h.env.config_path(), R"({"places": [
+            {"label": "Zurich", "lat": 47.37, "lon": 8.54}]})");
+        NimbrelApp* app = h.start();
+        QVERIFY(h.settle());
+        auto* chooser = child<QComboBox>(app, "quake_place_var");
+        QVERIFY(!chooser->isHidden());
+        QCOMPARE(chooser->count(), 2);
+        QuakeEvent alps = testing::sample_quake(5.0, "Alps", 10.0, "https://quakes.test/alps");
+        alps.lat = 47.4;
+        alps.lon = 8.6;
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{testing::sample_quake(4.8, "Bay"), alps}}));
+        auto* sort = child<QComboBox>(app, "quake_sort");
+        sort->setCurrentText("Nearest first");
+        emit sort->activated(sort->currentIndex());  // as a choice in the list does
+        const QAbstractItemModel* rows = child<QTableView>(app, "quake_tree")->model();
+        QCOMPARE(rows->index(0, 3).data().toString(), QString("Bay"));
+
+        chooser->setCurrentIndex(1);
+        emit chooser->activated(1);
+        QCOMPARE(rows->index(0, 3).data().toString(), QString("Alps"));
+        const auto* map = child<WorldMap>(app, "world_map");
+        QCOMPARE(map->label(), QString("Zurich"));
+        QCOMPARE(map->other_places().size(), std::size_t{1});
+        QCOMPARE(map->other_places().front().label, QString("SF Bay (Default)"));
+        child<QTableView>(app, "quake_tree")->selectRow(0);
+        QVERIFY2(label_text(app, "quake_details").contains(" expected at Zurich"),
+                 qPrintable(label_text(app, "quake_details")));
+        QVERIFY(label_text(app, "ov_shaking").contains("SF Bay (Default)"));
+
+        child<QListWidget>(app, "places_list")->setCurrentRow(0);
+        click(app, "btn_place_remove");
+        QVERIFY(chooser->isHidden());
+        QCOMPARE(map->label(), QString("SF Bay (Default)"));
+        QCOMPARE(rows->index(0, 3).data().toString(), QString("Bay"));
+    }
+
     // The Overview with four places and the Settings tab's list, rendered into the build folder
     // to look at.
     void picturesOfThePlaces() {
