@@ -22,8 +22,11 @@
 
 #include "bench_support.h"
 #include "deliver.h"
+#include "feeds/air_quality_client.h"
+#include "feeds/forecast_client.h"
 #include "feeds/http_client.h"
 #include "feeds/quake_client.h"
+#include "feeds/warnings_client.h"
 #include "feeds/weather_client.h"
 #include "foundation/settings/config_store.h"
 #include "foundation/text/values.h"
@@ -217,6 +220,62 @@ void apply_weather(benchmark::State& state) {
     }
 }
 
+// Nine places beside the watched one (ten in all), whose answers come in as the rota and the
+// weather's schedule bring them. Argument: what comes (0 the readings of all nine in one answer,
+// 1 a place's forecast, 2 its warnings, 3 its air), the tab in front (0 Overview, 1 Weather).
+// Each iteration is the answer for the next place of the list.
+void apply_place_answers(benchmark::State& state) {
+    NimbrelApp& app = window();
+    SettingsModel& settings = app.settings();
+    std::vector<SavedPlace> places;
+    for (int i = 0; i < 9; ++i)
+        places.push_back({"Place " + std::to_string(i + 1), -40.0 + 10 * i, -150.0 + 33 * i});
+    for (const SavedPlace& p : places) settings.add_place(p);
+    bench::deliver(app, {feed(1)});  // a month-size result, so that each place has its shaking
+    const TimePoint now = utc_now();
+    const Json weather = parse_json(testing::fixture("open_meteo_current_london.json"));
+    const Json forecast = parse_json(testing::fixture("open_meteo_forecast_london.json"));
+    const Json air = parse_json(testing::fixture("open_meteo_air_quality_sf.json"));
+    const std::vector<OfficialWarning> warnings =
+        warnings_from_answer(parse_json(testing::fixture("nws_alerts_sf.json")));
+    bring_forward(static_cast<int>(state.range(1)));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const SavedPlace& p = places[next++ % places.size()];
+        ResultMessage message;
+        switch (state.range(0)) {
+            case 0: {
+                PlacesWeatherResult readings{places, {}, {}};
+                for (const SavedPlace& q : places)
+                    readings.readings.push_back(
+                        weather_from_answer(weather, q.label, q.lat, q.lon, now));
+                message.payload = std::move(readings);
+                break;
+            }
+            case 1:
+                message.payload = ForecastResult{
+                    p.lat, p.lon, forecast_from_answer(forecast, p.lat, p.lon, now), {}};
+                break;
+            case 2:
+                message.payload =
+                    WarningsResult{p.lat, p.lon, Coverage::Covered, warnings, {}, now};
+                break;
+            default:
+                message.payload =
+                    AirResult{p.lat, p.lon, air_quality_from_answer(air, p.lat, p.lon, now), {}};
+                break;
+        }
+        if (state.range(0) != 0) message.feed = OTHER_PLACE_TAG;
+        state.ResumeTiming();
+        bench::deliver(app, std::move(message));
+        flush();
+    }
+    // The benchmarks after this one measure a window with no place beside the watched one.
+    for (std::size_t i = 0; i < places.size(); ++i) settings.remove_place(0);
+    state.SetLabel(app.nb()->tabText(app.nb()->currentIndex()).toStdString());
+}
+
 // Arguments: 0 a frame from the cached layers, 1 a frame that redraws them.
 void map_frame(benchmark::State& state) {
     NimbrelApp& app = window();
@@ -288,6 +347,10 @@ BENCHMARK(map_steps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(window_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(apply_weather)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(apply_warnings)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(apply_place_answers)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
@@ -330,6 +393,12 @@ void print_shares(const bench::RecordingReporter& r) {
     for (int tab : {0, 1, 3})
         print("apply_warnings/" + std::to_string(tab), std::string("50 warnings, ") + tabs[tab],
               goals[tab]);
+    static const char* const answers[] = {"nine places' readings, ", "a place's forecast, ",
+                                          "a place's warnings, ", "a place's air, "};
+    for (int what = 0; what < 4; ++what)
+        for (int tab = 0; tab < 2; ++tab)
+            print("apply_place_answers/" + std::to_string(what) + "/" + std::to_string(tab),
+                  answers[what] + std::string(tabs[tab]), goals[tab]);
 }
 
 }  // namespace

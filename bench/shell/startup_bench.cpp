@@ -2,7 +2,8 @@
 // Start-up with a large log file: time from constructing the window to its first painted frame,
 // the process's peak memory, and its memory once the whole file has been read and packed, for
 // log files of 0, 10, 100 and 1,000 MB. Each size runs in a fresh child process so that peak
-// memory is its own. Also: the CPU the running window spends while idle (the clock ticks four
+// memory is its own. Also: the start to the first frame with nine places stored beside the
+// watched one against none, the CPU the running window spends while idle (the clock ticks four
 // times a second), and log lines per second from four threads.
 #include <sys/resource.h>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -19,6 +21,7 @@
 #include "foundation/settings/config_store.h"
 #include "log_bench_support.h"
 #include "shell/nimbrel_app.h"
+#include "support/fixtures.h"
 #include "support/offline_environment.h"
 #include "support/temp_dir.h"
 #include "views/log_pager.h"
@@ -84,6 +87,57 @@ int child(int argc, char** argv, std::size_t megabytes) {
     return app.exec();
 }
 
+// The start to the first painted frame, the Overview in front, with `places` places stored
+// beside the watched one; printed as a bare number of milliseconds for the parent to read.
+int places_child(int argc, char** argv, int places) {
+    testing::TempDir dir;
+    AppEnvironment env = testing::offline_environment(dir / ".Nimbrel");
+    std::string list;
+    for (int i = 0; i < places; ++i)
+        list += (i ? ", " : "") + std::string(R"({"label": "Place )") + std::to_string(i + 1) +
+                R"(", "lat": )" + std::to_string(-40 + 10 * i) + R"(, "lon": )" +
+                std::to_string(-150 + 33 * i) + "}";
+    testing::write_bytes(env.config_path(), R"({"places": [)" + list + "]}");
+    http_global_init();
+    QApplication app(argc, argv);
+    FirstPaint probe;
+    app.installEventFilter(&probe);
+    probe.clock.start();
+    auto* window = new NimbrelApp(env);
+    window->show();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (probe.painted_ms < 0) return;
+        std::printf("%lld\n", static_cast<long long>(probe.painted_ms));
+        std::fflush(stdout);
+        std::quick_exit(0);
+    });
+    poll.start(1);
+    return app.exec();
+}
+
+// Seven starts each with none and with nine places beside the watched one, taken in turn so
+// that the machine's drift falls on both alike; the medians and their ratio.
+void places_startup(const char* self) {
+    std::vector<double> times[2];
+    for (int round = 0; round < 7; ++round)
+        for (int which = 0; which < 2; ++which) {
+            QProcess run;
+            run.start(self, {"--places", which == 0 ? "0" : "9"});
+            run.waitForFinished(-1);
+            times[which].push_back(run.readAllStandardOutput().trimmed().toDouble());
+        }
+    const auto median = [](std::vector<double> v) {
+        std::ranges::sort(v);
+        return v[v.size() / 2];
+    };
+    const double none = median(times[0]), nine = median(times[1]);
+    std::printf(
+        "start to the first frame: no place beside %.0f ms, nine places %.0f ms "
+        "(%.2fx, at most 1.10x)\n",
+        none, nine, nine / none);
+}
+
 double cpu_seconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -135,6 +189,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--child") return child(1, argv, std::stoul(argv[2]));
     if (argc == 3 && std::string(argv[1]) == "--idle")
         return idle_child(1, argv, std::stoi(argv[2]));
+    if (argc == 3 && std::string(argv[1]) == "--places")
+        return places_child(1, argv, std::stoi(argv[2]));
 
     std::printf("Start-up with a log file of each size (offscreen):\n");
     for (const char* size : {"0", "10", "100", "1000"}) {
@@ -143,6 +199,7 @@ int main(int argc, char** argv) {
         run.start(argv[0], {"--child", size});
         run.waitForFinished(-1);
     }
+    places_startup(argv[0]);
     QProcess idle;
     idle.setProcessChannelMode(QProcess::ForwardedChannels);
     idle.start(argv[0], {"--idle", "60"});

@@ -186,6 +186,12 @@ void AlertNotifications::update_place(const std::string& label, const PlaceAlert
              qtext(e.place + "\n" + when_and_depth(e)),
              *e.mag >= CRITICAL_MAGNITUDE || flags_are_grave(e), settings.notification_sound});
     }
+    if (news.wind_ahead)
+        tell_place({AlertKind::WindAhead, "Strong Wind Ahead",
+                    qtext(alert.wind_ahead + " at " + label), false, settings.notification_sound});
+    if (news.air_ahead)
+        tell_place({AlertKind::Air, "Air and Sun", qtext(alert.air_ahead + " at " + label), false,
+                    settings.notification_sound});
     for (const OfficialWarning* w : news.warnings)
         tell_place({AlertKind::Warning, qtext(warning_until_text(*w)),
                     qtext("at " + label + (w->headline.empty() ? "" : ": " + w->headline)),

@@ -145,7 +145,7 @@ void NimbrelApp::_weigh_places() {
     const PlaceRules rules{{s.nearby_radius_km, s.nearby_min_mag},
                            static_cast<int>(s.shaking_alert_level),
                            notify_level(s.warnings_notify_from)};
-    const TimePoint now = utc_now();
+    const TimePoint now = env_.clock();
     place_alerts_.clear();
     std::vector<std::string> labels;
     for (std::size_t i = 0; i < others_->size(); ++i) {
@@ -157,6 +157,12 @@ void NimbrelApp::_weigh_places() {
                                ? weigh_place(quakes_->all(), quakes_->survey_at(p.point()),
                                              p.point(), rules, in_force)
                                : weigh_place({}, {}, p.point(), rules, in_force);
+        // The wind and the air ahead, weighed and allowed as the watched place's are.
+        const PlaceWeather& w = others_->weather(i);
+        if (w.forecast() && s.warn_wind_ahead)
+            if (const std::optional<WindAhead> wind = wind_ahead(*w.forecast(), now))
+                alert.wind_ahead = wind_ahead_text(*w.forecast(), *wind, units_of(s));
+        if (w.air() && s.warn_air) alert.air_ahead = air_ahead_text(*w.air(), now);
         notifications_->update_place(p.label, alert, quakes_->all(), s);
         place_alerts_.push_back(std::move(alert));
         labels.push_back(p.label);
@@ -210,7 +216,7 @@ void NimbrelApp::_show_places() {
     if (others_->size() == 0) return;
     const Settings& s = settings_->values();
     const Units units = units_of(s);
-    const TimePoint now = utc_now();
+    const TimePoint now = env_.clock();
     const auto line_of = [&](const std::string& label, const PlaceWeather& weather,
                              const QuakeSurvey* survey, const PlaceAlert& alert, bool watched) {
         PlaceLine line = place_line(label, weather.reading(), units, watched);

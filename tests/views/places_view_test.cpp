@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "feeds/forecast_client.h"
 #include "feeds/http_client.h"
 #include "shell/other_places.h"
 #include "shell/place_weather.h"
@@ -347,6 +348,43 @@ class PlacesViewTest : public QObject {
         app->feeds().queue()->put(forecast);
         QTRY_VERIFY(others->weather(1).forecast().has_value());
         QCOMPARE(testing::count_of(*told, AlertKind::Warning), 1);
+    }
+
+    // Strong wind ahead in a place's forecast marks its row and is told once a spell, naming
+    // the place.
+    void theirWindAheadToldOnce() {
+        AppHarness h;
+        // 2026-12-17 00:30 UTC: the London forecast's front brings gusts of 50 km/h from 09:00.
+        const TimePoint now =
+            TimePoint(std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 17)) +
+            30min;
+        h.env.clock = [now] { return now; };
+        auto told = std::make_shared<testing::ToldList>();
+        testing::record_notifications(h.env, told);
+        testing::write_bytes(h.env.config_path(),
+                             R"({"places": [{"label": "Office", "lat": 51.5, "lon": -0.12}]})");
+        NimbrelApp* app = h.start();
+        QVERIFY(h.settle());
+        auto* others = app->findChild<OtherPlaces*>();
+        ResultMessage forecast{ForecastResult{
+            51.5,
+            -0.12,
+            forecast_from_answer(parse_json(testing::fixture("open_meteo_forecast_london.json")),
+                                 51.5, -0.12, now),
+            {}}};
+        forecast.feed = OTHER_PLACE_TAG;
+        for (int i = 0; i < 2; ++i) {
+            QSignalSpy taken(&others->weather(0), &PlaceWeather::forecast_changed);
+            app->feeds().queue()->put(forecast);
+            QTRY_COMPARE(taken.count(), 1);
+        }
+        QCOMPARE(testing::count_of(*told, AlertKind::WindAhead), 1);
+        const DesktopNotification& n =
+            *std::ranges::find(*told, AlertKind::WindAhead, &DesktopNotification::kind);
+        QCOMPARE(n.body, QString("Gusts to 70 km/h expected from 09:00 GMT at Office"));
+        QCOMPARE(card_column(app, 6).at(1), QString("Alert"));
+        const QAbstractItemModel* model = child<QTableView>(app, "places_table")->model();
+        QVERIFY(model->index(1, 6).data(Qt::ToolTipRole).toString().contains("Gusts to 70 km/h"));
     }
 
     // The Earthquakes tab measures from the place chosen there: the nearest order, the details

@@ -30,6 +30,8 @@ std::string place_alert_text(const PlaceAlert& alert, const std::vector<QuakeEve
                         distance_text(alert.nearby->distance_km, unit) + " away");
     }
     if (!alert.warnings.empty()) parts.push_back(warnings_line(alert.warnings));
+    for (const std::string* ahead : {&alert.wind_ahead, &alert.air_ahead})
+        if (!ahead->empty()) parts.push_back(*ahead);
     std::string text;
     for (const std::string& part : parts) text += (text.empty() ? "" : " · ") + part;
     return text;
@@ -53,7 +55,7 @@ std::string place_shaking_text(const QuakeSurvey* survey) {
 PlaceNews::Told& PlaceNews::told_at(const std::string& label) {
     const auto it = std::ranges::find(told_, label, &Told::label);
     if (it != told_.end()) return *it;
-    told_.push_back({label, {}, {}});
+    told_.push_back({label, {}, {}, false, false});
     return told_.back();
 }
 
@@ -76,6 +78,10 @@ PlaceNews::News PlaceNews::update(const std::string& label, const PlaceAlert& al
         warnings_now.insert(w.id);
     }
     told.warnings = std::move(warnings_now);
+    news.wind_ahead = !alert.wind_ahead.empty() && !told.wind_spell;
+    news.air_ahead = !alert.air_ahead.empty() && !told.air_spell;
+    told.wind_spell = !alert.wind_ahead.empty();
+    told.air_spell = !alert.air_ahead.empty();
     return news;
 }
 

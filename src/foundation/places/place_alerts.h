@@ -29,8 +29,14 @@ struct PlaceAlert {
     std::optional<NearbyQuake> nearby;
     std::optional<ShakingAt> shaking;
     std::vector<OfficialWarning> warnings;
+    // The forecast's strong wind ahead and the air's warning there, as their lines say them;
+    // empty for none.
+    std::string wind_ahead{};
+    std::string air_ahead{};
 
-    bool holds() const { return nearby || shaking || !warnings.empty(); }
+    bool holds() const {
+        return nearby || shaking || !warnings.empty() || !wind_ahead.empty() || !air_ahead.empty();
+    }
 };
 
 // `survey` is the result's survey for `place`; `in_force` the warnings there as warnings_in_force
@@ -39,8 +45,8 @@ PlaceAlert weigh_place(const std::vector<QuakeEvent>& quakes, const QuakeSurvey&
                        GeoPoint place, const PlaceRules& rules,
                        const std::vector<OfficialWarning>& in_force);
 
-// What holds, as one line: "Shaking V (moderate) expected · M4.8 within 100 km · Flood Warning";
-// empty when nothing holds.
+// What holds, as one line: "Shaking V (moderate) expected · M4.8 45 km away · Flood Warning",
+// then the wind and the air ahead; empty when nothing holds.
 std::string place_alert_text(const PlaceAlert& alert, const std::vector<QuakeEvent>& quakes,
                              DistanceUnit unit);
 
@@ -62,7 +68,12 @@ class PlaceNews {
         std::optional<NearbyQuake> nearby;
         std::optional<ShakingAt> shaking;
         std::vector<const OfficialWarning*> warnings;
-        bool empty() const { return !nearby && !shaking && warnings.empty(); }
+        // A spell of wind or air ahead that began: told once a spell.
+        bool wind_ahead = false;
+        bool air_ahead = false;
+        bool empty() const {
+            return !nearby && !shaking && warnings.empty() && !wind_ahead && !air_ahead;
+        }
     };
     // What holds at the place and was not told yet; it counts as told from now on.
     News update(const std::string& label, const PlaceAlert& alert,
@@ -75,6 +86,8 @@ class PlaceNews {
         std::string label;
         std::set<std::string> quakes;  // "nearby " or "shaking " and the event's identity
         std::set<std::string> warnings;
+        bool wind_spell = false;
+        bool air_spell = false;
     };
     Told& told_at(const std::string& label);
     std::vector<Told> told_;

@@ -106,6 +106,19 @@ TEST(PlaceAlerts, NewsToldOncePerPlace) {
     EXPECT_FALSE(back.nearby || back.shaking);
     EXPECT_EQ(back.warnings.size(), 1u);
 
+    // Wind and air ahead: told once a spell, again once a new spell begins.
+    PlaceAlert windy = alert;
+    windy.wind_ahead = "Gusts to 70 km/h expected from 09:00 GMT";
+    windy.air_ahead = "UV 8 expected from 12:00";
+    const PlaceNews::News spell = news.update("Coast", windy, QUAKES);
+    EXPECT_TRUE(spell.wind_ahead && spell.air_ahead);
+    EXPECT_TRUE(news.update("Coast", windy, QUAKES).empty());
+    EXPECT_TRUE(news.update("Coast", alert, QUAKES).empty());
+    EXPECT_TRUE(news.update("Coast", windy, QUAKES).wind_ahead);
+    EXPECT_NE(place_alert_text(windy, QUAKES, DistanceUnit::Kilometres)
+                  .find(" · Gusts to 70 km/h expected from 09:00 GMT · UV 8 expected from 12:00"),
+              std::string::npos);
+
     news.keep_only({"Harbour"});
     EXPECT_FALSE(news.update("Coast", alert, QUAKES).empty());
     EXPECT_TRUE(news.update("Harbour", alert, QUAKES).empty());
