@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "feeds/fetch_worker.h"
 #include "foundation/overloaded.h"

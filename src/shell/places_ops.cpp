@@ -229,6 +229,14 @@ void NimbrelApp::_show_places() {
     std::vector<PlaceLine> lines = {line_of(s.location_label, *weather_,
                                             heard ? &quakes_->survey_at({s.lat, s.lon}) : nullptr,
                                             _watched_alert(), true)};
+    // The watched place's row also names what the ALERTS line holds (the feed's magnitude, the
+    // wind, the nearby quake), which the line says already of the nearby quake.
+    if (const std::string& alerts = monitor_->text(); !alerts.empty()) {
+        PlaceAlert rest = _watched_alert();
+        rest.nearby.reset();
+        const std::string more = place_alert_text(rest, quakes_->all(), units.distance);
+        lines.front().alert = alerts + (more.empty() ? "" : " · " + more);
+    }
     const PlaceAlert none;
     for (std::size_t i = 0; i < others_->size(); ++i)
         lines.push_back(line_of(others_->place(i).label, others_->weather(i),

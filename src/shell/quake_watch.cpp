@@ -45,7 +45,12 @@ void QuakeWatch::set_here(GeoPoint here) {
 }
 
 const QuakeSurvey& QuakeWatch::survey() const {
-    if (!survey_) survey_ = survey_quakes(arranged_.all(), arranged_.here());
+    if (!survey_) {
+        // Measured from a place beside the watched one, whose survey the worker may have made.
+        const auto known = std::ranges::find(other_surveys_, arranged_.here(), &PlaceSurvey::place);
+        survey_ = known != other_surveys_.end() ? known->survey
+                                                : survey_quakes(arranged_.all(), arranged_.here());
+    }
     return *survey_;
 }
 
