@@ -242,28 +242,32 @@ void apply_place_answers(benchmark::State& state) {
     std::size_t next = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // Each answer a little different from the one before, as the weather moves on.
+        const TimePoint at = now + std::chrono::minutes(next);
         const SavedPlace& p = places[next++ % places.size()];
         ResultMessage message;
         switch (state.range(0)) {
             case 0: {
                 PlacesWeatherResult readings{places, {}, {}};
-                for (const SavedPlace& q : places)
+                for (const SavedPlace& q : places) {
                     readings.readings.push_back(
-                        weather_from_answer(weather, q.label, q.lat, q.lon, now));
+                        weather_from_answer(weather, q.label, q.lat, q.lon, at));
+                    readings.readings.back().temperature_c =
+                        static_cast<double>(next % 40) / 2.0 - 5.0;
+                }
                 message.payload = std::move(readings);
                 break;
             }
             case 1:
                 message.payload = ForecastResult{
-                    p.lat, p.lon, forecast_from_answer(forecast, p.lat, p.lon, now), {}};
+                    p.lat, p.lon, forecast_from_answer(forecast, p.lat, p.lon, at), {}};
                 break;
             case 2:
-                message.payload =
-                    WarningsResult{p.lat, p.lon, Coverage::Covered, warnings, {}, now};
+                message.payload = WarningsResult{p.lat, p.lon, Coverage::Covered, warnings, {}, at};
                 break;
             default:
                 message.payload =
-                    AirResult{p.lat, p.lon, air_quality_from_answer(air, p.lat, p.lon, now), {}};
+                    AirResult{p.lat, p.lon, air_quality_from_answer(air, p.lat, p.lon, at), {}};
                 break;
         }
         if (state.range(0) != 0) message.feed = OTHER_PLACE_TAG;

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "feeds/http_client.h"
-#include "foundation/settings/config_store.h"
 #include "foundation/platform/platform.h"
+#include "foundation/settings/config_store.h"
 #include "log_bench_support.h"
 #include "shell/nimbrel_app.h"
 #include "support/offline_environment.h"

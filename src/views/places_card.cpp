@@ -2,8 +2,10 @@
 #include "places_card.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QStandardItemModel>
+#include <algorithm>
 
 #include "widgets/card.h"
 #include "widgets/controls.h"
@@ -48,8 +50,15 @@ PlacesCard::PlacesCard(QWidget* parent) : QFrame(parent) {
     QHeaderView* header = table_->horizontalHeader();
     header->setSectionsClickable(false);
     header->setHighlightSections(false);
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Qt would fit the columns to their contents on every change of any cell, laying the table
+    // out and repainting it whole; here a column is fitted only when its own texts changed, and
+    // the temperature and the wind, which change with every reading, are as wide as their
+    // widest text from the start.
+    header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionResizeMode(WEATHER_COLUMN, QHeaderView::Stretch);
+    fit_column(1, {"-88.8 \u00b0F"});
+    fit_column(2, {"888 km/h", "888 mph", "88.8 m/s", "888 kn", "12 Bft"});
+    fit_column(ALERT_COLUMN, {"Alert"});
     connect(table_, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { emit place_chosen(index.row()); });
     connect(table_, &QAbstractItemView::clicked, this,
@@ -57,11 +66,41 @@ PlacesCard::PlacesCard(QWidget* parent) : QFrame(parent) {
     lines->addWidget(table_);
 }
 
+void PlacesCard::fit_column(int column, const QStringList& texts) {
+    QHeaderView* header = table_->horizontalHeader();
+    const QFontMetrics metrics(table_->font());
+    int width = header->sectionSizeHint(column);
+    for (const QString& text : texts) width = std::max(width, metrics.horizontalAdvance(text) + 16);
+    if (header->sectionSize(column) != width) header->resizeSection(column, width);
+}
+
 void PlacesCard::show_places(const std::vector<PlaceLine>& lines) {
-    model_->setRowCount(static_cast<int>(lines.size()));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const PlaceLine& line = lines[i];
-        const auto row = static_cast<int>(i);
+    const int rows = static_cast<int>(lines.size());
+    const bool new_count = rows != model_->rowCount();
+    model_->setRowCount(rows);
+    // Each answer of a place changes a cell or two, if any: only those are set, so that the
+    // table repaints them alone rather than every cell for every answer.
+    bool changed[COLUMNS] = {};
+    const auto put = [&](int row, int column, const QString& text, const QString& tip,
+                         const QColor& color) {
+        QStandardItem* item = model_->item(row, column);
+        if (item == nullptr) {
+            item = new QStandardItem;
+            model_->setItem(row, column, item);
+        }
+        if (item->text() != text) {
+            item->setText(text);
+            changed[column] = true;
+        }
+        if (item->toolTip() != tip) item->setToolTip(tip);
+        const QVariant had = item->data(Qt::ForegroundRole);
+        if (color.isValid() != had.isValid() ||
+            (color.isValid() && had.value<QBrush>().color() != color))
+            item->setData(color.isValid() ? QVariant(QBrush(color)) : QVariant(),
+                          Qt::ForegroundRole);
+    };
+    for (int row = 0; row < rows; ++row) {
+        const PlaceLine& line = lines[static_cast<std::size_t>(row)];
         const QString texts[COLUMNS] = {qtext(line.label),
                                         qtext(line.temperature),
                                         qtext(line.wind),
@@ -70,18 +109,23 @@ void PlacesCard::show_places(const std::vector<PlaceLine>& lines) {
                                         qtext(line.shaking),
                                         line.alert.empty() ? QString() : QString("Alert")};
         for (int column = 0; column < COLUMNS; ++column) {
-            auto* item = new QStandardItem(texts[column]);
-            if (line.watched && column == 0) item->setToolTip("The watched place");
-            if (column == ALERT_COLUMN && !line.alert.empty()) {
-                item->setToolTip(qtext(line.alert));
-                item->setForeground(QColor(C_WARN));
-            }
-            model_->setItem(row, column, item);
+            QString tip;
+            if (column == 0 && line.watched) tip = "The watched place";
+            if (column == ALERT_COLUMN) tip = qtext(line.alert);
+            const bool marked = column == ALERT_COLUMN && !line.alert.empty();
+            put(row, column, texts[column], tip, marked ? QColor(C_WARN) : QColor());
         }
     }
+    for (int column : {0, 4, 5}) {
+        if (!changed[column] && !new_count) continue;
+        QStringList texts;
+        for (int row = 0; row < rows; ++row) texts << model_->item(row, column)->text();
+        fit_column(column, texts);
+    }
     // As tall as its rows: the card holds at most ten.
-    table_->setFixedHeight(table_->horizontalHeader()->sizeHint().height() +
-                           table_row_height() * std::max<int>(1, model_->rowCount()) + 2);
+    if (new_count)
+        table_->setFixedHeight(table_->horizontalHeader()->sizeHint().height() +
+                               table_row_height() * std::max<int>(1, rows) + 2);
 }
 
 int PlacesCard::row_count() const {

@@ -28,6 +28,9 @@ class PlacesCard : public QFrame {
     void place_chosen(int row);
 
   private:
+    // As wide as the widest of `texts` and its caption.
+    void fit_column(int column, const QStringList& texts);
+
     QStandardItemModel* model_;
     PlainTable* table_;
 };

@@ -140,10 +140,7 @@ QFrame* QuakesTab::choices_row(QWidget* parent, QuakeFeed feed) {
 }
 
 void QuakesTab::show_place_choices(const QStringList& labels, int current) {
-    const QSignalBlocker quiet(place_choice_);
-    place_choice_->clear();
-    place_choice_->addItems(labels);
-    place_choice_->setCurrentIndex(current);
+    set_choices(place_choice_, labels, current);
     place_choice_->setVisible(labels.size() > 1);
     place_caption_->setVisible(labels.size() > 1);
 }

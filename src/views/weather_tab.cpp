@@ -185,10 +185,7 @@ void WeatherTab::show_forecast(const std::optional<Forecast>& forecast, const st
 }
 
 void WeatherTab::show_place_choices(const QStringList& labels, int current) {
-    const QSignalBlocker quiet(place_choice_);
-    place_choice_->clear();
-    place_choice_->addItems(labels);
-    place_choice_->setCurrentIndex(current);
+    set_choices(place_choice_, labels, current);
     place_choice_->setVisible(labels.size() > 1);
 }
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -131,6 +132,17 @@ QComboBox* make_choice(const QStringList& choices, QWidget* parent, const char* 
     list->setAccessibleName(accessible_name);
     list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return list;
+}
+
+void set_choices(QComboBox* list, const QStringList& choices, int current) {
+    const QSignalBlocker quiet(list);
+    bool same = list->count() == choices.size();
+    for (int i = 0; same && i < choices.size(); ++i) same = list->itemText(i) == choices[i];
+    if (!same) {
+        list->clear();
+        list->addItems(choices);
+    }
+    if (list->currentIndex() != current) list->setCurrentIndex(current);
 }
 
 }  // namespace nimbrel

@@ -37,6 +37,9 @@ QLineEdit* make_entry(const QString& text, int chars, QWidget* parent, const cha
 // A drop-down list of fixed choices, the first chosen, named.
 QComboBox* make_choice(const QStringList& choices, QWidget* parent, const char* object_name,
                        const QString& accessible_name);
+// Gives a list other choices and the one chosen, telling no one; what is already so is left
+// alone, so that a list asked to show the same again repaints nothing.
+void set_choices(QComboBox* list, const QStringList& choices, int current);
 
 // The strip under a list that describes its selected item: a plain frame holding a row with
 // the muted details line, "Selection: none" at first, in the monospace font. The line wraps
