@@ -38,6 +38,11 @@ using bench::write_sample_log;
 // Notes the first paint of the window or any of its widgets.
 class FirstPaint : public QObject {
   public:
+    // Watches every widget of `app` from now on.
+    explicit FirstPaint(QApplication& app) {
+        app.installEventFilter(this);
+        clock.start();
+    }
     QElapsedTimer clock;
     qint64 painted_ms = -1;
     bool eventFilter(QObject*, QEvent* event) override {
@@ -54,9 +59,7 @@ int child(int argc, char** argv, std::size_t megabytes) {
 
     http_global_init();
     QApplication app(argc, argv);
-    FirstPaint probe;
-    app.installEventFilter(&probe);
-    probe.clock.start();
+    FirstPaint probe(app);
     auto* window = new NimbrelApp(env);
     const qint64 constructed_ms = probe.clock.elapsed();
     window->nb()->setCurrentWidget(window->tab_logs());
@@ -100,9 +103,7 @@ int places_child(int argc, char** argv, int places) {
     testing::write_bytes(env.config_path(), R"({"places": [)" + list + "]}");
     http_global_init();
     QApplication app(argc, argv);
-    FirstPaint probe;
-    app.installEventFilter(&probe);
-    probe.clock.start();
+    FirstPaint probe(app);
     auto* window = new NimbrelApp(env);
     window->show();
     QTimer poll;
