@@ -15,8 +15,10 @@ namespace nimbrel {
 
 namespace {
 
-// Where the file of what was told keeps the official warnings told.
+// Where the file of what was told keeps the official warnings told, and what was told of the
+// places beside the watched one.
 constexpr const char* WARNINGS_KEY = "warnings";
+constexpr const char* PLACES_KEY = "places";
 
 // Magnitude from which a quake's notification asks to stay on screen.
 constexpr double CRITICAL_MAGNITUDE = 7.0;
@@ -41,6 +43,7 @@ AlertNotifications::AlertNotifications(Notifier* notifier, SaveQueue& saves,
       told_saved_(load_config(told_path_)) {
     tracker_ = AlertTracker::from_json(told_saved_);
     warnings_told_ = WarningNotices::from_json(told_saved_.find(WARNINGS_KEY));
+    places_told_ = PlaceNews::from_json(told_saved_.find(PLACES_KEY));
     notifier_->setParent(this);
     connect(notifier_, &Notifier::activated, this, &AlertNotifications::activated);
 }
@@ -110,6 +113,8 @@ void AlertNotifications::remember_told() {
     JsonObject told = tracker_.to_json();
     if (JsonArray warnings = warnings_told_.to_json(); !warnings.empty())
         told.set(WARNINGS_KEY, Json(std::move(warnings)));
+    if (JsonArray places = places_told_.to_json(); !places.empty())
+        told.set(PLACES_KEY, Json(std::move(places)));
     if (told == told_saved_) return;
     told_saved_ = told;
     saves_.save(std::move(told), told_path_);
@@ -196,6 +201,11 @@ void AlertNotifications::update_place(const std::string& label, const PlaceAlert
         tell_place({AlertKind::Warning, qtext(warning_until_text(*w)),
                     qtext("at " + label + (w->headline.empty() ? "" : ": " + w->headline)),
                     w->severity >= Severity::Severe, settings.notification_sound});
+}
+
+void AlertNotifications::keep_places(const std::vector<std::string>& labels) {
+    places_told_.keep_only(labels);
+    remember_told();
 }
 
 void AlertNotifications::tell(const QString& summary, const QString& body) {

@@ -52,11 +52,12 @@ class AlertNotifications : public QObject {
 
     // What holds at a place beside the watched one and was not told of it yet (PlaceNews), each
     // notification naming the place, when the settings allow it. Each stands alone: one place's
-    // does not replace another's.
+    // does not replace another's. keep_places, called after the places were weighed, keeps it.
     void update_place(const std::string& label, const PlaceAlert& alert,
                       const std::vector<QuakeEvent>& quakes, const Settings& settings);
-    // Forgets what was told of places no longer listed.
-    void keep_places(const std::vector<std::string>& labels) { places_told_.keep_only(labels); }
+    // Forgets what was told of places no longer listed, and keeps the rest in the file of what
+    // was told.
+    void keep_places(const std::vector<std::string>& labels);
 
     // A notice that is no alert, told whatever the settings say: the user's own act asked for it.
     void tell(const QString& summary, const QString& body);

@@ -159,6 +159,9 @@ void NimbrelApp::_weigh_places() {
                                : weigh_place({}, {}, p.point(), rules, in_force);
         // The wind and the air ahead, weighed and allowed as the watched place's are.
         const PlaceWeather& w = others_->weather(i);
+        alert.warnings_known = w.warnings().has_value();
+        alert.forecast_known = w.forecast().has_value();
+        alert.air_known = w.air().has_value();
         if (w.forecast() && s.warn_wind_ahead)
             if (const std::optional<WindAhead> wind = wind_ahead(*w.forecast(), now))
                 alert.wind_ahead = wind_ahead_text(*w.forecast(), *wind, units_of(s));

@@ -348,6 +348,17 @@ class PlacesViewTest : public QObject {
         app->feeds().queue()->put(forecast);
         QTRY_VERIFY(others->weather(1).forecast().has_value());
         QCOMPARE(testing::count_of(*told, AlertKind::Warning), 1);
+
+        // Another run on the same data folder tells nothing again.
+        app->close();
+        QTRY_VERIFY(h.app() == nullptr);
+        app = h.start();
+        QVERIFY(h.settle());
+        QVERIFY(h.deliver({quakes}));
+        QCOMPARE(named("Point Reyes"), 1);
+        app->feeds().queue()->put(warnings);
+        QTRY_VERIFY(app->findChild<OtherPlaces*>()->weather(1).warnings().has_value());
+        QCOMPARE(testing::count_of(*told, AlertKind::Warning), 1);
     }
 
     // Strong wind ahead in a place's forecast marks its row and is told once a spell, naming

@@ -72,16 +72,22 @@ PlaceNews::News PlaceNews::update(const std::string& label, const PlaceAlert& al
     if (alert.shaking &&
         told.quakes.insert("shaking " + event_identity(quakes[alert.shaking->index])).second)
         news.shaking = alert.shaking;
-    std::set<std::string> warnings_now;
-    for (const OfficialWarning& w : alert.warnings) {
-        if (!told.warnings.contains(w.id)) news.warnings.push_back(&w);
-        warnings_now.insert(w.id);
+    if (alert.warnings_known) {
+        std::set<std::string> warnings_now;
+        for (const OfficialWarning& w : alert.warnings) {
+            if (!told.warnings.contains(w.id)) news.warnings.push_back(&w);
+            warnings_now.insert(w.id);
+        }
+        told.warnings = std::move(warnings_now);
     }
-    told.warnings = std::move(warnings_now);
-    news.wind_ahead = !alert.wind_ahead.empty() && !told.wind_spell;
-    news.air_ahead = !alert.air_ahead.empty() && !told.air_spell;
-    told.wind_spell = !alert.wind_ahead.empty();
-    told.air_spell = !alert.air_ahead.empty();
+    if (alert.forecast_known) {
+        news.wind_ahead = !alert.wind_ahead.empty() && !told.wind_spell;
+        told.wind_spell = !alert.wind_ahead.empty();
+    }
+    if (alert.air_known) {
+        news.air_ahead = !alert.air_ahead.empty() && !told.air_spell;
+        told.air_spell = !alert.air_ahead.empty();
+    }
     return news;
 }
 
@@ -89,6 +95,48 @@ void PlaceNews::keep_only(const std::vector<std::string>& labels) {
     std::erase_if(told_, [&labels](const Told& t) {
         return std::ranges::find(labels, t.label) == labels.end();
     });
+}
+
+JsonArray PlaceNews::to_json() const {
+    JsonArray list;
+    for (const Told& t : told_) {
+        if (t.quakes.empty() && t.warnings.empty() && !t.wind_spell && !t.air_spell) continue;
+        JsonObject o;
+        o.set("label", t.label);
+        JsonArray quakes(t.quakes.begin(), t.quakes.end());
+        o.set("quakes", std::move(quakes));
+        JsonArray warnings(t.warnings.begin(), t.warnings.end());
+        o.set("warnings", std::move(warnings));
+        o.set("wind", t.wind_spell);
+        o.set("air", t.air_spell);
+        list.emplace_back(std::move(o));
+    }
+    return list;
+}
+
+PlaceNews PlaceNews::from_json(const Json* saved) {
+    PlaceNews news;
+    if (saved == nullptr || !saved->is_array()) return news;
+    const auto strings = [](const Json* list) {
+        std::set<std::string> kept;
+        if (list == nullptr || !list->is_array()) return kept;
+        for (const Json& item : list->as_array())
+            if (item.is_string()) kept.insert(item.as_string());
+        return kept;
+    };
+    const auto flag = [](const Json* value) {
+        return value != nullptr && value->is_bool() && value->as_bool();
+    };
+    for (const Json& entry : saved->as_array()) {
+        const Json* label = entry.find("label");
+        if (label == nullptr || !label->is_string()) continue;
+        Told& told = news.told_at(label->as_string());
+        told.quakes = strings(entry.find("quakes"));
+        told.warnings = strings(entry.find("warnings"));
+        told.wind_spell = flag(entry.find("wind"));
+        told.air_spell = flag(entry.find("air"));
+    }
+    return news;
 }
 
 }  // namespace nimbrel

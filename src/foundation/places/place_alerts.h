@@ -8,6 +8,7 @@
 
 #include "foundation/alerts/alert_rules.h"
 #include "foundation/geo/geo.h"
+#include "foundation/json/json.h"
 #include "foundation/quakes/shaking.h"
 #include "foundation/records.h"
 #include "foundation/text/units.h"
@@ -33,6 +34,11 @@ struct PlaceAlert {
     // empty for none.
     std::string wind_ahead{};
     std::string air_ahead{};
+    // Whether the warnings, the forecast and the air there have been heard at all: what was told
+    // of one not heard yet (the first minutes of a run) stands until it is.
+    bool warnings_known = true;
+    bool forecast_known = true;
+    bool air_known = true;
 
     bool holds() const {
         return nearby || shaking || !warnings.empty() || !wind_ahead.empty() || !air_ahead.empty();
@@ -61,7 +67,8 @@ std::string place_shaking_text(const QuakeSurvey* survey);
 // Which alerts at the places beside the watched one have been told, so that each is told once:
 // the quakes (nearby or shaking) and warnings, by place label and identity. A place that leaves
 // the list, or a warning no longer in force there, is forgotten; a quake told is remembered
-// while the place is listed (up to a bound), as the feed may bring it back.
+// while the place is listed (up to a bound), as the feed may bring it back. What was told is
+// kept across runs in the file of what was told.
 class PlaceNews {
   public:
     struct News {
@@ -80,6 +87,12 @@ class PlaceNews {
                 const std::vector<QuakeEvent>& quakes);
     // Keeps only what was told of these places.
     void keep_only(const std::vector<std::string>& labels);
+
+    // What was told, for the file of what was told, so that a restart tells only news: a list of
+    // objects with `label`, `quakes`, `warnings`, `wind` and `air`; a place told nothing is left
+    // out. An entry that is not such an object is skipped on reading.
+    JsonArray to_json() const;
+    static PlaceNews from_json(const Json* saved);
 
   private:
     struct Told {

@@ -119,6 +119,21 @@ TEST(PlaceAlerts, NewsToldOncePerPlace) {
                   .find(" · Gusts to 70 km/h expected from 09:00 GMT · UV 8 expected from 12:00"),
               std::string::npos);
 
+    // Kept across runs: a news list read back tells nothing again; a damaged entry is skipped.
+    JsonArray saved = news.to_json();
+    saved.emplace_back("not an object");
+    const Json file(std::move(saved));
+    PlaceNews again = PlaceNews::from_json(&file);
+    EXPECT_TRUE(again.update("Coast", windy, QUAKES).empty());
+    EXPECT_TRUE(again.update("Harbour", alert, QUAKES).empty());
+    EXPECT_TRUE(PlaceNews::from_json(nullptr).to_json().empty());
+    // Before a new run has heard the warnings, the forecast and the air there, what was told of
+    // them stands: once heard again, nothing is news.
+    PlaceAlert unheard = weigh_place(QUAKES, survey, COAST, rules, {});
+    unheard.warnings_known = unheard.forecast_known = unheard.air_known = false;
+    EXPECT_TRUE(again.update("Coast", unheard, QUAKES).empty());
+    EXPECT_TRUE(again.update("Coast", windy, QUAKES).empty());
+
     news.keep_only({"Harbour"});
     EXPECT_FALSE(news.update("Coast", alert, QUAKES).empty());
     EXPECT_TRUE(news.update("Harbour", alert, QUAKES).empty());
