@@ -21,13 +21,22 @@ PlaceAlert weigh_place(const std::vector<QuakeEvent>& quakes, const QuakeSurvey&
 
 std::string place_alert_text(const PlaceAlert& alert, const std::vector<QuakeEvent>& quakes,
                              DistanceUnit unit) {
+    // Built by appending: GCC 12 at -O3 takes a literal joined to a temporary string for an
+    // overlapping copy and warns.
     std::vector<std::string> parts;
-    if (alert.shaking)
-        parts.push_back("Shaking " + intensity_text(alert.shaking->intensity) + " expected");
+    if (alert.shaking) {
+        std::string shaking = "Shaking ";
+        shaking.append(intensity_text(alert.shaking->intensity)).append(" expected");
+        parts.push_back(std::move(shaking));
+    }
     if (alert.nearby) {
         const QuakeEvent& e = quakes[alert.nearby->index];
-        parts.push_back("M" + fixed(*e.mag, 1) + " " +
-                        distance_text(alert.nearby->distance_km, unit) + " away");
+        std::string nearby = "M";
+        nearby.append(fixed(*e.mag, 1))
+            .append(" ")
+            .append(distance_text(alert.nearby->distance_km, unit))
+            .append(" away");
+        parts.push_back(std::move(nearby));
     }
     if (!alert.warnings.empty()) parts.push_back(warnings_line(alert.warnings));
     for (const std::string* ahead : {&alert.wind_ahead, &alert.air_ahead})
