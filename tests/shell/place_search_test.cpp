@@ -4,6 +4,7 @@
 
 #include "feeds/fetch_worker.h"
 #include "feeds/http_client.h"
+#include "shell/settings_model.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/https_server.h"
@@ -45,6 +46,24 @@ class PlaceSearchTest : public QObject {
 
   private slots:
     void initTestCase() { http_global_init(); }
+
+    // A place found by name is added beside the watched one with "Add", which stays watched.
+    void aPlaceFoundIsAddedBeside() {
+        HttpsServer server(local.localhost());
+        server.route("/v1/search", {.body = testing::fixture("geocoding_zurich_handmade.json")});
+        AppHarness h;
+        NimbrelApp* app = open(h, server);
+        QVERIFY(app);
+        type_into(app, "loc_label_var", "Zürich");
+        h.dialogs->expect(ExpectChoice{"Choose a Place", 0});
+        click(app, "btn_find_place");
+        QTRY_VERIFY(h.dialogs->all_used());
+        click(app, "btn_place_add");
+        QCOMPARE(app->settings().places().size(), std::size_t{1});
+        QCOMPARE(app->settings().places().front(),
+                 (SavedPlace{"Zürich, Switzerland", 47.36667, 8.55}));
+        QCOMPARE(app->settings().values().location_label, std::string("SF Bay (Default)"));
+    }
 
     void aChosenPlaceFillsTheFieldsAndNothingElse() {
         HttpsServer server(local.localhost());
