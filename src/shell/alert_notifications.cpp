@@ -32,6 +32,16 @@ std::string when_and_depth(const QuakeEvent& e) {
            (e.depth_km ? fixed(*e.depth_km, 1) + " km" : std::string("unknown"));
 }
 
+// The shaking alert's notification for an event felt at the place named `label`.
+DesktopNotification shaking_notification(const ShakingAt& news, const QuakeEvent& e,
+                                         const std::string& label, const Settings& settings) {
+    return {AlertKind::Shaking, qtext(shaking_alert_headline(news.intensity, label)),
+            qtext("M" + one_decimal_or_dashes(e.mag) + " " + e.place + "\n" + when_and_depth(e) +
+                  ", " + distance_from(news.km, label, units_of(settings).distance)),
+            // Strong shaking and more (VI) asks to stay on screen, and so for the warning sound.
+            intensity_level(news.intensity) >= CRITICAL_SHAKING_LEVEL, settings.notification_sound};
+}
+
 }  // namespace
 
 AlertNotifications::AlertNotifications(Notifier* notifier, SaveQueue& saves,
@@ -64,7 +74,10 @@ void AlertNotifications::update(const AlertState& state, const std::vector<Quake
             n.summary = qtext(wind_headline(*state.wind_kmh));
             n.body = qtext("at " + weather->location_label);
         } else if (kind == AlertKind::Shaking) {
-            n = shaking_notification(quakes, settings);
+            const ShakingAt& shaking = *tracker_.shaking_news();
+            n = shaking_notification(shaking, quakes[shaking.index], settings.location_label,
+                                     settings);
+            told_events_[static_cast<std::size_t>(AlertKind::Shaking)] = quakes[shaking.index];
         } else if (kind == AlertKind::Quake && !state.strongest) {
             // Only when no event of the feed has a magnitude and the threshold is 0.
             n.summary = qtext("Quake Alert: M" + fixed(*state.quake_max, 1));
@@ -93,20 +106,6 @@ void AlertNotifications::update(const AlertState& state, const std::vector<Quake
         }
         notifier_->notify(n);
     }
-}
-
-DesktopNotification AlertNotifications::shaking_notification(const std::vector<QuakeEvent>& quakes,
-                                                             const Settings& settings) {
-    const ShakingAt& news = *tracker_.shaking_news();
-    const QuakeEvent& e = quakes[news.index];
-    DesktopNotification n{
-        AlertKind::Shaking, qtext(shaking_alert_headline(news.intensity, settings.location_label)),
-        qtext("M" + one_decimal_or_dashes(e.mag) + " " + e.place + "\n" + when_and_depth(e) + ", " +
-              distance_from(news.km, settings.location_label, units_of(settings).distance)),
-        // Strong shaking and more (VI) asks to stay on screen, and so for the warning sound.
-        intensity_level(news.intensity) >= CRITICAL_SHAKING_LEVEL, settings.notification_sound};
-    told_events_[static_cast<std::size_t>(AlertKind::Shaking)] = e;
-    return n;
 }
 
 void AlertNotifications::remember_told() {
@@ -175,15 +174,9 @@ void AlertNotifications::update_place(const std::string& label, const PlaceAlert
         n.replaces = false;
         notifier_->notify(n);
     };
-    if (news.shaking) {
-        const QuakeEvent& e = quakes[news.shaking->index];
-        tell_place({AlertKind::Shaking,
-                    qtext(shaking_alert_headline(news.shaking->intensity, label)),
-                    qtext("M" + one_decimal_or_dashes(e.mag) + " " + e.place + "\n" +
-                          when_and_depth(e) + ", " + distance_from(news.shaking->km, label, unit)),
-                    intensity_level(news.shaking->intensity) >= CRITICAL_SHAKING_LEVEL,
-                    settings.notification_sound});
-    }
+    if (news.shaking)
+        tell_place(
+            shaking_notification(*news.shaking, quakes[news.shaking->index], label, settings));
     if (news.nearby) {
         const QuakeEvent& e = quakes[news.nearby->index];
         tell_place(

@@ -73,9 +73,6 @@ class AlertNotifications : public QObject {
 
   private:
     void remember_told();
-    // The notification of the shaking alert the tracker found news.
-    DesktopNotification shaking_notification(const std::vector<QuakeEvent>& quakes,
-                                             const Settings& settings);
 
     Notifier* notifier_;
     SaveQueue& saves_;

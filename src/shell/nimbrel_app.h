@@ -214,6 +214,8 @@ class NimbrelApp : public QMainWindow {
     void _show_map_places();
     // The Weather tab's chooser from the list of places.
     void _show_place_choices();
+    // The labels of a place chooser (the watched place first) and the row of the place chosen.
+    std::pair<QStringList, int> _place_choices(const std::optional<SavedPlace>& chosen) const;
     // The Weather tab's cards for the place chosen there (the watched one, or one beside it).
     void _show_weather_tab();
     // The place beside the watched one that the Weather tab shows; none while it shows the

@@ -63,4 +63,10 @@ void OtherPlaces::take_readings(const PlacesWeatherResult& result) {
     emit changed();
 }
 
+std::optional<std::size_t> OtherPlaces::index_of(const SavedPlace& place) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].place == place) return i;
+    return std::nullopt;
+}
+
 }  // namespace nimbrel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class OtherPlaces : public QObject {
 
     std::size_t size() const { return entries_.size(); }
     const SavedPlace& place(std::size_t i) const { return entries_.at(i).place; }
+    // Where a place is in the list; none when it is not listed.
+    std::optional<std::size_t> index_of(const SavedPlace& place) const;
     PlaceWeather& weather(std::size_t i) const { return *entries_.at(i).weather; }
 
     // The readings of one request for all the places: each goes to the place it was asked for

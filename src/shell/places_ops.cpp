@@ -39,12 +39,7 @@ void NimbrelApp::connect_places() {
         _show_place_choices();
         if (showing_other) _show_weather_tab();
         // So does the place the earthquakes are measured from.
-        const auto listed = [this](const SavedPlace& p) {
-            for (std::size_t i = 0; i < others_->size(); ++i)
-                if (others_->place(i) == p) return true;
-            return false;
-        };
-        if (measured_from_ && !listed(*measured_from_)) {
+        if (measured_from_ && !others_->index_of(*measured_from_)) {
             measured_from_.reset();
             _measure_quakes_from_place();
         }
@@ -191,13 +186,7 @@ void NimbrelApp::_measure_quakes_from_place() {
 }
 
 void NimbrelApp::_show_quake_place_choices() {
-    QStringList labels = {qtext(settings_->values().location_label)};
-    int current = 0;
-    for (std::size_t i = 0; i < others_->size(); ++i) {
-        labels << qtext(others_->place(i).label);
-        if (measured_from_ && others_->place(i) == *measured_from_)
-            current = static_cast<int>(i) + 1;
-    }
+    const auto [labels, current] = _place_choices(measured_from_);
     tab_quakes_->show_place_choices(labels, current);
 }
 
@@ -229,15 +218,15 @@ void NimbrelApp::_show_places() {
         return line;
     };
     const bool heard = quakes_->heard();
+    PlaceAlert watched = _watched_alert();
     std::vector<PlaceLine> lines = {line_of(s.location_label, *weather_,
                                             heard ? &quakes_->survey_at({s.lat, s.lon}) : nullptr,
-                                            _watched_alert(), true)};
+                                            watched, true)};
     // The watched place's row also names what the ALERTS line holds (the feed's magnitude, the
     // wind, the nearby quake), which the line says already of the nearby quake.
     if (const std::string& alerts = monitor_->text(); !alerts.empty()) {
-        PlaceAlert rest = _watched_alert();
-        rest.nearby.reset();
-        const std::string more = place_alert_text(rest, quakes_->all(), units.distance);
+        watched.nearby.reset();
+        const std::string more = place_alert_text(watched, quakes_->all(), units.distance);
         lines.front().alert = alerts + (more.empty() ? "" : " · " + more);
     }
     const PlaceAlert none;

@@ -47,18 +47,20 @@ void NimbrelApp::_apply_weather(WeatherSnapshot snap) {
 
 PlaceWeather* NimbrelApp::_viewed_other() const {
     if (!viewed_) return nullptr;
-    for (std::size_t i = 0; i < others_->size(); ++i)
-        if (others_->place(i) == *viewed_) return &others_->weather(i);
-    return nullptr;
+    const std::optional<std::size_t> i = others_->index_of(*viewed_);
+    return i ? &others_->weather(*i) : nullptr;
+}
+
+std::pair<QStringList, int> NimbrelApp::_place_choices(
+    const std::optional<SavedPlace>& chosen) const {
+    QStringList labels = {qtext(settings_->values().location_label)};
+    for (std::size_t i = 0; i < others_->size(); ++i) labels << qtext(others_->place(i).label);
+    const std::optional<std::size_t> at = chosen ? others_->index_of(*chosen) : std::nullopt;
+    return {labels, at ? static_cast<int>(*at) + 1 : 0};
 }
 
 void NimbrelApp::_show_place_choices() {
-    QStringList labels = {qtext(settings_->values().location_label)};
-    int current = 0;
-    for (std::size_t i = 0; i < others_->size(); ++i) {
-        labels << qtext(others_->place(i).label);
-        if (viewed_ && others_->place(i) == *viewed_) current = static_cast<int>(i) + 1;
-    }
+    const auto [labels, current] = _place_choices(viewed_);
     tab_weather_->show_place_choices(labels, current);
 }
 
