@@ -86,6 +86,20 @@ std::optional<std::int64_t> report_count(const Json* v) {
     return std::nullopt;
 }
 
+// The feature's identity: text as it stands; anything else says nothing.
+std::string feature_id(const Json* v) {
+    return v != nullptr && v->is_string() ? v->as_string() : std::string();
+}
+
+// When the agency last revised the event, in milliseconds as its time is; a value that is no
+// whole number in the range of times says nothing.
+std::optional<TimePoint> revision_time(const Json* v) {
+    if (v == nullptr || !v->is_int()) return std::nullopt;
+    const std::int64_t ms = v->as_int();
+    if (ms < MIN_QUAKE_TIME_MS || ms > MAX_QUAKE_TIME_MS) return std::nullopt;
+    return TimePoint(std::chrono::milliseconds(ms));
+}
+
 }  // namespace
 
 std::vector<QuakeEvent> quakes_from_feed(Json feed) {
@@ -131,6 +145,10 @@ std::vector<QuakeEvent> quakes_from_feed(Json feed) {
             intensity_value(p.find("mmi")),
             intensity_value(p.find("cdi")),
             report_count(p.find("felt")),
+            feature_id(feature.find("id")),
+            revision_time(p.find("updated")),
+            text_or(p.find("status"), ""),
+            report_count(p.find("sig")),
         };
         events.push_back(std::move(event));
     }

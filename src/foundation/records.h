@@ -46,6 +46,13 @@ struct QuakeEvent {
     std::optional<double> mmi{};
     std::optional<double> cdi{};
     std::optional<std::int64_t> felt{};
+    // The agency's identity of the event (empty when the feed gives none), when it last revised
+    // it, how far it has been reviewed ("automatic", "reviewed") and how significant it judges
+    // it (the significant feed lists 600 and up). The archive keeps each revision.
+    std::string id{};
+    std::optional<TimePoint> updated_utc{};
+    std::string status{};
+    std::optional<std::int64_t> sig{};
 };
 
 // One match of a place search by name.
