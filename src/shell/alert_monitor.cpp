@@ -18,17 +18,18 @@ AlertMonitor::AlertMonitor(const QuakeWatch& quakes, const PlaceWeather& weather
 
 void AlertMonitor::rewrite_text() {
     const Settings& s = settings_.values();
-    text_ = alert_text(state_, quakes_.all(), s.mag_alert_threshold, s.location_label,
+    text_ = alert_text(state_, quakes_.fresh(), s.mag_alert_threshold, s.location_label,
                        units_of(s).distance);
 }
 
 void AlertMonitor::evaluate() {
     const Settings& s = settings_.values();
     weighed_at_ = {s.lat, s.lon};
-    state_ =
-        evaluate_alerts(quakes_.all(), weather_.reading(), s.mag_alert_threshold, {s.lat, s.lon},
-                        {s.nearby_radius_km, s.nearby_min_mag},
-                        static_cast<int>(s.shaking_alert_level), &quakes_.survey_at(weighed_at_));
+    // What the archive knew stands in on the views only: the alerts weigh this run's answers.
+    state_ = evaluate_alerts(quakes_.fresh(), weather_.fresh_reading(), s.mag_alert_threshold,
+                             {s.lat, s.lon}, {s.nearby_radius_km, s.nearby_min_mag},
+                             static_cast<int>(s.shaking_alert_level),
+                             quakes_.heard() ? &quakes_.survey_at(weighed_at_) : nullptr);
     rewrite_text();
     emit evaluated(state_, text_);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "desktop_opener.h"
 #include "feeds/fetcher.h"
+#include "foundation/archive/archive.h"
 #include "foundation/log/log_store.h"
 #include "foundation/platform/autostart.h"
 #include "foundation/settings/config_store.h"
@@ -43,10 +45,13 @@ struct AppEnvironment {
         autostart_folder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     // What the autostart entry starts; empty: this program's own file.
     std::string program_path;
+    // How long a store the archive could not write waits before it is tried again.
+    std::chrono::milliseconds archive_retry = std::chrono::minutes(1);
 
     std::filesystem::path config_path() const { return data_file(data_dir, CONFIG_FILE_NAME); }
     std::filesystem::path log_path() const { return data_file(data_dir, LOG_FILE_NAME); }
     std::filesystem::path notified_path() const { return data_file(data_dir, NOTIFIED_FILE_NAME); }
+    std::filesystem::path archive_path() const { return data_file(data_dir, ARCHIVE_FILE_NAME); }
 };
 
 }  // namespace nimbrel

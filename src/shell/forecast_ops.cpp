@@ -38,7 +38,9 @@ void NimbrelApp::_show_forecast() {
         forecast ? outlook_line(*forecast, now, units) : std::string("Next 24 h: --"), warning);
     // While a place's forecast is still awaited (after Apply Location), a spell told stays told:
     // the same place applied again does not tell it twice.
-    if (forecast || !s.warn_wind_ahead) notifications_->update_wind_ahead(warning, s);
+    // What the archive knew is shown, never told.
+    if ((forecast && !weather_->archived().forecast) || !s.warn_wind_ahead)
+        notifications_->update_wind_ahead(warning, s);
 }
 
 }  // namespace nimbrel

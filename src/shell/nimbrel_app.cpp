@@ -6,6 +6,7 @@
 
 #include "alert_monitor.h"
 #include "alert_notifications.h"
+#include "archive_keeper.h"
 #include "foundation/files/file_io.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
@@ -51,6 +52,7 @@ NimbrelApp::NimbrelApp(AppEnvironment env) : env_(std::move(env)) {
     monitor_ = new AlertMonitor(*quakes_, *weather_, *settings_, this);
     notifications_ =
         new AlertNotifications(env_.make_notifier(this), saves_, env_.notified_path(), this);
+    archive_ = new ArchiveKeeper(env_.archive_path(), {env_.archive_retry, env_.clock}, this);
 
     _apply_style();
     _build_layout();
@@ -61,6 +63,8 @@ NimbrelApp::NimbrelApp(AppEnvironment env) : env_(std::move(env)) {
     });
     connect_owners();
     schedule_feeds();
+    // Asked before the first fetch, so that the start shows what was known while it waits.
+    _read_last_known();
 
     QTimer::singleShot(QUEUE_PUMP_MS, this, &NimbrelApp::_process_queue);
     QTimer::singleShot(REFRESH_CHECK_FIRST_MS, this, &NimbrelApp::_refresh_loop);
@@ -89,6 +93,7 @@ void NimbrelApp::connect_owners() {
     connect_settings();
     connect_tray();
     connect_places();
+    connect_archive();
 }
 
 void NimbrelApp::log(const std::string& message) {

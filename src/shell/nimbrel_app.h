@@ -15,6 +15,7 @@
 #include "foundation/program_version.h"
 #include "foundation/records.h"
 #include "foundation/warnings/official_warning.h"
+#include "foundation/weather/past_days.h"
 
 class QFrame;
 class QLabel;
@@ -26,6 +27,9 @@ namespace nimbrel {
 
 class AboutBox;
 class AlertMonitor;
+class ArchiveKeeper;
+struct ArchiveNews;
+struct LastKnown;
 class AlertNotifications;
 class LogSink;
 class LogsTab;
@@ -74,6 +78,7 @@ class NimbrelApp : public QMainWindow {
     PlaceWeather& weather() const { return *weather_; }
     QuakeWatch& quakes() const { return *quakes_; }
     AlertMonitor& alerts() const { return *monitor_; }
+    ArchiveKeeper& archive() const { return *archive_; }
     // The files written off the UI thread (configuration, what was notified).
     SaveQueue& saves() { return saves_; }
 
@@ -129,6 +134,7 @@ class NimbrelApp : public QMainWindow {
     void connect_settings();
     void connect_tray();
     void connect_places();
+    void connect_archive();
 
     // --- the schedule: the queue pump, the refresh check and the clock, each on its timer ---
     void _process_queue();
@@ -246,6 +252,29 @@ class NimbrelApp : public QMainWindow {
     // "About Nimbrel", one box at a time; its links go to the desktop's browser.
     void _show_about();
 
+    // --- the archive ---
+    // Asks what the archive last knew of every place and the feed, for the start to show.
+    void _read_last_known();
+    // Shows what the archive last knew, where this run has no answer yet.
+    void _apply_last_known(const std::shared_ptr<LastKnown>& known,
+                           const std::vector<PlaceSurvey>& surveys);
+    // Marks every view of what is shown from the archive with its time.
+    void _show_as_of();
+    // Something the archive tells of itself (set aside, cannot be written, written again).
+    void _on_archive_news(const ArchiveNews& news);
+    // The Earthquakes tab's archive: asks for the events of the level and the days chosen.
+    void _query_archive();
+    void _on_archive_events(std::uint64_t query,
+                            const std::shared_ptr<const std::vector<QuakeEvent>>& events);
+    // The past days of the place the Weather tab shows.
+    void _read_past_days();
+    void _show_past_days(GeoPoint place, const PastDays& past);
+    // "Export Events (CSV)" and "(GeoJSON)": everything the table shows, sorted and filtered.
+    void _export_events(bool geojson);
+    // "Keep the archive for" and "Clear Archive" on the Settings tab.
+    void _apply_archive_keep();
+    void _clear_archive();
+
     // --- the window and the tray ---
     // Shown and not minimised: what the tray's first entry and a click on its icon go by.
     bool on_view() const { return isVisible() && !isMinimized(); }
@@ -291,6 +320,18 @@ class NimbrelApp : public QMainWindow {
     PlaceSearch* place_search_ = nullptr;
     AlertMonitor* monitor_ = nullptr;
     AlertNotifications* notifications_ = nullptr;
+    ArchiveKeeper* archive_ = nullptr;
+    // The number of the newest query of the archive's events; the answers to older ones are
+    // dropped.
+    std::uint64_t archive_query_ = 0;
+    // The past days shown, and of which place.
+    std::optional<GeoPoint> past_place_;
+    std::optional<PastDays> past_;
+    // Whether the status line has told of the archive's trouble in this spell of it.
+    bool archive_trouble_told_ = false;
+    // Whether the file was looked over and the old forgotten in this run: once, after the start
+    // showed what the archive knew.
+    bool archive_checked_ = false;
     Tray* tray_ = nullptr;
     QPointer<AboutBox> about_;
 

@@ -30,7 +30,7 @@ void NimbrelApp::connect_alerts() {
     connect(monitor_, &AlertMonitor::evaluated, this, &NimbrelApp::_update_tray);
     connect(monitor_, &AlertMonitor::evaluated, notifications_,
             [this](const AlertState& state, const std::string&) {
-                notifications_->update(state, quakes_->all(), weather_->reading(),
+                notifications_->update(state, quakes_->fresh(), weather_->fresh_reading(),
                                        settings_->values(), quakes_->heard());
             });
     connect(notifications_, &AlertNotifications::activated, this,

@@ -32,13 +32,48 @@ PlaceWeather::PlaceWeather(GeoPoint place, QObject* parent)
       place_(place),
       coverage_(std::make_shared<std::atomic<Coverage>>(Coverage::Unknown)) {}
 
+const std::optional<WeatherSnapshot>& PlaceWeather::fresh_reading() const {
+    static const std::optional<WeatherSnapshot> none;
+    return archived_.reading ? none : reading_;
+}
+
+void PlaceWeather::take_archived(const LastKnownPlace& known) {
+    if (known.reading && !reading_) {
+        reading_ = known.reading;
+        archived_.reading = true;
+        emit reading_changed();
+    }
+    if (known.forecast && !forecast_ &&
+        answers_for(place_, known.forecast->lat, known.forecast->lon)) {
+        forecast_ = known.forecast;
+        archived_.forecast = true;
+        emit forecast_changed();
+    }
+    // A place no service covers is asked anew: the archive stands in only for a list.
+    if (known.warnings && known.warnings->warnings && !warnings_ &&
+        coverage() != Coverage::NotCovered &&
+        answers_for(place_, known.warnings->lat, known.warnings->lon)) {
+        warnings_ = known.warnings->warnings;
+        warnings_as_of_ = known.warnings->fetched_at;
+        archived_.warnings = true;
+        emit warnings_changed();
+    }
+    if (known.air && !air_ && answers_for(place_, known.air->lat, known.air->lon)) {
+        air_ = known.air;
+        archived_.air = true;
+        emit air_changed();
+    }
+}
+
 void PlaceWeather::set_reading(WeatherSnapshot reading) {
     reading_ = std::move(reading);
+    archived_.reading = false;
     emit reading_changed();
 }
 
 void PlaceWeather::take_forecast(ForecastResult result) {
     if (!answers_for(place_, result.lat, result.lon)) return;
+    if (result.forecast) archived_.forecast = false;
     keep_last_good(forecast_, forecast_failure_, std::move(result.forecast), result.error);
     emit forecast_changed();
 }
@@ -49,8 +84,12 @@ void PlaceWeather::take_warnings(WarningsResult result) {
         // Nothing to hear at a place no service covers; no list stands for one.
         warnings_.reset();
         warnings_failure_.clear();
+        archived_.warnings = false;
     } else {
-        if (result.warnings) warnings_as_of_ = result.fetched_at;
+        if (result.warnings) {
+            warnings_as_of_ = result.fetched_at;
+            archived_.warnings = false;
+        }
         keep_last_good(warnings_, warnings_failure_, std::move(result.warnings), result.error);
     }
     emit warnings_changed();
@@ -58,6 +97,7 @@ void PlaceWeather::take_warnings(WarningsResult result) {
 
 void PlaceWeather::take_air(AirResult result) {
     if (!answers_for(place_, result.lat, result.lon)) return;
+    if (result.air) archived_.air = false;
     keep_last_good(air_, air_failure_, std::move(result.air), result.error);
     emit air_changed();
 }
@@ -72,6 +112,7 @@ void PlaceWeather::move_to(GeoPoint place) {
     warnings_failure_.clear();
     air_.reset();
     air_failure_.clear();
+    archived_.forecast = archived_.warnings = archived_.air = false;
     emit forecast_changed();
     emit warnings_changed();
     emit air_changed();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/archive/archive.h"
 #include "foundation/geo/geo.h"
 #include "foundation/records.h"
 #include "foundation/warnings/official_warning.h"
@@ -17,7 +18,8 @@ namespace nimbrel {
 
 // The weather of one place: its latest reading, its last good forecast, the official warnings
 // there and its air, each with why its newest fetch failed. A second place watched is a second
-// one of these.
+// one of these. Until this run's first answer of a kind, what the archive last knew of it may
+// stand in: shown, marked with its time, and weighed by no alert.
 class PlaceWeather : public QObject {
     Q_OBJECT
 
@@ -41,6 +43,20 @@ class PlaceWeather : public QObject {
     const std::string& warnings_failure() const { return warnings_failure_; }
     const std::optional<AirQuality>& air() const { return air_; }
     const std::string& air_failure() const { return air_failure_; }
+
+    // Which parts came from the archive rather than from this run's answers.
+    struct Archived {
+        bool reading = false;
+        bool forecast = false;
+        bool warnings = false;
+        bool air = false;
+    };
+    const Archived& archived() const { return archived_; }
+    // The reading the alerts weigh: this run's, none while the archive's stands in.
+    const std::optional<WeatherSnapshot>& fresh_reading() const;
+    // What the archive last knew of the place: each part this run has no answer of yet. Each
+    // part taken says so as an answer does.
+    void take_archived(const LastKnownPlace& known);
 
     void set_reading(WeatherSnapshot reading);
     // A forecast, or why there is none; a failure keeps the last good forecast. An answer for
@@ -69,6 +85,7 @@ class PlaceWeather : public QObject {
     std::string warnings_failure_;
     std::optional<AirQuality> air_;
     std::string air_failure_;
+    Archived archived_;
 };
 
 }  // namespace nimbrel

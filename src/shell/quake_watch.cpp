@@ -11,11 +11,33 @@ namespace nimbrel {
 
 QuakeWatch::QuakeWatch(QObject* parent) : QObject(parent) {}
 
+const std::vector<QuakeEvent>& QuakeWatch::fresh() const {
+    static const std::vector<QuakeEvent> none;
+    return heard_ ? *feed_result_ : none;
+}
+
 void QuakeWatch::set_result(Result events, const std::vector<PlaceSurvey>& surveys) {
+    heard_ = true;
+    archived_as_of_.reset();
+    take_result(std::move(events), surveys);
+}
+
+void QuakeWatch::set_archived(Result events, const std::vector<PlaceSurvey>& surveys,
+                              TimePoint as_of) {
+    if (heard_) return;
+    archived_as_of_ = as_of;
+    take_result(std::move(events), surveys);
+}
+
+void QuakeWatch::take_result(Result events, const std::vector<PlaceSurvey>& surveys) {
     // The result replaced is let go once every view has the new one: the month's feed takes a
     // millisecond or more to free, which need not be the UI thread's.
-    std::shared_ptr<const void> replaced = arranged_.result();
-    arranged_.set_events(std::move(events));
+    std::shared_ptr<const void> replaced = std::exchange(feed_result_, std::move(events));
+    std::shared_ptr<const void> shown;
+    if (!showing_archive_) {
+        shown = arranged_.result();
+        arranged_.set_events(feed_result_);
+    }
     survey_.reset();
     other_surveys_.clear();
     for (const PlaceSurvey& s : surveys) {
@@ -24,10 +46,27 @@ void QuakeWatch::set_result(Result events, const std::vector<PlaceSurvey>& surve
         else
             other_surveys_.push_back(s);
     }
-    heard_ = true;
-    const bool had_selection = drop_selection();
+    const bool had_selection = !showing_archive_ && drop_selection();
     emit result_changed();
     if (had_selection) emit selection_changed();
+    release_on_worker(std::move(replaced));
+    release_on_worker(std::move(shown));
+}
+
+void QuakeWatch::show_archive(Result events) {
+    std::shared_ptr<const void> replaced = arranged_.result();
+    showing_archive_ = true;
+    arranged_.set_events(std::move(events));
+    arranged_anew();
+    release_on_worker(std::move(replaced));
+}
+
+void QuakeWatch::show_feed() {
+    if (!showing_archive_) return;
+    std::shared_ptr<const void> replaced = arranged_.result();
+    showing_archive_ = false;
+    arranged_.set_events(feed_result_);
+    arranged_anew();
     release_on_worker(std::move(replaced));
 }
 
@@ -49,7 +88,7 @@ const QuakeSurvey& QuakeWatch::survey() const {
         // Measured from a place beside the watched one, whose survey the worker may have made.
         const auto known = std::ranges::find(other_surveys_, arranged_.here(), &PlaceSurvey::place);
         survey_ = known != other_surveys_.end() ? known->survey
-                                                : survey_quakes(arranged_.all(), arranged_.here());
+                                                : survey_quakes(*feed_result_, arranged_.here());
     }
     return *survey_;
 }
@@ -58,7 +97,7 @@ const QuakeSurvey& QuakeWatch::survey_at(GeoPoint place) const {
     if (place == arranged_.here()) return survey();
     const auto known = std::ranges::find(other_surveys_, place, &PlaceSurvey::place);
     if (known != other_surveys_.end()) return known->survey;
-    other_surveys_.push_back({place, survey_quakes(arranged_.all(), place)});
+    other_surveys_.push_back({place, survey_quakes(*feed_result_, place)});
     return other_surveys_.back().survey;
 }
 

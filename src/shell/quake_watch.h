@@ -14,11 +14,13 @@
 
 namespace nimbrel {
 
-// The earthquakes: the whole latest result of the chosen feed, the part of it shown (filtered,
-// then sorted) and the one event selected. The table, the map, the details lines and "Show" on a
-// notification all read and write this one selection. An event shown is addressed by its place
-// in the shown list, which is its row in the table (for the first rows) and its index on the
-// map; across results it is known by its identity (event_identity).
+// The earthquakes: the whole latest result of the chosen feed, the events shown (that result,
+// or the archive's events while the Earthquakes tab shows the archive), the part of them shown
+// (filtered, then sorted) and the one event selected. The alerts, the Overview and the tray read
+// the feed's result; the table, the map, the details lines and "Show" on a notification read
+// and write what is shown and its one selection. An event shown is addressed by its place in the
+// shown list, which is its row in the table (for the first rows) and its index on the map;
+// across results it is known by its identity (event_identity).
 class QuakeWatch : public QObject {
     Q_OBJECT
 
@@ -27,8 +29,12 @@ class QuakeWatch : public QObject {
 
     explicit QuakeWatch(QObject* parent = nullptr);
 
+    // What is shown, arranged.
     const ArrangedQuakes& arranged() const { return arranged_; }
-    const std::vector<QuakeEvent>& all() const { return arranged_.all(); }
+    // The feed's latest result, this run's or the archive's standing in for it.
+    const std::vector<QuakeEvent>& all() const { return *feed_result_; }
+    // The feed's result as the alerts weigh it: this run's only.
+    const std::vector<QuakeEvent>& fresh() const;
     // The strongest event of the result and those felt at the place (II or more), worked out
     // once for each result and place: the alerts, the Overview and the tray all read them.
     const QuakeSurvey& survey() const;
@@ -38,11 +44,23 @@ class QuakeWatch : public QObject {
     const std::vector<ShakingAt>& felt_here() const { return survey().felt_here; }
     // Whether a result has come in this run (until then the feed is not known to be quiet).
     bool heard() const { return heard_; }
+    // When the archive's result that stands in for the feed's was fetched; none once this run's
+    // first result came (or when none stands in).
+    std::optional<TimePoint> archived_as_of() const { return archived_as_of_; }
+    // Whether the archive's events are shown rather than the feed's.
+    bool showing_archive() const { return showing_archive_; }
 
     // A new result; nothing is selected afterwards. The one it replaces is let go off the UI
     // thread. Its surveys, made elsewhere for the place measured from and others, are taken as
     // they are.
     void set_result(Result events, const std::vector<PlaceSurvey>& surveys = {});
+    // What the archive last knew of the feed, fetched at `as_of`, until this run's first result:
+    // shown and surveyed as a result is, but not heard. Dropped once a result came.
+    void set_archived(Result events, const std::vector<PlaceSurvey>& surveys, TimePoint as_of);
+    // The archive's events shown instead of the feed's (a new set each time asked), or the feed's
+    // again; nothing is selected afterwards.
+    void show_archive(Result events);
+    void show_feed();
     // Each arranges what is shown anew when it changed; nothing is selected afterwards.
     void set_order(QuakeOrder order);
     void set_filter(QuakeFilter filter);
@@ -60,6 +78,7 @@ class QuakeWatch : public QObject {
     bool in_result(const std::string& identity) const;
 
   signals:
+    // The feed's result changed (what is shown with it, unless the archive is).
     void result_changed();
     // What is shown changed: its order, its filter, or the place it is measured from.
     void arrangement_changed();
@@ -70,8 +89,12 @@ class QuakeWatch : public QObject {
     bool drop_selection();
     // What is shown was arranged anew: nothing is selected afterwards.
     void arranged_anew();
+    void take_result(Result events, const std::vector<PlaceSurvey>& surveys);
 
     ArrangedQuakes arranged_;
+    Result feed_result_ = std::make_shared<const std::vector<QuakeEvent>>();
+    bool showing_archive_ = false;
+    std::optional<TimePoint> archived_as_of_;
     mutable std::optional<QuakeSurvey> survey_;
     // The surveys of other places for this result; a handful of places, so a list, and one that
     // keeps what it holds in place as it grows (a survey read may be held while another is made).

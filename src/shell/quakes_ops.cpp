@@ -28,15 +28,20 @@ bool in_table(std::optional<std::size_t> shown) {
 
 QWidget* NimbrelApp::_build_quakes_tab() {
     const Settings& s = settings_->values();
-    tab_quakes_ = new QuakesTab(qtext(plain_text(s.mag_alert_threshold)), s.quake_feed, nb_);
+    tab_quakes_ =
+        new QuakesTab(qtext(plain_text(s.mag_alert_threshold)), s.quake_feed, s.quake_archive, nb_);
     return tab_quakes_;
 }
 
 void NimbrelApp::connect_quakes() {
     connect(feeds_, &FeedScheduler::quakes_arrived, this, &NimbrelApp::_on_quakes_arrived);
     connect(quakes_, &QuakeWatch::result_changed, this, [this] {
-        tab_quakes_->show_fetched(qtext(fmt_ts(utc_now())));
-        _show_quakes();
+        // While the archive is shown, the feed's result changes the Overview and the alerts
+        // only; the archive is read again once the result is in it.
+        if (!quakes_->showing_archive()) {
+            tab_quakes_->show_fetched(qtext(fmt_ts(quakes_->archived_as_of().value_or(utc_now()))));
+            _show_quakes();
+        }
         tab_overview_->show_quakes(quakes_->all());
         _show_shaking_here();
     });
@@ -50,8 +55,10 @@ void NimbrelApp::connect_quakes() {
     connect(tab_quakes_, &QuakesTab::threshold_stepped, this,
             &NimbrelApp::_on_mag_threshold_change);
     connect(tab_quakes_, &QuakesTab::selection_changed, this, &NimbrelApp::_on_quake_select);
-    connect(tab_quakes_, &QuakesTab::feed_chosen, this,
-            [this] { settings_->set_quake_feed(tab_quakes_->feed()); });
+    connect(tab_quakes_, &QuakesTab::feed_chosen, this, [this] {
+        settings_->set_quake_feed(tab_quakes_->feed());
+        settings_->set_quake_archive(tab_quakes_->archive_chosen());
+    });
     connect(tab_quakes_, &QuakesTab::order_chosen, this,
             [this] { quakes_->set_order(tab_quakes_->order()); });
     connect(tab_quakes_, &QuakesTab::filter_changed, this,
@@ -65,7 +72,7 @@ void NimbrelApp::connect_quakes() {
             [this] { quakes_->select_shown(std::nullopt); });
     connect(tab_map_, &MapTab::event_opened, this, [this](std::size_t index) {
         const std::vector<std::size_t>& shown = quakes_->arranged().shown();
-        if (index < shown.size()) _open_quake_page(quakes_->all()[shown[index]]);
+        if (index < shown.size()) _open_quake_page(quakes_->arranged().all()[shown[index]]);
     });
 
     connect(settings_, &SettingsModel::quake_feed_changed, this, [this] {
@@ -138,7 +145,7 @@ void NimbrelApp::_copy_selected_quake_url() {
         env_.dialogs->information(this, "Copy URL", "No earthquake selected.");
         return;
     }
-    const std::string& url = quakes_->all()[static_cast<std::size_t>(*index)].url;
+    const std::string& url = quakes_->arranged().all()[static_cast<std::size_t>(*index)].url;
     if (url.empty()) {
         env_.dialogs->information(this, "Copy URL", "No URL for selection.");
         return;
@@ -153,7 +160,7 @@ void NimbrelApp::_open_selected_quake_page() {
         env_.dialogs->information(this, "Open Event Page", "No earthquake selected.");
         return;
     }
-    _open_quake_page(quakes_->all()[static_cast<std::size_t>(*index)]);
+    _open_quake_page(quakes_->arranged().all()[static_cast<std::size_t>(*index)]);
 }
 
 void NimbrelApp::_open_quake_page(const QuakeEvent& event) {

@@ -58,6 +58,20 @@ void SettingsModel::set_quake_feed(QuakeFeed feed) {
     emit quake_feed_changed();
 }
 
+void SettingsModel::set_quake_archive(bool on) {
+    if (on == settings_.quake_archive) return;
+    settings_.quake_archive = on;
+    save(false);
+    emit quake_archive_changed();
+}
+
+void SettingsModel::set_archive_keep_days(std::int64_t days) {
+    if (days == settings_.archive_keep_days) return;
+    settings_.archive_keep_days = days;
+    save(false);
+    emit archive_keep_changed();
+}
+
 void SettingsModel::set_flag(bool Settings::*flag, bool on) {
     settings_.*flag = on;
     save(false);

@@ -32,6 +32,10 @@ class SettingsModel : public QObject {
     // A step of the Earthquakes tab's threshold field.
     void set_threshold(double magnitude);
     void set_quake_feed(QuakeFeed feed);
+    // Whether the Earthquakes tab shows the archive's events; the feed is fetched all the same.
+    void set_quake_archive(bool on);
+    // How many days the archive keeps (0: everything).
+    void set_archive_keep_days(std::int64_t days);
     // One of the boxes that take effect at once.
     void set_flag(bool Settings::*flag, bool on);
     // One of the choices that take effect at once (a text setting).
@@ -62,6 +66,8 @@ class SettingsModel : public QObject {
     // or not a value changed: the alerts are weighed anew.
     void alert_rules_applied();
     void quake_feed_changed();
+    void quake_archive_changed();
+    void archive_keep_changed();
     void wind_ahead_changed();
     // What is told of the official warnings and the air changed: the level warnings are told
     // from, or whether the air's warning is given.

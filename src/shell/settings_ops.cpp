@@ -38,6 +38,7 @@ QWidget* NimbrelApp::_build_settings_tab() {
         .autostart_offered = AUTOSTART_OFFERED && !env_.autostart_dir.empty(),
         .config_path = qtext(env_.config_path().string()),
         .log_path = qtext(env_.log_path().string()),
+        .archive_path = qtext(env_.archive_path().string()),
     };
     tab_settings_ = new SettingsTab(settings_->values(), places, nb_);
     return tab_settings_;

@@ -32,7 +32,7 @@ void NimbrelApp::_save_snapshot() {
         .lat = s.lat,
         .lon = s.lon,
         .weather = weather_->reading(),
-        .quakes = quakes_->all(),
+        .quakes = quakes_->fresh(),
     });
     const QString path = env_.dialogs->save_file(this, "Save Snapshot", "json",
                                                  {"JSON (*.json)", "All files (*.*)"});

@@ -41,9 +41,14 @@ void NimbrelApp::_update_tray() {
     const std::string& alerts = monitor_->text();
     const Settings& s = settings_->values();
     const Units units = units_of(s);
+    // The feed's result, this run's or what the archive knew of it, each line marked as of its
+    // time while it stands in.
+    const bool quakes_known = quakes_->heard() || quakes_->archived_as_of();
+    TrayAsOf as_of{std::nullopt, quakes_->archived_as_of()};
+    if (weather_->archived().reading) as_of.weather = weather_->reading()->fetched_at_utc;
     std::string tooltip = tray_status_text(
-        s.location_label, weather_->reading(), quakes_->heard() ? &quakes_->all() : nullptr, alerts,
-        quakes_->heard() ? &quakes_->survey_at({s.lat, s.lon}).strongest : nullptr, units);
+        s.location_label, weather_->reading(), quakes_known ? &quakes_->all() : nullptr, alerts,
+        quakes_known ? &quakes_->survey_at({s.lat, s.lon}).strongest : nullptr, units, as_of);
     // The official warnings are named; one at or above the level told of marks the icon too.
     if (!warnings_in_force_.empty()) tooltip += "\nWarnings: " + warnings_line(warnings_in_force_);
     const Severity level = notify_level(s.warnings_notify_from);
@@ -82,7 +87,7 @@ std::string NimbrelApp::_shaking_alert_line() const {
     const Settings& s = settings_->values();
     // Weighed for another place: the next evaluation, which a new place's fetch brings, tells.
     if (!(monitor_->weighed_at() == GeoPoint{s.lat, s.lon})) return {};
-    return shaking_alert_line(monitor_->state(), quakes_->all(), s.location_label,
+    return shaking_alert_line(monitor_->state(), quakes_->fresh(), s.location_label,
                               units_of(s).distance);
 }
 

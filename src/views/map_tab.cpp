@@ -25,6 +25,7 @@ MapTab::MapTab(QWidget* parent) : QFrame(parent) {
     grid->setRowStretch(0, 1);
 
     auto [card, body] = make_card(this, "World Map");
+    note_ = add_card_note(card, "map_as_of");
     grid->addWidget(card, 0, 0);
     auto* body_grid = fill_with<QGridLayout>(body);
     map_ = new WorldMap(body);
@@ -41,6 +42,10 @@ MapTab::MapTab(QWidget* parent) : QFrame(parent) {
     connect(map_, &WorldMap::event_clicked, this, &MapTab::event_chosen);
     connect(map_, &WorldMap::event_opened, this, &MapTab::event_opened);
     connect(map_, &WorldMap::background_clicked, this, &MapTab::selection_cleared);
+}
+
+void MapTab::show_note(const QString& note) {
+    nimbrel::show_note(note_, note);
 }
 
 void MapTab::show_events(const ArrangedQuakes& quakes) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QFrame>
+
+class QLabel;
 #include <optional>
 #include <vector>
 
@@ -33,6 +35,9 @@ class MapTab : public QFrame {
     void show_distance_unit(DistanceUnit unit);
     // The official warnings' areas, under the events.
     void show_warning_areas(std::vector<WarningArea> areas);
+    // The card's note: what the events are when they are not this run's feed ("as of ...",
+    // "From the archive"); empty: none.
+    void show_note(const QString& note);
     // Highlights one event (an index into the events shown) and describes it under the map;
     // nullopt clears both.
     void select_event(std::optional<std::size_t> index);
@@ -48,6 +53,7 @@ class MapTab : public QFrame {
   private:
     WorldMap* map_;
     WrappingLabel* details_;
+    QLabel* note_;
 };
 
 }  // namespace nimbrel

@@ -42,6 +42,12 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
     grid->addWidget(summary, 0, 0);
     auto* lines = fill_with<QVBoxLayout>(summary_body);
     ov_loc_ = make_label("Location: " + location_label, summary_body, "Card.TLabel", "ov_loc");
+    // What the card shows of the archive rather than of this run, and since when.
+    ov_as_of_ = new WrappingLabel("", summary_body);
+    ov_as_of_->setObjectName("ov_as_of");
+    set_style_name(ov_as_of_, "Card.TLabel");
+    set_own_color(ov_as_of_, C_MUTED);
+    ov_as_of_->hide();
     ov_weather_ = bold_card_label("Weather: (pending)", summary_body, "ov_weather");
     // A long place name wraps at the smallest window rather than being cut.
     ov_quakes_ = new WrappingLabel("Earthquakes: (pending)", summary_body);
@@ -70,6 +76,7 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
     set_own_color(ov_shaking_alert_, C_WARN);
     ov_shaking_alert_->hide();
     lines->addWidget(ov_loc_, 0, Qt::AlignLeft);
+    lines->addWidget(ov_as_of_);
     lines->addSpacing(8);
     lines->addWidget(ov_weather_, 0, Qt::AlignLeft);
     lines->addSpacing(8);
@@ -194,6 +201,13 @@ void OverviewTab::show_air(const std::string& line, const std::string& warning) 
     ov_air_->setText(qtext(line));
     ov_air_ahead_->setText(qtext(warning));
     ov_air_ahead_->setVisible(!warning.empty());
+}
+
+void OverviewTab::show_as_of(const std::string& line) {
+    const QString text = qtext(line);
+    if (ov_as_of_->text() == text) return;
+    ov_as_of_->set_text(text);
+    ov_as_of_->setVisible(!line.empty());
 }
 
 void OverviewTab::show_shaking_alert(const std::string& line) {

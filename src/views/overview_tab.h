@@ -40,6 +40,10 @@ class OverviewTab : public QFrame {
     // The air's line, and its warning for the hours ahead (empty: none).
     void show_air(const std::string& line, const std::string& warning);
 
+    // The line that says which parts of the summary show what the archive last knew, and as of
+    // when; empty: every part is this run's.
+    void show_as_of(const std::string& line);
+
     void append_preview(const QString& line);
     // Replaces the whole preview and shows its first line.
     void replace_preview(const QString& text);
@@ -49,6 +53,7 @@ class OverviewTab : public QFrame {
 
   private:
     QLabel* ov_loc_;
+    WrappingLabel* ov_as_of_;
     QLabel* ov_weather_;
     WrappingLabel* ov_quakes_;
     WrappingLabel* ov_shaking_;

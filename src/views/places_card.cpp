@@ -28,6 +28,7 @@ PlacesCard::PlacesCard(QWidget* parent) : QFrame(parent) {
     setObjectName("places_card");
     auto* column = fill_with<QVBoxLayout>(this);
     auto [card, body] = make_card(this, "Places");
+    as_of_ = add_card_note(card, "places_as_of");
     column->addWidget(card);
     auto* lines = fill_with<QVBoxLayout>(body);
     model_ = new QStandardItemModel(0, COLUMNS, this);
@@ -72,6 +73,10 @@ void PlacesCard::fit_column(int column, const QStringList& texts) {
     int width = header->sectionSizeHint(column);
     for (const QString& text : texts) width = std::max(width, metrics.horizontalAdvance(text) + 16);
     if (header->sectionSize(column) != width) header->resizeSection(column, width);
+}
+
+void PlacesCard::show_as_of(const QString& note) {
+    show_note(as_of_, note);
 }
 
 void PlacesCard::show_places(const std::vector<PlaceLine>& lines) {

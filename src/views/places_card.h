@@ -6,6 +6,7 @@
 
 #include "foundation/places/places.h"
 
+class QLabel;
 class QStandardItemModel;
 
 namespace nimbrel {
@@ -22,6 +23,9 @@ class PlacesCard : public QFrame {
 
     void show_places(const std::vector<PlaceLine>& lines);
     int row_count() const;
+    // The card's note while some reading shown is what the archive last knew ("as of ...");
+    // empty: none is.
+    void show_as_of(const QString& note);
 
   signals:
     // The row of a place: 0 is the watched place, 1 the first of the others.
@@ -33,6 +37,7 @@ class PlacesCard : public QFrame {
 
     QStandardItemModel* model_;
     PlainTable* table_;
+    QLabel* as_of_;
 };
 
 }  // namespace nimbrel

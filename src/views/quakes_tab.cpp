@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 
 #include "foundation/quakes/quake_text.h"
 #include "foundation/text/number_text.h"
+#include "foundation/text/values.h"
 #include "quake_table_model.h"
 #include "widgets/button_row.h"
 #include "widgets/card.h"
@@ -49,17 +51,25 @@ QString showing_text(std::size_t shown, std::size_t all) {
     return text;
 }
 
+// A day typed as ISO 8601 ("2026-12-17"); none for anything else.
+std::optional<std::chrono::sys_days> day_of(const QString& text) {
+    const QDate date = QDate::fromString(text.trimmed(), Qt::ISODate);
+    if (!date.isValid()) return std::nullopt;
+    // Julian day 2440588 is 1970-01-01, where the system clock's days start.
+    return std::chrono::sys_days(std::chrono::days(date.toJulianDay() - 2440588));
+}
+
 }  // namespace
 
-QuakesTab::QuakesTab(const QString& threshold_text, QuakeFeed feed, QWidget* parent)
-    : QFrame(parent) {
+QuakesTab::QuakesTab(const QString& threshold_text, QuakeFeed feed, bool archive, QWidget* parent)
+    : QFrame(parent), live_period_(feed.period), archive_(archive) {
     QGridLayout* grid = page_grid(this);
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(8);
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(1, 1);
     grid->addWidget(controls_card(threshold_text, feed), 0, 0);
-    grid->addWidget(events_card(feed), 1, 0);
+    grid->addWidget(events_card(), 1, 0);
 
     const SelectionStrip strip = make_selection_strip(this, "quake_details");
     quake_details_ = strip.details;
@@ -101,20 +111,26 @@ QFrame* QuakesTab::choices_row(QWidget* parent, QuakeFeed feed) {
     auto* frame = new QFrame(parent);
     set_style_name(frame, "Card.TFrame");
     auto* row = fill_with<QHBoxLayout>(frame);
-    period_ = make_choice(captions(QUAKE_PERIODS), frame, "quake_period", "Feed period");
+    period_ = make_choice(captions(QUAKE_PERIODS) << ARCHIVE_PERIOD_CAPTION, frame, "quake_period",
+                          "Feed period");
     level_ = make_choice(captions(QUAKE_LEVELS), frame, "quake_level", "Feed magnitude");
-    period_->setCurrentIndex(static_cast<int>(feed.period));
+    period_->setCurrentIndex(archive_ ? static_cast<int>(QUAKE_PERIODS.size())
+                                      : static_cast<int>(feed.period));
     level_->setCurrentIndex(static_cast<int>(feed.level));
     QStringList orders;
     for (const char* caption : QUAKE_ORDER_CAPTIONS) orders << caption;
     sort_ = make_choice(orders, frame, "quake_sort", "Sort");
     // Only what the user picks: the lists are set before these connections.
-    for (QComboBox* list : {period_, level_}) {
-        connect(list, &QComboBox::activated, this, [this] {
-            show_title(this->feed());
-            emit feed_chosen();
-        });
-    }
+    connect(period_, &QComboBox::activated, this, &QuakesTab::period_chosen);
+    connect(level_, &QComboBox::activated, this, [this] {
+        show_title();
+        emit feed_chosen();
+    });
+    // The archive's span, offered while it is shown.
+    range_caption_ = make_label("Between:", frame, "Card.TLabel");
+    range_from_ = day_field(frame, "quake_range_from", "Archive from day");
+    range_and_ = make_label("and", frame, "Card.TLabel");
+    range_to_ = day_field(frame, "quake_range_to", "Archive to day");
     connect(sort_, &QComboBox::activated, this, &QuakesTab::order_chosen);
     place_choice_ = make_choice({}, frame, "quake_place_var", "Measured from");
     connect(place_choice_, &QComboBox::activated, this, &QuakesTab::place_chosen);
@@ -125,7 +141,18 @@ QFrame* QuakesTab::choices_row(QWidget* parent, QuakeFeed feed) {
     row->addWidget(period_);
     row->addSpacing(6);
     row->addWidget(level_);
-    row->addSpacing(18);
+    row->addSpacing(12);
+    row->addWidget(range_caption_);
+    row->addSpacing(6);
+    row->addWidget(range_from_);
+    row->addSpacing(6);
+    row->addWidget(range_and_);
+    row->addSpacing(6);
+    row->addWidget(range_to_);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{range_caption_, range_from_, range_and_, range_to_})
+        w->setVisible(archive_);
+    row->addSpacing(6);
     row->addWidget(make_label("Sort:", frame, "Card.TLabel"));
     row->addSpacing(6);
     row->addWidget(sort_);
@@ -139,15 +166,71 @@ QFrame* QuakesTab::choices_row(QWidget* parent, QuakeFeed feed) {
     return frame;
 }
 
+QLineEdit* QuakesTab::day_field(QWidget* parent, const char* name, const QString& accessible_name) {
+    QLineEdit* field = make_entry("", 11, parent, name, accessible_name);
+    field->setPlaceholderText("any day");
+    field->setToolTip("A day as 2026-12-17 (UTC); empty: no end (Escape clears)");
+    const auto changed = [this, field] {
+        // A text that is no day is marked and counts as none.
+        const bool bad = !field->text().trimmed().isEmpty() && !day_of(field->text());
+        set_own_color(field, bad ? C_BAD : C_FG);
+        emit range_changed();
+    };
+    connect(field, &QLineEdit::editingFinished, this, changed);
+    auto* clear = new QShortcut(QKeySequence(Qt::Key_Escape), field);
+    clear->setContext(Qt::WidgetShortcut);
+    connect(clear, &QShortcut::activated, this, [field, changed] {
+        if (field->text().isEmpty()) return;
+        field->clear();
+        changed();
+    });
+    return field;
+}
+
+void QuakesTab::period_chosen(int index) {
+    archive_ = index == static_cast<int>(QUAKE_PERIODS.size());
+    if (!archive_) live_period_ = static_cast<QuakePeriod>(index);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{range_caption_, range_from_, range_and_, range_to_})
+        w->setVisible(archive_);
+    show_title();
+    emit feed_chosen();
+}
+
+std::optional<std::chrono::sys_days> QuakesTab::range_from() const {
+    return day_of(range_from_->text());
+}
+
+std::optional<std::chrono::sys_days> QuakesTab::range_to() const {
+    return day_of(range_to_->text());
+}
+
+void QuakesTab::show_as_of(const std::optional<TimePoint>& as_of) {
+    show_note(as_of_note_, as_of ? qtext(as_of_text(*as_of)) : QString());
+}
+
 void QuakesTab::show_place_choices(const QStringList& labels, int current) {
     set_choices(place_choice_, labels, current);
     place_choice_->setVisible(labels.size() > 1);
     place_caption_->setVisible(labels.size() > 1);
 }
 
-QFrame* QuakesTab::events_card(QuakeFeed feed) {
+QFrame* QuakesTab::events_card() {
     auto [events, events_body] = make_card(this, "Earthquake Events (Last 24h)");
     events_title_ = card_title(events);
+    as_of_note_ = add_card_note(events, "q_as_of");
+    // The export acts on what the card shows: at the right of its title.
+    auto* title_row = qobject_cast<QBoxLayout*>(events_title_->parentWidget()->layout());
+    const ButtonEntry<QuakesTab> exports[] = {
+        {"Export Events (CSV)", "btn_export_events_csv", "TButton",
+         &QuakesTab::export_csv_requested},
+        {"Export Events (GeoJSON)", "btn_export_events_geojson", "TButton",
+         &QuakesTab::export_geojson_requested},
+    };
+    title_row->addSpacing(12);
+    const auto buttons = add_buttons(title_row, events_title_->parentWidget(), this, exports, 8);
+    buttons[0]->setToolTip("Every event the table shows, filtered and sorted, as a spreadsheet");
+    buttons[1]->setToolTip("Every event the table shows, filtered and sorted, as GeoJSON");
     auto* table_grid = fill_with<QGridLayout>(events_body);
     table_grid->setVerticalSpacing(8);
     table_grid->addWidget(filter_row(events_body), 0, 0);
@@ -190,7 +273,7 @@ QFrame* QuakesTab::events_card(QuakeFeed feed) {
     // Not `activated`: on desktops that open items with one click, a click would open a page.
     connect(quake_tree_, &QAbstractItemView::doubleClicked, this, &QuakesTab::open_requested);
     quake_tree_->installEventFilter(this);
-    show_title(feed);
+    show_title();
     return events;
 }
 
@@ -244,8 +327,10 @@ QFrame* QuakesTab::filter_row(QWidget* parent) {
     return frame;
 }
 
-void QuakesTab::show_title(QuakeFeed feed) {
-    const QString title = qtext(quake_events_title(feed));
+void QuakesTab::show_title() {
+    const QuakeFeed chosen = feed();
+    const QString title =
+        qtext(archive_ ? archive_events_title(chosen.level) : quake_events_title(chosen));
     events_title_->setText(title);
     quake_tree_->setAccessibleName(title);
 }
@@ -350,8 +435,7 @@ void QuakesTab::show_threshold(double magnitude) {
 }
 
 QuakeFeed QuakesTab::feed() const {
-    return {static_cast<QuakeLevel>(level_->currentIndex()),
-            static_cast<QuakePeriod>(period_->currentIndex())};
+    return {static_cast<QuakeLevel>(level_->currentIndex()), live_period_};
 }
 
 QuakeOrder QuakesTab::order() const {

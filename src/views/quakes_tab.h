@@ -21,13 +21,15 @@ class PlainTable;
 class StepField;
 class WrappingLabel;
 
-// The Earthquakes tab: feed controls with the feed, the order and the threshold, the table of
-// the events shown (filtered by the row above it) and the details line of the selected one.
+// The Earthquakes tab: feed controls with the feed (or the archive, within a span of days), the
+// order and the threshold, the table of the events shown (filtered by the row above it), their
+// export, and the details line of the selected one.
 class QuakesTab : public QFrame {
     Q_OBJECT
 
   public:
-    QuakesTab(const QString& threshold_text, QuakeFeed feed, QWidget* parent = nullptr);
+    QuakesTab(const QString& threshold_text, QuakeFeed feed, bool archive = false,
+              QWidget* parent = nullptr);
 
     // Rebuilds the table from the events shown, at most the table's limit of them; no row is
     // selected afterwards.
@@ -48,8 +50,17 @@ class QuakesTab : public QFrame {
     // wrote it).
     void show_threshold(double magnitude);
 
-    // What the drop-down lists and the filter row hold.
+    // What the drop-down lists and the filter row hold. While the archive is chosen, the feed is
+    // the level chosen with the period chosen before.
     QuakeFeed feed() const;
+    bool archive_chosen() const { return archive_; }
+    // The days the archive is shown within (UTC, each end open when its field is empty); a field
+    // that holds no date counts as empty, and is marked.
+    std::optional<std::chrono::sys_days> range_from() const;
+    std::optional<std::chrono::sys_days> range_to() const;
+    // Marks the events card as showing what the archive last knew of the feed, fetched at
+    // `as_of`; none: this run's result (or nothing yet).
+    void show_as_of(const std::optional<TimePoint>& as_of);
     QuakeOrder order() const;
     QuakeFilter filter() const;
     // Empties the filter row; filter_changed follows when it held something.
@@ -69,6 +80,10 @@ class QuakesTab : public QFrame {
     void threshold_stepped();
     void selection_changed();
     void feed_chosen();
+    // A day of the archive's span was typed (Return, or the field left).
+    void range_changed();
+    void export_csv_requested();
+    void export_geojson_requested();
     void order_chosen();
     void filter_changed();
     // A place of the chooser picked: its row, 0 for the watched place.
@@ -82,14 +97,25 @@ class QuakesTab : public QFrame {
   private:
     QFrame* controls_card(const QString& threshold_text, QuakeFeed feed);
     QFrame* choices_row(QWidget* parent, QuakeFeed feed);
-    QFrame* events_card(QuakeFeed feed);
+    QFrame* events_card();
     QFrame* filter_row(QWidget* parent);
-    void show_title(QuakeFeed feed);
+    QLineEdit* day_field(QWidget* parent, const char* name, const QString& accessible_name);
+    void show_title();
+    // The period list's choice: a feed's period, or the archive after them.
+    void period_chosen(int index);
     void fit_columns();
 
     StepField* mag_spin_;
     QComboBox* period_;
     QComboBox* level_;
+    // The period of the feed fetched, kept while the archive is shown.
+    QuakePeriod live_period_ = QuakePeriod::Day;
+    bool archive_ = false;
+    QLabel* range_caption_;
+    QLineEdit* range_from_;
+    QLabel* range_and_;
+    QLineEdit* range_to_;
+    QLabel* as_of_note_;
     QComboBox* place_choice_ = nullptr;
     QLabel* place_caption_ = nullptr;
     QComboBox* sort_;

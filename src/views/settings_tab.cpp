@@ -51,6 +51,7 @@ SettingsTab::SettingsTab(const Settings& settings, const SettingsPlaces& places,
         {&SettingsTab::location_card, 0, 0, 1, 1}, {&SettingsTab::places_card, 1, 0, 1, 1},
         {&SettingsTab::refresh_card, 0, 1, 2, 1},  {&SettingsTab::files_card, 2, 0, 1, 2},
         {&SettingsTab::warnings_card, 3, 0, 1, 1}, {&SettingsTab::units_card, 3, 1, 1, 1},
+        {&SettingsTab::archive_card, 4, 0, 1, 2},
     };
     int rows = 0;
     for (const CardEntry& card : cards) {
@@ -218,6 +219,53 @@ QFrame* SettingsTab::files_card(const Settings&, const SettingsPlaces& places) {
     buttons->addStretch(1);
     files_column->addWidget(buttons_frame);
     return files;
+}
+
+QFrame* SettingsTab::archive_card(const Settings& settings, const SettingsPlaces& places) {
+    auto [card, body] = make_card(this, "Archive");
+    auto* column = fill_with<QVBoxLayout>(body, 6);
+    auto* note = make_label(
+        "Every reading, forecast, warning and earthquake seen is kept here, for the start to show "
+        "what was last known and for looking back.",
+        body, "Card.TLabel", "archive_note");
+    set_own_color(note, C_MUTED);
+    column->addWidget(note, 0, Qt::AlignLeft);
+    column->addWidget(
+        make_label("Archive: " + places.archive_path, body, "Card.TLabel", "archive_path"), 0,
+        Qt::AlignLeft);
+    auto* row_frame = new QFrame(body);
+    set_style_name(row_frame, "Card.TFrame");
+    auto* row = fill_with<QHBoxLayout>(row_frame, 8);
+    row->addWidget(make_label("Keep the archive for", row_frame, "Card.TLabel"));
+    QStringList shown;
+    int current = 0;
+    for (const KeepChoice& choice : ARCHIVE_KEEP_CHOICES) {
+        if (choice.days == settings.archive_keep_days) current = static_cast<int>(shown.size());
+        shown << choice.shown;
+    }
+    auto* keep = make_choice(shown, row_frame, "archive_keep_var", "Keep the archive for");
+    keep->setCurrentIndex(current);
+    add_field("archive_keep_days", keep);
+    connect(keep, &QComboBox::activated, this, [this](int index) {
+        emit archive_keep_chosen(static_cast<int>(ARCHIVE_KEEP_CHOICES[index].days));
+    });
+    row->addWidget(keep);
+    row->addSpacing(16);
+    archive_size_ = make_label("Size: --", row_frame, "Card.TLabel", "archive_size");
+    row->addWidget(archive_size_);
+    row->addSpacing(16);
+    const ButtonEntry<SettingsTab> clear[] = {
+        {"Clear Archive", "btn_clear_archive", "Danger.TButton",
+         &SettingsTab::clear_archive_requested},
+    };
+    add_buttons(row, row_frame, this, clear);
+    row->addStretch(1);
+    column->addWidget(row_frame);
+    return card;
+}
+
+void SettingsTab::show_archive_size(std::optional<std::uint64_t> bytes) {
+    archive_size_->setText(bytes ? qtext("Size: " + size_text(*bytes)) : QString("Size: --"));
 }
 
 QFrame* SettingsTab::warnings_card(const Settings& settings, const SettingsPlaces&) {

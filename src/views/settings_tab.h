@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFrame>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ struct SettingsPlaces {
     bool autostart_offered = false;
     QString config_path{};
     QString log_path{};
+    QString archive_path{};
 };
 
 // The Settings tab: location, refresh intervals and threshold, the alerts' boxes, and the data
@@ -55,6 +57,8 @@ class SettingsTab : public QFrame {
     // The row chosen in that list; none when nothing is.
     std::optional<int> chosen_place() const;
     void choose_place(int row);
+    // The archive's size on the disk; none while it is not known.
+    void show_archive_size(std::optional<std::uint64_t> bytes);
 
   signals:
     void apply_location_requested();
@@ -78,6 +82,10 @@ class SettingsTab : public QFrame {
     void place_remove_requested(int row);
     void place_move_requested(int row, int step);
     void place_watch_requested(int row);
+    // "Keep the archive for" chosen, in days (0: always); it takes effect at once.
+    void archive_keep_chosen(int days);
+    // "Clear Archive": the caller asks first.
+    void clear_archive_requested();
 
   private:
     // The cards, each built from the settings; their places are in the table of cards.
@@ -87,6 +95,7 @@ class SettingsTab : public QFrame {
     QFrame* warnings_card(const Settings& settings, const SettingsPlaces& places);
     QFrame* units_card(const Settings& settings, const SettingsPlaces& places);
     QFrame* places_card(const Settings& settings, const SettingsPlaces& places);
+    QFrame* archive_card(const Settings& settings, const SettingsPlaces& places);
     QFrame* nearby_fields(const Settings& settings, QWidget* parent);
     QFrame* shaking_choice(const Settings& settings, QWidget* parent);
     // Registers the field that shows and takes a setting.
@@ -98,6 +107,7 @@ class SettingsTab : public QFrame {
     QLabel* shaking_caption_ = nullptr;
     QListWidget* places_list_ = nullptr;
     QPushButton* place_add_ = nullptr;
+    QLabel* archive_size_ = nullptr;
 };
 
 }  // namespace nimbrel

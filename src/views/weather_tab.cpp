@@ -21,6 +21,7 @@
 #include "widgets/controls.h"
 #include "widgets/day_column.h"
 #include "widgets/forecast_chart.h"
+#include "widgets/history_chart.h"
 #include "widgets/qt_text.h"
 #include "widgets/theme.h"
 
@@ -35,18 +36,21 @@ WeatherTab::WeatherTab(const std::string& location_label, double lat, double lon
     // The forecast takes what room there is; the raw answer gets the rest.
     grid->setRowStretch(1, 3);
     grid->setRowStretch(2, 2);
-    grid->setRowStretch(3, 1);
+    grid->setRowStretch(3, 2);
+    grid->setRowStretch(4, 1);
     grid->addWidget(conditions_card(qtext(location_text(location_label, lat, lon))), 0, 0);
     grid->addWidget(actions_card(), 0, 1);
     grid->addWidget(hours_card(), 1, 0);
     grid->addWidget(days_card(), 1, 1);
     grid->addWidget(warnings_card(), 2, 0);
     grid->addWidget(air_card(), 2, 1);
-    grid->addWidget(telemetry_card(), 3, 0, 1, 2);
+    grid->addWidget(past_card(), 3, 0, 1, 2);
+    grid->addWidget(telemetry_card(), 4, 0, 1, 2);
 }
 
 QFrame* WeatherTab::warnings_card() {
     auto [card, body] = make_card(this, "Official Warnings");
+    warnings_note_ = add_card_note(card, "warnings_as_of");
     auto* column = fill_with<QVBoxLayout>(body);
     warnings_ = new WarningsPanel(body);
     warnings_->setObjectName("warnings_panel");
@@ -56,6 +60,7 @@ QFrame* WeatherTab::warnings_card() {
 
 QFrame* WeatherTab::air_card() {
     auto [card, body] = make_card(this, "Air and Sun");
+    air_note_ = add_card_note(card, "air_as_of");
     auto* column = fill_with<QVBoxLayout>(body);
     air_ = new AirPanel(body);
     air_->setObjectName("air_panel");
@@ -75,6 +80,7 @@ void WeatherTab::show_air(const std::optional<AirQuality>& air, const std::strin
 
 QFrame* WeatherTab::conditions_card(const QString& location) {
     auto [conditions, body] = make_card(this, "Current Conditions");
+    reading_note_ = add_card_note(conditions, "w_as_of");
     auto* lines = fill_with<QVBoxLayout>(body);
     w_loc_ = make_label(location, body, "Card.TLabel", "w_loc");
     w_temp_ = make_label("Temp: --", body, "Card.TLabel", "w_temp");
@@ -117,6 +123,7 @@ QFrame* WeatherTab::actions_card() {
 
 QFrame* WeatherTab::telemetry_card() {
     auto [telemetry, body] = make_card(this, "Weather Telemetry (Raw JSON)");
+    raw_note_ = add_card_note(telemetry, "weather_raw_as_of");
     auto* raw_grid = fill_with<QGridLayout>(body);
     weather_raw_ = make_read_only_view(body, "weather_raw", "Weather Telemetry (Raw JSON)",
                                        "{\n  \"status\": \"waiting\"\n}\n");
@@ -126,6 +133,7 @@ QFrame* WeatherTab::telemetry_card() {
 
 QFrame* WeatherTab::hours_card() {
     auto [card, body] = make_card(this, "Next 48 Hours");
+    hours_note_ = add_card_note(card, "fc_as_of");
     auto* column = fill_with<QVBoxLayout>(body, 4);
     fc_status_ = make_label("Forecast: waiting for the service", body, "Card.TLabel", "fc_status");
     set_own_color(fc_status_, C_MUTED);
@@ -144,6 +152,7 @@ QFrame* WeatherTab::hours_card() {
 
 QFrame* WeatherTab::days_card() {
     auto [card, body] = make_card(this, "7 Days");
+    days_note_ = add_card_note(card, "days_as_of");
     auto* row = fill_with<QHBoxLayout>(body, 4);
     body->setObjectName("forecast_days");
     for (std::size_t i = 0; i < days_.size(); ++i) {
@@ -175,6 +184,10 @@ void WeatherTab::show_forecast(const std::optional<Forecast>& forecast, const st
     fc_wind_ahead_->setVisible(!wind_warning.empty());
 
     chart_->set_forecast(forecast.value_or(Forecast{}), now);
+    if (forecast) {
+        shown_offset_ = forecast->utc_offset;
+        shown_zone_ = forecast->timezone_abbreviation;
+    }
     std::string description = forecast ? outlook_line(*forecast, now, units_) : status;
     if (!wind_warning.empty()) description += ". " + wind_warning;
     chart_->setAccessibleDescription(qtext(description));
@@ -182,6 +195,64 @@ void WeatherTab::show_forecast(const std::optional<Forecast>& forecast, const st
         days_[i]->set_day(forecast && i < forecast->days.size()
                               ? std::optional<ForecastDay>(forecast->days[i])
                               : std::nullopt);
+}
+
+QFrame* WeatherTab::past_card() {
+    auto [card, body] = make_card(this, "Past 7 Days");
+    auto* column = fill_with<QVBoxLayout>(body, 4);
+    auto* lines = fill_with<QHBoxLayout>(new QFrame(body), 16);
+    set_style_name(lines->parentWidget(), "Card.TFrame");
+    past_status_ =
+        make_label("From the archive: no readings kept yet", body, "Card.TLabel", "past_status");
+    set_own_color(past_status_, C_MUTED);
+    set_own_font(past_status_, FONT_MONO);
+    past_yesterday_ = make_label("", body, "Card.TLabel", "past_yesterday");
+    set_own_font(past_yesterday_, FONT_UI_B);
+    past_yesterday_->hide();
+    lines->addWidget(past_status_, 0, Qt::AlignLeft);
+    lines->addWidget(past_yesterday_, 0, Qt::AlignLeft);
+    lines->addStretch(1);
+    past_chart_ = new HistoryChart(body);
+    past_chart_->setObjectName("past_chart");
+    column->addWidget(lines->parentWidget());
+    column->addWidget(past_chart_, 1);
+    return card;
+}
+
+void WeatherTab::show_past_days(const PastDays& past, const std::string& than_yesterday) {
+    // The place's clocks, as its forecast tells them; UTC until there is one.
+    const std::chrono::seconds offset = shown_offset_;
+    past_chart_->set_past(past, offset, shown_zone_);
+    const std::size_t count = past.readings.size();
+    past_status_->setText(
+        count == 0 ? QString("From the archive: no readings kept yet")
+                   : qtext("From the archive: " + grouped_whole(static_cast<std::int64_t>(count)) +
+                           (count == 1 ? " reading" : " readings")));
+    past_yesterday_->setText(qtext(than_yesterday));
+    past_yesterday_->setVisible(!than_yesterday.empty());
+    std::string description = past_status_->text().toStdString();
+    if (!than_yesterday.empty()) description += ". " + than_yesterday;
+    past_chart_->setAccessibleDescription(qtext(description));
+}
+
+void WeatherTab::show_as_of(WeatherPart part, const std::optional<TimePoint>& as_of) {
+    const QString note = as_of ? qtext(as_of_text(*as_of)) : QString();
+    switch (part) {
+        case WeatherPart::Reading:
+            show_note(reading_note_, note);
+            show_note(raw_note_, note);
+            return;
+        case WeatherPart::Forecast:
+            show_note(hours_note_, note);
+            show_note(days_note_, note);
+            return;
+        case WeatherPart::Warnings:
+            show_note(warnings_note_, note);
+            return;
+        case WeatherPart::Air:
+            show_note(air_note_, note);
+            return;
+    }
 }
 
 void WeatherTab::show_place_choices(const QStringList& labels, int current) {
@@ -192,6 +263,7 @@ void WeatherTab::show_place_choices(const QStringList& labels, int current) {
 void WeatherTab::set_units(const Units& units) {
     units_ = units;
     chart_->set_units(units);
+    past_chart_->set_units(units);
     for (DayColumn* day : days_) day->set_units(units);
 }
 

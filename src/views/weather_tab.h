@@ -10,6 +10,7 @@
 #include "foundation/warnings/official_warning.h"
 #include "foundation/weather/air_quality.h"
 #include "foundation/weather/forecast.h"
+#include "foundation/weather/past_days.h"
 
 class QComboBox;
 class QLabel;
@@ -17,14 +18,18 @@ class QLabel;
 namespace nimbrel {
 
 class AirPanel;
+class HistoryChart;
 class ConsoleTextView;
 class WarningsPanel;
 class DayColumn;
 class ForecastChart;
 
+// What the Weather tab shows of a place, each on cards of its own.
+enum class WeatherPart { Reading, Forecast, Warnings, Air };
+
 // The Weather tab: the latest reading, the actions on it, the hours and days ahead, the official
-// warnings and the air at the place, and the raw answer as JSON, on a page that scrolls when the
-// window is too small for them.
+// warnings and the air at the place, the past days and the raw answer as JSON, on a page that
+// scrolls when the window is too small for them.
 class WeatherTab : public QFrame {
     Q_OBJECT
 
@@ -53,6 +58,14 @@ class WeatherTab : public QFrame {
     void show_air(const std::optional<AirQuality>& air, const std::string& failure,
                   const std::string& warning, TimePoint now);
 
+    // Marks the part's cards as showing what the archive last knew, fetched at `as_of`; none:
+    // they show this run's answer (or nothing yet).
+    void show_as_of(WeatherPart part, const std::optional<TimePoint>& as_of);
+
+    // The past days at the place from the archive, and the line that holds now against yesterday
+    // (empty: none), in the units chosen.
+    void show_past_days(const PastDays& past, const std::string& than_yesterday);
+
   signals:
     void refresh_requested();
     void copy_requested();
@@ -68,6 +81,7 @@ class WeatherTab : public QFrame {
     QFrame* days_card();
     QFrame* warnings_card();
     QFrame* air_card();
+    QFrame* past_card();
 
     QComboBox* place_choice_ = nullptr;
     QLabel* w_loc_;
@@ -84,6 +98,20 @@ class WeatherTab : public QFrame {
     std::array<DayColumn*, 7> days_{};
     WarningsPanel* warnings_ = nullptr;
     AirPanel* air_ = nullptr;
+    HistoryChart* past_chart_ = nullptr;
+    QLabel* past_status_ = nullptr;
+    QLabel* past_yesterday_ = nullptr;
+    // The clocks of the place shown, as its forecast last told them.
+    std::chrono::seconds shown_offset_{0};
+    std::string shown_zone_;
+    // The cards' notes of what is not current: the reading's two, the forecast's two, the
+    // warnings' and the air's.
+    QLabel* reading_note_ = nullptr;
+    QLabel* raw_note_ = nullptr;
+    QLabel* hours_note_ = nullptr;
+    QLabel* days_note_ = nullptr;
+    QLabel* warnings_note_ = nullptr;
+    QLabel* air_note_ = nullptr;
     Units units_;
 };
 

@@ -42,4 +42,20 @@ QLabel* card_title(const QFrame* card) {
     return card->findChild<QLabel*>(CARD_TITLE_NAME);
 }
 
+QLabel* add_card_note(QFrame* card, const char* object_name) {
+    QWidget* title_row = card_title(card)->parentWidget();
+    auto* note = make_label("", title_row, "Card.TLabel", object_name);
+    set_own_color(note, C_MUTED);
+    note->hide();
+    title_row->layout()->addWidget(note);
+    return note;
+}
+
+void show_note(QLabel* note, const QString& text) {
+    if (note->text() == text) return;
+    note->setText(text);
+    note->setAccessibleName(text);
+    note->setVisible(!text.isEmpty());
+}
+
 }  // namespace nimbrel

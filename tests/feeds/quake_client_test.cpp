@@ -202,6 +202,28 @@ TEST(QuakeFeed, RealDayFeed) {
     EXPECT_EQ(newest.time_utc, TimePoint(std::chrono::milliseconds(1478198296090)));
     EXPECT_EQ(newest.tsunami, false);
     EXPECT_EQ(newest.alert, std::nullopt);
+    EXPECT_EQ(newest.id, "ci37517303");
+    EXPECT_EQ(newest.updated_utc, TimePoint(std::chrono::milliseconds(1478198670585)));
+    EXPECT_EQ(newest.status, "automatic");
+    EXPECT_EQ(newest.sig, 18);
+}
+
+TEST(QuakeFeed, IdentityAndRevision) {
+    // The identity is the feature's own; the revision time counts only as a time in range.
+    const std::string with_id =
+        R"({"id": "us7000abcd", "properties": {"time": 1, "updated": 5, "status": "reviewed"},)"
+        R"( "geometry": {"coordinates": [1, 2, 3]}})";
+    const std::vector<QuakeEvent> events =
+        convert("[" + with_id + ", " + feature(R"({"time": 2, "updated": "5", "status": 7})") +
+                ", " + feature(R"({"time": 3, "updated": 253402300800000})") + "]");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[2].id, "us7000abcd");
+    EXPECT_EQ(events[2].updated_utc, TimePoint(std::chrono::milliseconds(5)));
+    EXPECT_EQ(events[2].status, "reviewed");
+    EXPECT_EQ(events[1].id, "");
+    EXPECT_FALSE(events[1].updated_utc);
+    EXPECT_EQ(events[1].status, "7");
+    EXPECT_FALSE(events[0].updated_utc);
 }
 
 }  // namespace

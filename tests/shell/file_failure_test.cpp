@@ -66,8 +66,11 @@ class FileFailureTest : public QObject {
         }
         QCOMPARE(app->settings().values().refresh_weather_sec, std::int64_t{300});
         QCOMPARE(h.config_text(), std::string("{\"kept\": true}"));
-        QCOMPARE(testing::folder_entries(h.env.data_dir),
-                 (std::vector<std::string>{"config.json", "nimbrel.log"}));
+        // No file of a save cut short is left (the archive, with files of its own, aside).
+        std::vector<std::string> entries = testing::folder_entries(h.env.data_dir);
+        std::erase_if(entries,
+                      [](const std::string& name) { return name.starts_with("archive."); });
+        QCOMPARE(entries, (std::vector<std::string>{"config.json", "nimbrel.log"}));
         click(app, "btn_apply_settings");  // room again: the next save writes it all
         QVERIFY(h.config_text().find("\"refresh_weather_sec\": 300") != std::string::npos);
     }

@@ -141,8 +141,9 @@ class LayoutTest : public QObject {
             if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) fields << edit;
         for (auto* list : app->findChildren<QComboBox*>()) fields << list;
         // Text views, table and lists, step fields, entries, drop-down lists; the places' list,
-        // card and the choosers of the Weather and Earthquakes tabs; the four units.
-        QCOMPARE(fields.size(), 6 + 7 + 4 + 5 + 4 + 4);
+        // card and the choosers of the Weather and Earthquakes tabs; the four units; the
+        // archive's two days on the Earthquakes tab and how long it keeps on the Settings tab.
+        QCOMPARE(fields.size(), 6 + 7 + 4 + 5 + 4 + 4 + 3);
         for (QWidget* field : fields)
             QVERIFY2(!field->accessibleName().isEmpty(), qPrintable(field->objectName()));
     }
@@ -339,9 +340,9 @@ class LayoutTest : public QObject {
             QVERIFY2(cards >= 0, qPrintable(app->nb()->tabText(i)));
             all_cards += cards;
         }
-        // Overview 3, Weather 7, Earthquakes 2, Map 1, Settings 6; the Logs tab has none (nor
+        // Overview 3, Weather 8, Earthquakes 2, Map 1, Settings 7; the Logs tab has none (nor
         // does the Overview show its Places card while no place is added).
-        QCOMPARE(all_cards, 19);
+        QCOMPARE(all_cards, 21);
         // The Weather tab scrolled down to the warnings and the air.
         app->nb()->setCurrentWidget(app->tab_weather());
         auto* page = testing::child<QScrollArea>(app->tab_weather(), PAGE_SCROLL_NAME);

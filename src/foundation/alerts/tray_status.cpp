@@ -3,6 +3,7 @@
 
 #include "foundation/quakes/quake_text.h"
 #include "foundation/text/number_text.h"
+#include "foundation/text/values.h"
 
 namespace nimbrel {
 
@@ -36,6 +37,10 @@ std::string quakes_line(const std::vector<QuakeEvent>* quakes,
     return line;
 }
 
+std::string marked(std::string line, const std::optional<TimePoint>& as_of) {
+    return as_of ? line + " (" + as_of_text(*as_of) + ")" : line;
+}
+
 }  // namespace
 
 std::string tray_alert_line(const std::string& alerts) {
@@ -45,9 +50,10 @@ std::string tray_alert_line(const std::string& alerts) {
 std::string tray_status_text(const std::string& label,
                              const std::optional<WeatherSnapshot>& weather,
                              const std::vector<QuakeEvent>* quakes, const std::string& alerts,
-                             const std::optional<std::size_t>* strongest, const Units& units) {
-    return weather_line(label, weather, units) + "\n" + quakes_line(quakes, strongest) + "\n" +
-           tray_alert_line(alerts);
+                             const std::optional<std::size_t>* strongest, const Units& units,
+                             const TrayAsOf& as_of) {
+    return marked(weather_line(label, weather, units), as_of.weather) + "\n" +
+           marked(quakes_line(quakes, strongest), as_of.quakes) + "\n" + tray_alert_line(alerts);
 }
 
 }  // namespace nimbrel

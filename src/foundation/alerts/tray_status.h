@@ -10,15 +10,23 @@
 
 namespace nimbrel {
 
+// When what a line shows was fetched, for a line that shows what the archive last knew rather
+// than this run's answer; none: the line is current.
+struct TrayAsOf {
+    std::optional<TimePoint> weather;
+    std::optional<TimePoint> quakes;
+};
+
 // What the state looks like at a glance, in three lines: the place with its temperature and
 // wind, the earthquakes with the strongest, and the alerts (`alerts` as the ALERTS line joins
 // them; empty: none holds). `quakes` is null until the first result of the feed; their strongest
-// is found here unless the caller knows it already (`strongest`). The weather in `units`.
+// is found here unless the caller knows it already (`strongest`). The weather in `units`. A line
+// of what is not current ends with when it was: " (as of 2027-01-03 13:58 UTC)".
 std::string tray_status_text(const std::string& label,
                              const std::optional<WeatherSnapshot>& weather,
                              const std::vector<QuakeEvent>* quakes, const std::string& alerts,
                              const std::optional<std::size_t>* strongest = nullptr,
-                             const Units& units = {});
+                             const Units& units = {}, const TrayAsOf& as_of = {});
 
 // The alert line alone: "ALERTS: ..." while one holds, else "No alerts".
 std::string tray_alert_line(const std::string& alerts);

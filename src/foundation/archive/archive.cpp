@@ -207,6 +207,46 @@ std::optional<TimePoint> parse_minute(std::string_view text) {
 
 }  // namespace
 
+EventQuery archive_query(QuakeLevel level, std::optional<std::chrono::sys_days> from,
+                         std::optional<std::chrono::sys_days> to) {
+    EventQuery q;
+    if (from) q.from = TimePoint(*from);
+    // The whole of the last day.
+    if (to) q.to = TimePoint(*to + std::chrono::days(1)) - std::chrono::milliseconds(1);
+    switch (level) {
+        case QuakeLevel::All:
+            break;
+        case QuakeLevel::M1:
+            q.min_mag = 1.0;
+            break;
+        case QuakeLevel::M2_5:
+            q.min_mag = 2.5;
+            break;
+        case QuakeLevel::M4_5:
+            q.min_mag = 4.5;
+            break;
+        case QuakeLevel::Significant:
+            q.significant_only = true;
+            break;
+    }
+    return q;
+}
+
+LastKnown read_last_known(Archive& archive, const std::vector<GeoPoint>& places,
+                          const std::string& feed) {
+    LastKnown known;
+    for (const GeoPoint& p : places) known.places.push_back(archive.last_known(p));
+    known.quakes = archive.last_feed(feed);
+    return known;
+}
+
+PastDays read_past_days(Archive& archive, GeoPoint place, TimePoint now, std::chrono::days span) {
+    PastDays past{now - span, now, archive.readings(place, now - span, now), {}, {}};
+    past.day_before = archive.forecasts_made(place, past.from, now, std::chrono::hours(24));
+    past.last_forecast = archive.forecasts_made(place, past.from, now, std::chrono::hours(0));
+    return past;
+}
+
 TimePoint reading_time(const WeatherSnapshot& r) {
     if (r.time_iso)
         if (const std::optional<TimePoint> t = parse_minute(*r.time_iso)) return *t;
@@ -230,6 +270,8 @@ std::filesystem::path damaged_name(const std::filesystem::path& file, TimePoint 
 }
 
 Archive::Archive(std::filesystem::path file) : file_(std::move(file)) {
+    // SQLite would make a private database of its own for no name at all.
+    if (file_.empty()) throw ArchiveError(Kind::Unwritable, "there is no data folder");
     guarded([this] {
         db_ = std::make_unique<SQLite::Database>(
             file_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 2000);
@@ -543,6 +585,7 @@ void Archive::store_quakes(const std::string& feed, const std::vector<QuakeEvent
 LastKnownPlace Archive::last_known(GeoPoint place) {
     return guarded([&] {
         LastKnownPlace known;
+        known.place = place;
         const std::optional<std::int64_t> id = known_place(place);
         if (!id) return known;
         SQLite::Statement& get =

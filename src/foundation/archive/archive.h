@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "foundation/geo/geo.h"
+#include "foundation/quakes/quake_feed.h"
 #include "foundation/records.h"
 #include "foundation/warnings/official_warning.h"
 #include "foundation/weather/air_quality.h"
 #include "foundation/weather/forecast.h"
+#include "foundation/weather/past_days.h"
 
 namespace SQLite {
 class Database;
@@ -43,24 +45,9 @@ class ArchiveError : public std::runtime_error {
     Kind kind_;
 };
 
-// A reading of the past, as the chart of the past days draws it.
-struct PastReading {
-    TimePoint time;
-    std::optional<double> temperature_c{};
-    std::optional<double> windspeed_kmh{};
-};
-
-// An hour as a forecast saw it, and when that forecast was fetched.
-struct PastForecastHour {
-    TimePoint hour;
-    TimePoint issued;
-    std::optional<double> temperature_c{};
-    std::optional<double> wind_kmh{};
-    std::optional<double> gusts_kmh{};
-};
-
 // What the archive last knew of one place: each the newest answer of its kind.
 struct LastKnownPlace {
+    GeoPoint place{0, 0};
     std::optional<WeatherSnapshot> reading;
     std::optional<Forecast> forecast;
     std::optional<WarningsResult> warnings;
@@ -73,6 +60,12 @@ struct LastKnownPlace {
 struct LastKnownQuakes {
     TimePoint fetched;
     std::vector<QuakeEvent> events;  // newest first, as the feed lists them
+};
+
+// What the archive last knew: of each place asked for, in that order, and of one feed.
+struct LastKnown {
+    std::vector<LastKnownPlace> places;
+    std::optional<LastKnownQuakes> quakes;
 };
 
 // One revision of an event as the archive keeps it.
@@ -96,6 +89,11 @@ struct EventQuery {
 
 // The agency's significant feed lists events of this significance and more.
 inline constexpr std::int64_t SIGNIFICANT_FROM = 600;
+
+// The archive's events of a feed's level (its least magnitude, or the significant ones) within
+// the days from `from` to `to`, each a calendar day in UTC and either open.
+EventQuery archive_query(QuakeLevel level, std::optional<std::chrono::sys_days> from,
+                         std::optional<std::chrono::sys_days> to);
 
 // The archive: one SQLite file of every reading, forecast, warning and earthquake seen, in WAL
 // mode, each store one transaction. Used by one thread at a time (the archive's own); only
@@ -170,6 +168,15 @@ class Archive {
     // Statements made once and reset for each use.
     std::vector<std::unique_ptr<SQLite::Statement>> statements_;
 };
+
+// Everything the start shows of the places and the feed before the first answers come.
+LastKnown read_last_known(Archive& archive, const std::vector<GeoPoint>& places,
+                          const std::string& feed);
+
+// The place's past days, from `now` back: its readings, the forecast made a day before each
+// hour and the last forecast of each.
+PastDays read_past_days(Archive& archive, GeoPoint place, TimePoint now,
+                        std::chrono::days span = PAST_DAYS_SHOWN);
 
 // The reading's own time (the service's "time", written in UTC to the minute), else when it
 // was fetched.

@@ -36,4 +36,11 @@ std::string quake_events_title(QuakeFeed feed) {
     return title + ")";
 }
 
+std::string archive_events_title(QuakeLevel level) {
+    std::string title = std::string("Earthquake Events (") + ARCHIVE_PERIOD_CAPTION;
+    if (level != QuakeLevel::All)
+        title += std::string(", ") + QUAKE_LEVELS[static_cast<std::size_t>(level)].caption;
+    return title + ")";
+}
+
 }  // namespace nimbrel

@@ -49,4 +49,10 @@ std::optional<QuakeFeed> parse_quake_feed(std::string_view name);
 // period and the level, "Earthquake Events (Past 7 Days, M2.5+)" ("All" is left out).
 std::string quake_events_title(QuakeFeed feed);
 
+// The archive, offered as one more period after the feeds' own.
+inline constexpr const char* ARCHIVE_PERIOD_CAPTION = "Archive";
+// The events card's title while it shows the archive: "Earthquake Events (Archive)",
+// "Earthquake Events (Archive, M2.5+)".
+std::string archive_events_title(QuakeLevel level);
+
 }  // namespace nimbrel

@@ -62,6 +62,12 @@ bool valid_shaking_level(double level) {
     return level == 0 || (level >= 2 && level <= 8 && level == std::floor(level));
 }
 
+bool valid_keep_days(double days) {
+    for (const KeepChoice& choice : ARCHIVE_KEEP_CHOICES)
+        if (days == static_cast<double>(choice.days)) return true;
+    return false;
+}
+
 namespace {
 
 using G = SettingGroup;
@@ -91,6 +97,9 @@ const SettingRow SETTINGS[] = {
     {"wind_unit", &Settings::wind_unit, G::Units, W::OnceChanged},
     {"precipitation_unit", &Settings::precipitation_unit, G::Units, W::OnceChanged},
     {"distance_unit", &Settings::distance_unit, G::Units, W::OnceChanged},
+    {"quake_archive", &Settings::quake_archive, G::Feed, W::OnceChanged},
+    {"archive_keep_days", &Settings::archive_keep_days, G::Archive, W::OnceChanged, valid_keep_days,
+     true},
 };
 
 // Reads one row's value into `s` from the configuration.

@@ -33,6 +33,17 @@ inline constexpr bool DEFAULT_WARN_AIR = true;
 // The level of shaking expected at the place that raises the shaking alert (IV: felt indoors by
 // many); 0 turns it off.
 inline constexpr std::int64_t DEFAULT_SHAKING_ALERT_LEVEL = 4;
+// Whether the Earthquakes tab shows the archive's events rather than the feed's.
+inline constexpr bool DEFAULT_QUAKE_ARCHIVE = false;
+// How many days the archive keeps what it saw; 0 keeps everything.
+inline constexpr std::int64_t DEFAULT_ARCHIVE_KEEP_DAYS = 365;
+// What "Keep the archive for" offers, in days, and its words.
+struct KeepChoice {
+    std::int64_t days;
+    const char* shown;
+};
+inline constexpr KeepChoice ARCHIVE_KEEP_CHOICES[] = {
+    {30, "30 days"}, {365, "1 year"}, {0, "always"}};
 
 // What the user has chosen: the place watched, the refresh intervals, the alerts.
 struct Settings {
@@ -57,6 +68,8 @@ struct Settings {
     // Whether unhealthy air and strong sun in the next hours are shown and told.
     bool warn_air = DEFAULT_WARN_AIR;
     std::int64_t shaking_alert_level = DEFAULT_SHAKING_ALERT_LEVEL;
+    bool quake_archive = DEFAULT_QUAKE_ARCHIVE;
+    std::int64_t archive_keep_days = DEFAULT_ARCHIVE_KEEP_DAYS;
     // The units of the figures beyond the weather's own lines, by their stored names (a name
     // of no unit counts as the default, the first of its kind).
     std::string temperature_unit = std::string(temperature_units().front().stored);
@@ -76,6 +89,7 @@ bool valid_coordinates(double lat, double lon);
 bool valid_nearby_radius(double km);     // a finite number of km, 0 or more
 bool valid_magnitude(double mag);        // finite
 bool valid_shaking_level(double level);  // 0 (off), or a whole level from II to VIII
+bool valid_keep_days(double days);       // one of ARCHIVE_KEEP_CHOICES
 
 // When the configuration file is given a setting's key: always (the six keys it has always
 // held), or only once the setting differs from its default (or the file holds the key already),
@@ -84,7 +98,7 @@ enum class Written { Always, OnceChanged };
 
 // Which Apply button or box a setting belongs to; the place alone is written when it is
 // applied.
-enum class SettingGroup { Location, Refresh, Alerts, Desktop, Feed, Units };
+enum class SettingGroup { Location, Refresh, Alerts, Desktop, Feed, Units, Archive };
 
 // One setting: its key in the configuration, the field of Settings it fills (its kind follows
 // from the field's type; its default is that field's in Settings{}), when it is written, and

@@ -227,4 +227,13 @@ std::optional<std::int64_t> parse_whole(std::string_view text) {
     return value;
 }
 
+std::string size_text(std::uint64_t bytes) {
+    if (bytes < 1000) return std::to_string(bytes) + " bytes";
+    const char* units[] = {"KB", "MB", "GB", "TB"};
+    double size = static_cast<double>(bytes);
+    std::size_t unit = 0;
+    for (size /= 1000; size >= 999.95 && unit + 1 < std::size(units); ++unit) size /= 1000;
+    return fixed(size, 1) + " " + units[unit];
+}
+
 }  // namespace nimbrel

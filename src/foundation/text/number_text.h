@@ -29,6 +29,9 @@ std::string grouped_whole(std::int64_t x);
 // Whole number padded with zeros to at least `width` digits: {x:02d}.
 std::string zero_padded(std::int64_t x, int width);
 
+// A file's size for people: "812 bytes", "4.2 KB", "12.3 MB", "1.4 GB" (powers of 1,000).
+std::string size_text(std::uint64_t bytes);
+
 // Reads decimal text: optional sign, digits with an optional point, optional exponent, or the
 // words inf / infinity / nan in any case. No surrounding white space. A value beyond the double
 // range gives infinity of its sign; one below the smallest subnormal gives zero of its sign.

@@ -28,6 +28,11 @@ std::string fmt_ts(TimePoint t) {
     return buf;
 }
 
+std::string as_of_text(TimePoint t) {
+    const std::string stamp = fmt_ts(t);  // "2027-01-03 13:58:12 UTC"
+    return "as of " + stamp.substr(0, 16) + " UTC";
+}
+
 double wall_seconds() {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();

@@ -14,6 +14,9 @@ TimePoint utc_now();
 
 // "%Y-%m-%d %H:%M:%S UTC"; the fraction of a second is dropped.
 std::string fmt_ts(TimePoint t);
+// What is shown of something not current, with the time it was fetched, to the minute: "as of
+// 2027-01-03 13:58 UTC".
+std::string as_of_text(TimePoint t);
 
 // Wall-clock seconds since the epoch, fractional.
 double wall_seconds();

@@ -178,7 +178,12 @@ TEST(SettingTable, EveryRowRoundTripsAndIsWrittenAsItSays) {
         std::visit(Overloaded{
                        [&](double Settings::*f) { changed.*f += 1.5; },
                        [&](std::int64_t Settings::*f) {
-                           changed.*f += passes(row, static_cast<double>(changed.*f + 7)) ? 7 : 2;
+                           // A step the row's check takes: some rows take a few values only.
+                           for (std::int64_t step : {7, 2, -335, -365})
+                               if (passes(row, static_cast<double>(changed.*f + step))) {
+                                   changed.*f += step;
+                                   break;
+                               }
                        },
                        [&](std::string Settings::*f) { changed.*f += " and more"; },
                        [&](bool Settings::*f) { changed.*f = !(changed.*f); },
@@ -195,7 +200,7 @@ TEST(SettingTable, EveryRowRoundTripsAndIsWrittenAsItSays) {
         store_settings(Settings{}, untouched);
         EXPECT_EQ(untouched.find(row.key) != nullptr, row.written == Written::Always) << row.key;
     }
-    EXPECT_EQ(&setting_row("distance_unit"), &setting_table().back());
+    EXPECT_EQ(&setting_row("archive_keep_days"), &setting_table().back());
 }
 
 TEST(SettingChecks, RefuseOutOfRangeAndNotANumber) {
@@ -211,6 +216,9 @@ TEST(SettingChecks, RefuseOutOfRangeAndNotANumber) {
     for (double level : {0.0, 2.0, 8.0}) EXPECT_TRUE(valid_shaking_level(level)) << level;
     for (double level : {1.0, 9.0, 4.5, -2.0, double(NAN)})
         EXPECT_FALSE(valid_shaking_level(level)) << level;
+    for (double days : {0.0, 30.0, 365.0}) EXPECT_TRUE(valid_keep_days(days)) << days;
+    for (double days : {1.0, 31.0, -30.0, 366.0, double(NAN)})
+        EXPECT_FALSE(valid_keep_days(days)) << days;
 }
 
 }  // namespace

@@ -1,0 +1,338 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history_chart.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/alerts/alert_rules.h"
+#include "foundation/text/number_text.h"
+#include "foundation/weather/forecast.h"
+#include "qt_text.h"
+#include "theme.h"
+
+namespace nimbrel {
+
+namespace {
+
+constexpr double LEFT = 44;    // the temperature scale
+constexpr double RIGHT = 52;   // the wind scale
+constexpr double TOP = 22;     // the legend
+constexpr double BOTTOM = 34;  // the days
+
+// Forecast hours further apart than this are not joined.
+constexpr std::chrono::hours HOURS_GAP{2};
+
+// A line through timed values, broken where one is missing or the next is more than `gap` away.
+template <typename Item, typename Value, typename At>
+QPainterPath line_through(const std::vector<Item>& items, Value value, At at,
+                          std::chrono::minutes gap, TimePoint Item::*time) {
+    QPainterPath path;
+    std::optional<TimePoint> last;
+    for (const Item& item : items) {
+        const std::optional<double> v = value(item);
+        if (!v) {
+            last.reset();
+            continue;
+        }
+        const QPointF point = at(item.*time, *v);
+        if (last && item.*time - *last <= gap) {
+            path.lineTo(point);
+        } else {
+            path.moveTo(point);
+            path.lineTo(point + QPointF(0.01, 0));  // a reading alone still shows
+        }
+        last = item.*time;
+    }
+    return path;
+}
+
+}  // namespace
+
+HistoryChart::HistoryChart(QWidget* parent) : HoverTipWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName("Past 7 Days");
+}
+
+QSize HistoryChart::sizeHint() const {
+    return {1100, 190};
+}
+
+QSize HistoryChart::minimumSizeHint() const {
+    return {320, 120};
+}
+
+void HistoryChart::set_past(PastDays past, std::chrono::seconds offset, std::string zone) {
+    past_ = std::move(past);
+    offset_ = offset;
+    zone_ = std::move(zone);
+    fit_scales();
+}
+
+void HistoryChart::set_units(const Units& units) {
+    if (units == units_) return;
+    units_ = units;
+    fit_scales();
+}
+
+std::size_t HistoryChart::reading_runs() const {
+    std::size_t runs = 0;
+    std::optional<TimePoint> last;
+    for (const PastReading& r : past_.readings) {
+        if (!r.temperature_c) {
+            last.reset();
+            continue;
+        }
+        if (!last || r.time - *last > READING_GAP) ++runs;
+        last = r.time;
+    }
+    return runs;
+}
+
+double HistoryChart::wind_scaled(double kmh) const {
+    // As the forecast's chart does: Beaufort by v = 0.836 B^1.5 m/s, so the line stays smooth.
+    if (units_.wind == WindUnit::Beaufort)
+        return std::pow(std::max(0.0, kmh) / 3.6 / 0.836, 2.0 / 3);
+    return wind_in(kmh, units_.wind);
+}
+
+void HistoryChart::fit_scales() {
+    std::optional<double> low, high;
+    const auto take = [&](const std::optional<double>& celsius) {
+        if (!celsius) return;
+        const double t = temperature_in(*celsius, units_.temperature);
+        low = std::min(low.value_or(t), t);
+        high = std::max(high.value_or(t), t);
+    };
+    double wind = WIND_ALERT_KMH;
+    for (const PastReading& r : past_.readings) {
+        take(r.temperature_c);
+        if (r.windspeed_kmh) wind = std::max(wind, *r.windspeed_kmh);
+    }
+    for (const PastForecastHour& h : past_.day_before) take(h.temperature_c);
+    for (const PastForecastHour& h : past_.last_forecast)
+        if (h.gusts_kmh) wind = std::max(wind, *h.gusts_kmh);
+    t_low_ = low ? std::floor(*low) - 1 : 0;
+    t_high_ = high ? std::ceil(*high) + 1 : 10;
+    if (t_high_ - t_low_ < 5) t_high_ = t_low_ + 5;
+    const double step = units_.wind == WindUnit::Beaufort          ? 2
+                        : units_.wind == WindUnit::MetresPerSecond ? 5
+                                                                   : 10;
+    wind_top_ = std::ceil(wind_scaled(wind) * 1.15 / step) * step;
+    layer_ = QPixmap();
+    update();
+}
+
+QRectF HistoryChart::plot() const {
+    return QRectF(LEFT, TOP, std::max(1.0, width() - LEFT - RIGHT),
+                  std::max(1.0, height() - TOP - BOTTOM));
+}
+
+double HistoryChart::time_x(TimePoint t) const {
+    const QRectF area = plot();
+    const double span = std::chrono::duration<double>(past_.to - past_.from).count();
+    if (span <= 0) return area.left();
+    return area.left() +
+           area.width() * std::chrono::duration<double>(t - past_.from).count() / span;
+}
+
+double HistoryChart::temperature_y(double celsius) const {
+    const QRectF area = plot();
+    const double t = temperature_in(celsius, units_.temperature);
+    return area.bottom() - area.height() * (t - t_low_) / (t_high_ - t_low_);
+}
+
+double HistoryChart::wind_y(double kmh) const {
+    const QRectF area = plot();
+    return area.bottom() - area.height() * wind_scaled(kmh) / wind_top_;
+}
+
+QString HistoryChart::tip_at(QPoint pos) const {
+    if (past_.readings.empty() || !plot().contains(pos)) return {};
+    // The reading nearest the pointer, if one is within an hour of it.
+    const PastReading* nearest = nullptr;
+    double best = 0;
+    for (const PastReading& r : past_.readings) {
+        const double d = std::abs(time_x(r.time) - pos.x());
+        if (nearest == nullptr || d < best) {
+            nearest = &r;
+            best = d;
+        }
+    }
+    const double hour_px = time_x(past_.from + std::chrono::hours(1)) - time_x(past_.from);
+    if (best > std::max(hour_px, 4.0)) return {};
+    const auto local_day = std::chrono::floor<std::chrono::days>(nearest->time + offset_);
+    std::string text = weekday_short(local_day) + " " + local_clock(offset_, zone_, nearest->time);
+    const std::string degrees = " " + std::string(temperature_sign(units_.temperature));
+    text +=
+        "\n" + (nearest->temperature_c
+                    ? temperature_figure(*nearest->temperature_c, units_.temperature, 1) + degrees
+                    : std::string("--"));
+    text += ", wind " + (nearest->windspeed_kmh ? wind_text(*nearest->windspeed_kmh, units_.wind, 1)
+                                                : std::string("--"));
+    const TimePoint hour = std::chrono::floor<std::chrono::hours>(nearest->time);
+    const auto at_hour = [hour](const std::vector<PastForecastHour>& hours) {
+        const auto it = std::ranges::find(hours, hour, &PastForecastHour::hour);
+        return it != hours.end() ? &*it : nullptr;
+    };
+    if (const PastForecastHour* before = at_hour(past_.day_before); before && before->temperature_c)
+        text += "\nForecast a day before: " +
+                temperature_figure(*before->temperature_c, units_.temperature, 1) + degrees;
+    if (const PastForecastHour* last = at_hour(past_.last_forecast); last && last->gusts_kmh)
+        text += "\nGusts " + wind_text(*last->gusts_kmh, units_.wind, 1) + " (forecast)";
+    return qtext(text);
+}
+
+void HistoryChart::paintEvent(QPaintEvent*) {
+    // The chart changes only with the days, the units and the size: a frame is one copy.
+    const QSize pixels = size() * devicePixelRatioF();
+    if (layer_.isNull() || layer_.size() != pixels) {
+        layer_ = QPixmap(pixels);
+        layer_.setDevicePixelRatio(devicePixelRatioF());
+        QPainter p(&layer_);
+        paint_chart(p);
+    }
+    QPainter(this).drawPixmap(0, 0, layer_);
+}
+
+void HistoryChart::paint_chart(QPainter& p) const {
+    p.fillRect(rect(), QColor(C_PANEL));
+    const QRectF area = plot();
+    p.fillRect(area, QColor(C_PANEL_2));
+    p.setFont(FONT_UI.font());
+    if (past_.readings.empty()) {
+        p.setPen(QColor(C_MUTED));
+        p.drawText(area, Qt::AlignCenter, "No readings kept yet");
+        return;
+    }
+    paint_gaps(p, area);
+    paint_scales(p, area);
+    paint_lines(p, area);
+    paint_days(p, area);
+}
+
+void HistoryChart::paint_gaps(QPainter& p, const QRectF& area) const {
+    // Where no reading came: before the first, between two far apart, after the last.
+    QPainterPath gaps;
+    const auto gap = [&](TimePoint a, TimePoint b) {
+        if (b - a > READING_GAP)
+            gaps.addRect(QRectF(QPointF(time_x(a), area.top()), QPointF(time_x(b), area.bottom())));
+    };
+    gap(past_.from, past_.readings.front().time);
+    for (std::size_t i = 1; i < past_.readings.size(); ++i)
+        gap(past_.readings[i - 1].time, past_.readings[i].time);
+    gap(past_.readings.back().time, past_.to);
+    p.fillPath(gaps, with_alpha(C_BG, 150));
+}
+
+void HistoryChart::paint_scales(QPainter& p, const QRectF& area) const {
+    const QFontMetricsF metrics(p.font());
+    const double middle = metrics.ascent() / 2 - 1;
+    const auto right_aligned = [&](double right, double y, const QString& text) {
+        p.drawText(QPointF(right - metrics.horizontalAdvance(text), y + middle), text);
+    };
+    for (int k = 0; k <= 4; ++k) {
+        const double t = t_low_ + (t_high_ - t_low_) * k / 4.0;
+        const double y = area.bottom() - area.height() * k / 4.0;
+        p.setPen(with_alpha(C_MUTED, 40));
+        p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        p.setPen(QColor(C_ACCENT_2));
+        right_aligned(LEFT - 6, y, qtext(fixed(t, 0) + "\u00b0"));
+    }
+    const auto scaled_y = [&](double scaled) {
+        return area.bottom() - area.height() * scaled / wind_top_;
+    };
+    p.setPen(QColor(C_GOOD));
+    for (double scaled : {0.0, wind_top_ / 2, wind_top_})
+        p.drawText(QPointF(area.right() + 6, scaled_y(scaled) + middle),
+                   QString::number(std::lround(scaled)));
+    p.setPen(QColor(C_WARN));
+    const double alert = wind_y(WIND_ALERT_KMH);
+    for (double x = area.left(); x < area.right(); x += 8)
+        p.drawLine(QPointF(x, alert), QPointF(std::min(x + 4, area.right()), alert));
+    right_aligned(area.right() - 4, alert - 3 - middle,
+                  qtext(wind_text(WIND_ALERT_KMH, units_.wind)));
+
+    double x = area.left();
+    const double y = TOP / 2;
+    const auto key = [&](const QPen& pen, const QString& text) {
+        p.setPen(pen);
+        p.drawLine(QPointF(x, y), QPointF(x + 18, y));
+        p.setPen(QColor(C_FG));
+        p.drawText(QPointF(x + 24, y + middle), text);
+        x += 24 + metrics.horizontalAdvance(text) + 18;
+    };
+    key(QPen(QColor(C_ACCENT_2), 2), qtext(temperature_sign(units_.temperature)));
+    key(QPen(with_alpha(C_ACCENT_2, 110), 1.2), "Forecast a day before");
+    key(QPen(QColor(C_GOOD), 2), "Wind " + qtext(wind_sign(units_.wind)));
+    key(QPen(with_alpha(C_GOOD, 130), 1), "Gusts (forecast)");
+    p.setPen(QColor(C_MUTED));
+    right_aligned(area.right() + RIGHT - 4, y,
+                  qtext("Times in " + (zone_.empty() ? "UTC" : zone_)));
+}
+
+void HistoryChart::paint_lines(QPainter& p, const QRectF& area) const {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(area.adjusted(0, -2, 0, 2), Qt::IntersectClip);
+    p.setBrush(Qt::NoBrush);
+    const auto t_at = [this](TimePoint t, double c) {
+        return QPointF(time_x(t), temperature_y(c));
+    };
+    const auto w_at = [this](TimePoint t, double kmh) { return QPointF(time_x(t), wind_y(kmh)); };
+    const auto hours_gap = std::chrono::duration_cast<std::chrono::minutes>(HOURS_GAP);
+    const QPainterPath gusts = line_through(
+        past_.last_forecast, [](const PastForecastHour& h) { return h.gusts_kmh; }, w_at, hours_gap,
+        &PastForecastHour::hour);
+    const QPainterPath day_before = line_through(
+        past_.day_before, [](const PastForecastHour& h) { return h.temperature_c; }, t_at,
+        hours_gap, &PastForecastHour::hour);
+    const QPainterPath wind = line_through(
+        past_.readings, [](const PastReading& r) { return r.windspeed_kmh; }, w_at, READING_GAP,
+        &PastReading::time);
+    const QPainterPath temperature = line_through(
+        past_.readings, [](const PastReading& r) { return r.temperature_c; }, t_at, READING_GAP,
+        &PastReading::time);
+    p.setPen(QPen(with_alpha(C_GOOD, 130), 1.0));
+    p.drawPath(gusts);
+    p.setPen(QPen(QColor(C_GOOD), 1.6));
+    p.drawPath(wind);
+    p.setPen(QPen(with_alpha(C_ACCENT_2, 110), 1.2));
+    p.drawPath(day_before);
+    p.setPen(QPen(QColor(C_ACCENT_2), 2.2));
+    p.drawPath(temperature);
+    p.restore();
+}
+
+void HistoryChart::paint_days(QPainter& p, const QRectF& area) const {
+    const QFontMetricsF metrics(p.font());
+    // Each local midnight within the span: a rule, the day's name after it and its hours.
+    auto day = std::chrono::floor<std::chrono::days>(past_.from + offset_);
+    for (;; day += std::chrono::days(1)) {
+        const TimePoint midnight = TimePoint(day) - offset_;
+        if (midnight > past_.to) break;
+        if (midnight < past_.from) continue;
+        const double x = time_x(midnight);
+        p.setPen(with_alpha(C_MUTED, 120));
+        p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+        const std::chrono::year_month_day date(day);
+        const QString name =
+            qtext(weekday_short(day) + " " + std::to_string(static_cast<unsigned>(date.day())));
+        p.setPen(QColor(C_FG));
+        p.drawText(QPointF(x + 3, area.bottom() + 2 + metrics.ascent()), name);
+        const double noon = time_x(midnight + std::chrono::hours(12));
+        if (noon < area.right() - 20) {
+            p.setPen(QColor(C_MUTED));
+            p.drawText(QPointF(noon - metrics.horizontalAdvance("12:00") / 2,
+                               area.bottom() + 4 + 2 * metrics.ascent()),
+                       "12:00");
+        }
+    }
+    // Now, at the right end.
+    p.setPen(QPen(QColor(C_FG), 1.5));
+    const double x = time_x(past_.to);
+    p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+}
+
+}  // namespace nimbrel
