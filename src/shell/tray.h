@@ -27,6 +27,8 @@ class Tray : public QObject {
     ~Tray() override;
 
     bool present() const { return icon_ != nullptr; }
+    // The tooltip as last shown, kept while there is no icon to show it.
+    const QString& tooltip() const { return tooltip_; }
     QSystemTrayIcon* icon() const { return icon_; }
     QMenu* menu() const { return menu_.get(); }
 
