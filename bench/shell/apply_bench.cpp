@@ -23,6 +23,7 @@
 #include "bench_support.h"
 #include "deliver.h"
 #include "feeds/air_quality_client.h"
+#include "feeds/fetch_worker.h"
 #include "feeds/forecast_client.h"
 #include "feeds/http_client.h"
 #include "feeds/quake_client.h"
@@ -30,6 +31,7 @@
 #include "feeds/weather_client.h"
 #include "foundation/settings/config_store.h"
 #include "foundation/text/values.h"
+#include "shell/archive_keeper.h"
 #include "shell/nimbrel_app.h"
 #include "shell/quake_watch.h"
 #include "shell/settings_model.h"
@@ -40,6 +42,7 @@
 #include "views/quakes_tab.h"
 #include "views/weather_tab.h"
 #include "widgets/world_map.h"
+#include "year_archive.h"
 
 namespace {
 
@@ -328,6 +331,61 @@ void map_steps(benchmark::State& state) {
         static_cast<double>(passes) / static_cast<double>(state.iterations());
 }
 
+// The archive's events (a year of the week feed's, some 79,000) shown as an arrangement of them
+// comes to the UI thread: the query ran on the archive's thread, the arranging (the order and
+// the filter) on a worker, and so do the map's dots, which come afterwards and are drawn in
+// steps (their longest pass of the event loop is counted apart). Arguments: 0 newest first and
+// no filter, 1 strongest first with a place filter; the tab in front (2 Earthquakes, 3 Map).
+void show_archive_events(benchmark::State& state) {
+    NimbrelApp& app = window();
+    static const auto year =
+        std::make_shared<const std::vector<QuakeEvent>>(bench::year_of_events(utc_now()));
+    const bool sorted = state.range(0) == 1;
+    auto* sort = app.findChild<QComboBox*>("quake_sort");
+    auto* place = app.findChild<QLineEdit*>("quake_filter_place");
+    if (sorted) {
+        sort->setCurrentIndex(1);
+        emit sort->activated(1);  // as a choice in the list does
+        place->setText("CA");
+    }
+    const Settings& s = app.settings().values();
+    const QuakeFilter filter{sorted ? "CA" : "", std::nullopt, false};
+    const QuakeOrder order = sorted ? QuakeOrder::Strongest : QuakeOrder::Newest;
+    bring_forward(static_cast<int>(state.range(1)));
+    auto* map = app.findChild<WorldMap*>("world_map");
+    double longest_ms = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Made on a thread of its own, as the worker makes it: its memory is not the UI thread's.
+        ArrangedQuakes arranged;
+        std::thread([&] {
+            arranged = QuakeWatch::arranged_apart(year, order, filter, {s.lat, s.lon});
+        }).join();
+        // What the worker that lets the replaced one go frees meanwhile is not this step's.
+        while (fetch_workers_in_flight() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.ResumeTiming();
+        app.quakes().show_arranged_archive(std::move(arranged));
+        flush();
+        state.PauseTiming();
+        do {
+            QElapsedTimer pass;
+            pass.start();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            longest_ms = std::max(longest_ms, static_cast<double>(pass.nsecsElapsed()) / 1e6);
+        } while (map->arranging() || map->drawing_in_steps());
+        state.ResumeTiming();
+    }
+    state.counters["events"] = static_cast<double>(year->size());
+    state.counters["shown"] = static_cast<double>(app.quakes().arranged().shown().size());
+    state.counters["longest_pass_ms"] = longest_ms;
+    app.quakes().show_feed();
+    sort->setCurrentIndex(0);
+    emit sort->activated(0);
+    place->clear();
+    flush();
+}
+
 // For reference: the whole window painted, with the month-size feed on the Earthquakes tab.
 void window_frame(benchmark::State& state) {
     NimbrelApp& app = window();
@@ -349,6 +407,10 @@ BENCHMARK(rearrange)
 BENCHMARK(map_frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(map_steps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(window_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(show_archive_events)
+    ->ArgsProduct({{0, 1}, {2, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(apply_weather)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(apply_warnings)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(apply_place_answers)
@@ -393,6 +455,13 @@ void print_shares(const bench::RecordingReporter& r) {
         for (int tab = 2; tab < 4; ++tab)
             print("rearrange/" + std::to_string(what) + "/" + std::to_string(tab),
                   rearrangements[what] + std::string(tabs[tab]), goals[tab]);
+    for (int what = 0; what < 2; ++what)
+        for (int tab = 2; tab < 4; ++tab)
+            print("show_archive_events/" + std::to_string(what) + "/" + std::to_string(tab),
+                  std::string(what == 0 ? "a year's archive, "
+                                        : "a year's archive, sorted and filtered, ") +
+                      tabs[tab],
+                  goals[tab]);
     print("apply_weather", "weather result, Weather", goals[1]);
     for (int tab : {0, 1, 3})
         print("apply_warnings/" + std::to_string(tab), std::string("50 warnings, ") + tabs[tab],

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quake_watch.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
 #include <algorithm>
 #include <utility>
 
@@ -41,7 +44,7 @@ void QuakeWatch::take_result(Result events, const std::vector<PlaceSurvey>& surv
     survey_.reset();
     other_surveys_.clear();
     for (const PlaceSurvey& s : surveys) {
-        if (s.place == arranged_.here())
+        if (s.place == here_)
             survey_ = s.survey;
         else
             other_surveys_.push_back(s);
@@ -54,47 +57,104 @@ void QuakeWatch::take_result(Result events, const std::vector<PlaceSurvey>& surv
 }
 
 void QuakeWatch::show_archive(Result events) {
-    std::shared_ptr<const void> replaced = arranged_.result();
     showing_archive_ = true;
-    arranged_.set_events(std::move(events));
+    archive_events_ = std::move(events);
+    arrange_archive();
+}
+
+void QuakeWatch::arrange_archive() {
+    const std::uint64_t number = ++arranging_;
+    QThreadPool::globalInstance()->start([guard = QPointer<QuakeWatch>(this), number,
+                                          events = archive_events_, order = order_,
+                                          filter = filter_, here = here_]() mutable {
+        ArrangedQuakes arranged = arranged_apart(std::move(events), order, std::move(filter), here);
+        // Handed back through the application, which outlives the watch.
+        QMetaObject::invokeMethod(
+            qApp,
+            [guard, number, arranged = std::move(arranged)]() mutable {
+                // One asked for later, or the feed shown meanwhile: this one is not wanted.
+                if (!guard || guard->arranging_ != number || !guard->showing_archive_) return;
+                guard->show_arranged_archive(std::move(arranged));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+ArrangedQuakes QuakeWatch::arranged_apart(Result events, QuakeOrder order, QuakeFilter filter,
+                                          GeoPoint here) {
+    ArrangedQuakes arranged;
+    arranged.set_order(order);
+    arranged.set_filter(std::move(filter));
+    arranged.set_here(here);
+    arranged.set_events(std::move(events));
+    return arranged;
+}
+
+void QuakeWatch::show_arranged_archive(ArrangedQuakes arranged) {
+    // The arrangement replaced (with the places it folded for a filter, tens of thousands of
+    // texts) is let go off the UI thread, as a result is.
+    auto replaced = std::make_shared<ArrangedQuakes>(std::exchange(arranged_, std::move(arranged)));
+    showing_archive_ = true;
+    shown_arrangement_ = arranging_;
     arranged_anew();
     release_on_worker(std::move(replaced));
 }
 
 void QuakeWatch::show_feed() {
     if (!showing_archive_) return;
-    std::shared_ptr<const void> replaced = arranged_.result();
     showing_archive_ = false;
-    arranged_.set_events(feed_result_);
+    archive_events_.reset();
+    shown_arrangement_ = ++arranging_;  // what a worker may still bring is not wanted
+    auto replaced = std::make_shared<ArrangedQuakes>(
+        std::exchange(arranged_, arranged_apart(feed_result_, order_, filter_, here_)));
     arranged_anew();
     release_on_worker(std::move(replaced));
 }
 
 void QuakeWatch::set_order(QuakeOrder order) {
-    if (arranged_.set_order(order)) arranged_anew();
+    if (order == order_) return;
+    order_ = order;
+    if (showing_archive_)
+        arrange_archive();
+    else if (arranged_.set_order(order))
+        arranged_anew();
 }
 
 void QuakeWatch::set_filter(QuakeFilter filter) {
-    if (arranged_.set_filter(std::move(filter))) arranged_anew();
+    if (filter == filter_) return;
+    filter_ = filter;
+    if (showing_archive_)
+        arrange_archive();
+    else if (arranged_.set_filter(std::move(filter)))
+        arranged_anew();
 }
 
 void QuakeWatch::set_here(GeoPoint here) {
-    if (!(here == arranged_.here())) survey_.reset();
-    if (arranged_.set_here(here)) arranged_anew();
+    if (here == here_) return;
+    here_ = here;
+    survey_.reset();
+    // Measured from another place, the archive's order or filter may be another.
+    if (showing_archive_) {
+        if (order_ == QuakeOrder::Nearest || order_ == QuakeOrder::ShakingHere ||
+            filter_.felt_here_only)
+            arrange_archive();
+    } else if (arranged_.set_here(here)) {
+        arranged_anew();
+    }
 }
 
 const QuakeSurvey& QuakeWatch::survey() const {
     if (!survey_) {
         // Measured from a place beside the watched one, whose survey the worker may have made.
-        const auto known = std::ranges::find(other_surveys_, arranged_.here(), &PlaceSurvey::place);
-        survey_ = known != other_surveys_.end() ? known->survey
-                                                : survey_quakes(*feed_result_, arranged_.here());
+        const auto known = std::ranges::find(other_surveys_, here_, &PlaceSurvey::place);
+        survey_ =
+            known != other_surveys_.end() ? known->survey : survey_quakes(*feed_result_, here_);
     }
     return *survey_;
 }
 
 const QuakeSurvey& QuakeWatch::survey_at(GeoPoint place) const {
-    if (place == arranged_.here()) return survey();
+    if (place == here_) return survey();
     const auto known = std::ranges::find(other_surveys_, place, &PlaceSurvey::place);
     if (known != other_surveys_.end()) return known->survey;
     other_surveys_.push_back({place, survey_quakes(*feed_result_, place)});

@@ -57,10 +57,19 @@ class QuakeWatch : public QObject {
     // What the archive last knew of the feed, fetched at `as_of`, until this run's first result:
     // shown and surveyed as a result is, but not heard. Dropped once a result came.
     void set_archived(Result events, const std::vector<PlaceSurvey>& surveys, TimePoint as_of);
-    // The archive's events shown instead of the feed's (a new set each time asked), or the feed's
-    // again; nothing is selected afterwards.
+    // The archive's events shown instead of the feed's (a new set each time asked): arranged on a
+    // worker, as is every new order, filter or place while they are shown (a year of them takes
+    // tens of milliseconds), and shown once arranged. The feed's again, arranged at once.
+    // Nothing is selected afterwards.
     void show_archive(Result events);
     void show_feed();
+    // Whether the archive's events are being arranged.
+    bool arranging() const { return arranging_ != shown_arrangement_; }
+    // The archive's events arranged as asked, on any thread.
+    static ArrangedQuakes arranged_apart(Result events, QuakeOrder order, QuakeFilter filter,
+                                         GeoPoint here);
+    // Shows an arrangement of the archive's events made apart: what a worker hands back.
+    void show_arranged_archive(ArrangedQuakes arranged);
     // Each arranges what is shown anew when it changed; nothing is selected afterwards.
     void set_order(QuakeOrder order);
     void set_filter(QuakeFilter filter);
@@ -90,10 +99,21 @@ class QuakeWatch : public QObject {
     // What is shown was arranged anew: nothing is selected afterwards.
     void arranged_anew();
     void take_result(Result events, const std::vector<PlaceSurvey>& surveys);
+    // Has a worker arrange the archive's events with the order, filter and place asked for.
+    void arrange_archive();
 
     ArrangedQuakes arranged_;
     Result feed_result_ = std::make_shared<const std::vector<QuakeEvent>>();
     bool showing_archive_ = false;
+    // The archive's events asked to be shown, and what they are to be arranged by (what is shown
+    // may still be arranged by what was asked before).
+    Result archive_events_;
+    QuakeOrder order_ = QuakeOrder::Newest;
+    QuakeFilter filter_;
+    GeoPoint here_{0.0, 0.0};
+    // The number of the newest arrangement asked of a worker, and of the one shown.
+    std::uint64_t arranging_ = 0;
+    std::uint64_t shown_arrangement_ = 0;
     std::optional<TimePoint> archived_as_of_;
     mutable std::optional<QuakeSurvey> survey_;
     // The surveys of other places for this result; a handful of places, so a list, and one that

@@ -214,6 +214,8 @@ QFrame* WeatherTab::past_card() {
     lines->addStretch(1);
     past_chart_ = new HistoryChart(body);
     past_chart_->setObjectName("past_chart");
+    // Seven days side by side need the height to read; the page scrolls to give it.
+    past_chart_->setMinimumHeight(200);
     column->addWidget(lines->parentWidget());
     column->addWidget(past_chart_, 1);
     return card;

@@ -7,7 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QShowEvent>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
@@ -79,7 +81,7 @@ WorldMap::WorldMap(QWidget* parent) : HoverTipWidget(parent) {
     step_timer_.setSingleShot(true);
     step_timer_.setInterval(0);
     connect(&step_timer_, &QTimer::timeout, this, &WorldMap::draw_step);
-    update_description();
+    adopt(arranged_for(events_, 0, 0, true), true);
 }
 
 double WorldMap::radius_for(const std::optional<double>& magnitude) {
@@ -104,20 +106,88 @@ void WorldMap::arrange_when_shown(Arrangement stale) {
 }
 
 void WorldMap::arrange() {
+    if (arrangement_ == Arrangement::Ready || arrangement_ == Arrangement::Arranging) return;
+    const bool in_time = arrangement_ == Arrangement::Stale || time_order_stale_;
     if (arrangement_ == Arrangement::Stale) {
-        // Read out only while in sight, so worked out with the rest.
-        update_description();
         newest_.reset();
         for (std::size_t i = 0; i < events_.size(); ++i)
             if (!newest_ || events_[i].time_utc > events_[*newest_].time_utc) newest_ = i;
-        time_order_.resize(events_.size());
-        for (std::size_t i = 0; i < time_order_.size(); ++i) time_order_[i] = i;
-        std::stable_sort(time_order_.begin(), time_order_.end(),
-                         [this](std::size_t a, std::size_t b) {
-                             return events_[a].time_utc < events_[b].time_utc;
-                         });
     }
-    if (arrangement_ != Arrangement::Ready) rebuild_dots();
+    if (events_.size() < ARRANGED_APART_FROM) {
+        adopt(arranged_for(events_, location_.lon, threshold_, in_time), in_time);
+        return;
+    }
+    // Nothing answers for the events until their dots come; the picture stays as it was.
+    dots_.clear();
+    draw_order_.clear();
+    if (in_time) {
+        time_order_.clear();
+        time_order_stale_ = true;
+    }
+    arrangement_ = Arrangement::Arranging;
+    const std::uint64_t number = ++arranging_;
+    QThreadPool::globalInstance()->start([guard = QPointer<WorldMap>(this), number,
+                                          events = events_, lon = location_.lon,
+                                          threshold = threshold_, in_time] {
+        Arranged arranged = arranged_for(events, lon, threshold, in_time);
+        // Handed back through the application, which outlives every widget: the map may be
+        // gone by then.
+        QMetaObject::invokeMethod(
+            qApp,
+            [guard, number, in_time, arranged = std::move(arranged)]() mutable {
+                if (!guard || guard->arranging_ != number) return;
+                guard->adopt(std::move(arranged), in_time);
+                guard->events_changed();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+WorldMap::Arranged WorldMap::arranged_for(const ShownEvents& events, double centre_lon,
+                                          double threshold, bool in_time) {
+    Arranged a;
+    const Equirectangular projection{centre_lon};
+    a.dots.reserve(events.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const QuakeEvent& e = events[i];
+        a.dots.push_back(
+            {projection.x(e.lon),
+             e.lat,
+             {radius_for(e.mag), depth_class(e.depth_km), e.mag && *e.mag >= threshold,
+              e.alert ? static_cast<int>(*e.alert) + 1 : 0, e.tsunami.value_or(false)}});
+    }
+    // Sorted on (radius, index) pairs: the radius grows with the magnitude, and the index keeps
+    // equal ones in the order shown.
+    std::vector<std::pair<double, std::size_t>> keys;
+    keys.reserve(a.dots.size());
+    for (std::size_t i = 0; i < a.dots.size(); ++i) keys.emplace_back(a.dots[i].look.radius, i);
+    std::sort(keys.begin(), keys.end());
+    a.draw_order.reserve(keys.size());
+    for (const auto& key : keys) a.draw_order.push_back(key.second);
+    if (!in_time) return a;
+    a.time_order.resize(events.size());
+    for (std::size_t i = 0; i < a.time_order.size(); ++i) a.time_order[i] = i;
+    std::stable_sort(a.time_order.begin(), a.time_order.end(),
+                     [&events](std::size_t x, std::size_t y) {
+                         return events[x].time_utc < events[y].time_utc;
+                     });
+    std::string text = std::to_string(events.size()) +
+                       (events.size() == 1 ? " earthquake drawn." : " earthquakes drawn.");
+    if (const auto strongest = strongest_event(events))
+        text += " Strongest: M" + fixed(*events[*strongest].mag, 1) + ", " +
+                events[*strongest].place + ".";
+    a.description = qtext(text);
+    return a;
+}
+
+void WorldMap::adopt(Arranged arranged, bool in_time) {
+    dots_ = std::move(arranged.dots);
+    draw_order_ = std::move(arranged.draw_order);
+    if (in_time) {
+        time_order_ = std::move(arranged.time_order);
+        time_order_stale_ = false;
+        setAccessibleDescription(arranged.description);
+    }
     arrangement_ = Arrangement::Ready;
 }
 
@@ -129,6 +199,8 @@ void WorldMap::showEvent(QShowEvent* e) {
 }
 
 void WorldMap::events_changed() {
+    // Events still being arranged are drawn once they come.
+    if (arrangement_ == Arrangement::Arranging) return;
     // Many new events over a world already drawn go on in steps, between frames that show the
     // events before; else the next frame draws them whole.
     if (layers_.can_draw_in_steps() && arrangement_ == Arrangement::Ready &&
@@ -180,38 +252,6 @@ void WorldMap::set_selected(std::optional<std::size_t> index) {
 void WorldMap::reset_view() {
     view().reset();
     views_changed();
-}
-
-void WorldMap::rebuild_dots() {
-    const Equirectangular projection{location_.lon};
-    dots_.clear();
-    dots_.reserve(events_.size());
-    for (std::size_t i = 0; i < events_.size(); ++i) {
-        const QuakeEvent& e = events_[i];
-        dots_.push_back(
-            {projection.x(e.lon),
-             e.lat,
-             {radius_for(e.mag), depth_class(e.depth_km), e.mag && *e.mag >= threshold_,
-              e.alert ? static_cast<int>(*e.alert) + 1 : 0, e.tsunami.value_or(false)}});
-    }
-    // Sorted on (radius, index) pairs: the radius grows with the magnitude, and the index keeps
-    // equal ones in feed order.
-    std::vector<std::pair<double, std::size_t>> keys;
-    keys.reserve(dots_.size());
-    for (std::size_t i = 0; i < dots_.size(); ++i) keys.emplace_back(dots_[i].look.radius, i);
-    std::sort(keys.begin(), keys.end());
-    draw_order_.clear();
-    draw_order_.reserve(keys.size());
-    for (const auto& key : keys) draw_order_.push_back(key.second);
-}
-
-void WorldMap::update_description() {
-    std::string text = std::to_string(events_.size()) +
-                       (events_.size() == 1 ? " earthquake drawn." : " earthquakes drawn.");
-    if (const auto strongest = strongest_event(events_))
-        text += " Strongest: M" + fixed(*events_[*strongest].mag, 1) + ", " +
-                events_[*strongest].place + ".";
-    setAccessibleDescription(qtext(text));
 }
 
 QRectF WorldMap::map_rect() const {
@@ -548,12 +588,13 @@ void WorldMap::paintEvent(QPaintEvent*) {
 
 void WorldMap::paint_marks(QPainter& p) const {
     // The newest event ringed, the selected one in cross-hairs.
-    if (newest_) {
+    // Until their dots come, events are known but not yet drawn.
+    if (newest_ && *newest_ < dots_.size()) {
         const Dot& d = dots_[*newest_];
         p.setPen(QPen(QColor(C_FG), 1.2));
         p.drawEllipse(dot_pixel(d), d.look.radius + 4, d.look.radius + 4);
     }
-    if (selected_) {
+    if (selected_ && *selected_ < dots_.size()) {
         paint_shaking_rings(p, events_[*selected_]);
         const Dot& d = dots_[*selected_];
         const QPointF c = dot_pixel(d);
@@ -641,8 +682,9 @@ void WorldMap::wheelEvent(QWheelEvent* e) {
 
 void WorldMap::choose(std::size_t index) {
     set_selected(index);
-    const Dot& d = dots_[index];
-    if (!map_rect().contains(dot_pixel(d))) {
+    // An event whose dot is still to come is chosen where it is.
+    if (index < dots_.size() && !map_rect().contains(dot_pixel(dots_[index]))) {
+        const Dot& d = dots_[index];
         view().centre_on(d.x, d.y);
         views_changed();
     }

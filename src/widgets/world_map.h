@@ -85,8 +85,9 @@ class WorldMap : public HoverTipWidget {
     const QString& label() const { return label_; }
     DistanceUnit distance_unit() const { return distance_unit_; }
     double zoom() const { return view_.zoom(); }
-    // Whether a new set of events is still being drawn in steps.
+    // Whether a new set of events is still being drawn in steps, or arranged on a worker.
     bool drawing_in_steps() const { return layers_.state() == MapLayers::State::DrawingInSteps; }
+    bool arranging() const { return arrangement_ == Arrangement::Arranging; }
     // The area the world fills: the largest 2:1 rectangle in the middle of the widget.
     QRectF map_rect() const;
     // Where a place is drawn in widget coordinates, at the current zoom and pan.
@@ -140,14 +141,26 @@ class WorldMap : public HoverTipWidget {
     void choose(std::size_t index);
     void step_in_time(int direction);
     // How much of the events' arrangement (their dots, the order they are drawn and stepped
-    // through in time, the newest) is out of date.
-    enum class Arrangement { Stale, DotsStale, Ready };
+    // through in time, the newest) is out of date, or whether a worker is working it out.
+    enum class Arrangement { Stale, DotsStale, Arranging, Ready };
     // Marks the arrangement out of date as far as `stale`, and brings it up to date at once
     // when the map is in sight; else showEvent does.
     void arrange_when_shown(Arrangement stale);
     void arrange();
-    void rebuild_dots();
-    void update_description();
+    // What is worked out from a set of events before they are drawn: their dots, the order they
+    // are drawn in, the order in time (when asked for) and what a screen reader is told. A set of
+    // many is worked out on a worker, so that the window does not wait for it; until it comes,
+    // the map shows the events it showed before and answers for none.
+    struct Arranged {
+        std::vector<Dot> dots;
+        std::vector<std::size_t> draw_order;
+        std::vector<std::size_t> time_order;
+        QString description;
+    };
+    static Arranged arranged_for(const ShownEvents& events, double centre_lon, double threshold,
+                                 bool in_time);
+    // Takes an arrangement worked out for the events as they now are.
+    void adopt(Arranged arranged, bool in_time);
     void views_changed();
     // The events or their looks changed, the view did not.
     void events_changed();
@@ -182,6 +195,11 @@ class WorldMap : public HoverTipWidget {
     // Indices of events_ from oldest to newest, for stepping through them by keyboard.
     std::vector<std::size_t> time_order_;
     std::optional<std::size_t> newest_;
+    // Whether the order in time is still to come with the arrangement under way.
+    bool time_order_stale_ = false;
+    // The number of the newest arrangement asked of a worker; what an older one brings is
+    // dropped.
+    std::uint64_t arranging_ = 0;
     std::optional<std::size_t> selected_;
     GeoPoint location_{0.0, 0.0};
     QString label_;
@@ -213,6 +231,9 @@ class WorldMap : public HoverTipWidget {
     // so that no step keeps the window from answering for long; the frames meanwhile show the
     // layer before. A change of the view or the size draws it whole at once.
     static constexpr std::size_t DOTS_PER_STEP = 1000;
+    // Sets of at least this many events are arranged on a worker (a month's feed takes some
+    // milliseconds, a year's archive tens of them).
+    static constexpr std::size_t ARRANGED_APART_FROM = 4000;
     QTimer step_timer_;
     std::size_t next_dot_ = 0;
     EventSprites sprites_;

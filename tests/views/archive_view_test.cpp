@@ -4,8 +4,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTest>
+#include <cmath>
 
 #include "feeds/http_client.h"
 #include "foundation/archive/archive.h"
@@ -17,6 +19,8 @@
 #include "support/fixtures.h"
 #include "support/sample_records.h"
 #include "support/widget_lookup.h"
+#include "views/weather_tab.h"
+#include "widgets/controls.h"
 #include "widgets/history_chart.h"
 
 using namespace nimbrel;
@@ -241,6 +245,56 @@ class ArchiveViewTest : public QObject {
         QCOMPARE(point[2].as_double(), 7.5);
         QVERIFY(features[0].find("properties")->find("expected_mmi")->is_double());
         QVERIFY(h.dialogs->all_used());
+    }
+
+    // The Weather tab scrolled to a week of the past with a night when the program was off, for
+    // the README (docs/past-days.png).
+    void pictureOfThePastDays() {
+        AppHarness h;
+        const TimePoint now = std::chrono::floor<std::chrono::minutes>(utc_now());
+        const auto truth = [](TimePoint t, double phase) {
+            const double hours = std::chrono::duration<double>(t.time_since_epoch()).count() / 3600;
+            return std::sin((hours + phase) * 2 * 3.14159265 / 24);
+        };
+        {
+            Archive archive(h.env.archive_path());
+            std::vector<WeatherSnapshot> readings;
+            for (TimePoint t = now - std::chrono::days(7); t <= now; t += 15min) {
+                if (t > now - 80h && t < now - 68h) continue;  // switched off for a night
+                WeatherSnapshot r =
+                    reading_at(t, 7 + 4 * truth(t, -9) + 0.02 * (t - now).count() / 3.6e9);
+                r.windspeed_kmh = 18 + 9 * truth(t, -3);
+                readings.push_back(r);
+            }
+            archive.store_readings(readings);
+            // A forecast every hour, a little off the mark a day ahead.
+            for (TimePoint issued = now - std::chrono::days(8); issued <= now; issued += 1h) {
+                Forecast fc;
+                fc.fetched_at_utc = issued;
+                fc.lat = HERE.lat;
+                fc.lon = HERE.lon;
+                for (int i = 0; i < 48; ++i) {
+                    const TimePoint hour = std::chrono::floor<std::chrono::hours>(issued) + i * 1h;
+                    const double off = i / 24.0;
+                    fc.hours.push_back({hour, 7 + 4 * truth(hour, -9) + 1.2 * off, 20, 0.0, 3,
+                                        18 + 9 * truth(hour, -3),
+                                        (18 + 9 * truth(hour, -3)) * 1.7 + 3 * off});
+                }
+                archive.store_forecast(fc, issued);
+            }
+        }
+        NimbrelApp* app = h.start();
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app));
+        QTRY_VERIFY(label_text(app, "past_status") != "From the archive: no readings kept yet");
+        app->nb()->setCurrentWidget(app->tab_weather());
+        QCoreApplication::sendPostedEvents();
+        auto* page = child<QScrollArea>(app->tab_weather(), PAGE_SCROLL_NAME);
+        page->ensureWidgetVisible(child<QWidget>(app, "past_chart"), 0, 120);
+        QCoreApplication::sendPostedEvents();
+        const QDir dir(QString(NIMBREL_PICTURES_DIR));
+        QVERIFY(dir.mkpath("."));
+        QVERIFY(app->grab().toImage().save(dir.filePath("past-days.png")));
     }
 
   private:

@@ -38,7 +38,9 @@ TEST(PastDays, WarmerThanYesterdayAtThisHour) {
     for (const Case& c : cases) {
         const std::optional<double> delta = warmer_than_yesterday(c.readings, NOW);
         ASSERT_EQ(delta.has_value(), c.delta.has_value()) << c.what;
-        if (delta) EXPECT_NEAR(*delta, *c.delta, 1e-9) << c.what;
+        if (delta) {
+            EXPECT_NEAR(*delta, *c.delta, 1e-9) << c.what;
+        }
     }
 }
 
