@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QThreadPool>
 #include <cmath>
 #include <thread>
 

@@ -3,8 +3,10 @@
 // the process's peak memory, and its memory once the whole file has been read and packed, for
 // log files of 0, 10, 100 and 1,000 MB. Each size runs in a fresh child process so that peak
 // memory is its own. Also: the start to the first frame with nine places stored beside the
-// watched one against none, the CPU the running window spends while idle (the clock ticks four
-// times a second), and log lines per second from four threads.
+// watched one against none; the start with a year's archive (ten places, 2.6 million readings,
+// a year of events) against none, to the first frame and to the frame that shows the last known
+// state; the CPU the running window spends while idle (the clock ticks four times a second), and
+// log lines per second from four threads.
 #include <sys/resource.h>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,7 +20,9 @@
 #include <thread>
 
 #include "feeds/http_client.h"
+#include "foundation/archive/archive.h"
 #include "foundation/settings/config_store.h"
+#include "foundation/text/values.h"
 #include "log_bench_support.h"
 #include "shell/nimbrel_app.h"
 #include "support/fixtures.h"
@@ -27,10 +31,12 @@
 #include "views/log_pager.h"
 #include "views/logs_tab.h"
 #include "widgets/log_sink.h"
+#include "year_archive.h"
 
 namespace {
 
 using namespace nimbrel;
+
 using bench::peak_rss_mb;
 using bench::rss_mb;
 using bench::write_sample_log;
@@ -117,6 +123,76 @@ int places_child(int argc, char** argv, int places) {
     return app.exec();
 }
 
+// The start with the archive at `archive` (copied into the data folder) or with none: the first
+// painted frame and the first frame after the last known state is shown, in milliseconds, as
+// two numbers for the parent to read.
+int archive_child(int argc, char** argv, const std::string& archive) {
+    testing::TempDir dir;
+    AppEnvironment env = testing::offline_environment(dir / ".Nimbrel");
+    if (!archive.empty()) std::filesystem::copy_file(archive, env.archive_path());
+    http_global_init();
+    QApplication app(argc, argv);
+    FirstPaint probe(app);
+    auto* window = new NimbrelApp(env);
+    window->show();
+    auto* as_of = window->findChild<QWidget*>("ov_as_of");
+    qint64 first = -1;
+    bool marked = false;  // the last known state is on the widgets, its frame still to come
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const auto done = [&](qint64 shown) {
+            std::printf("%lld %lld\n", static_cast<long long>(first),
+                        static_cast<long long>(shown));
+            std::fflush(stdout);
+            std::quick_exit(0);
+        };
+        if (first < 0) {
+            if (probe.painted_ms < 0) return;
+            first = probe.painted_ms;
+            // With no archive there is nothing more to show; with one, the first frame may
+            // show it already.
+            if (archive.empty() || !as_of->isHidden()) done(first);
+        }
+        if (!marked) {
+            if (as_of->isHidden()) return;
+            marked = true;
+            probe.painted_ms = -1;  // the next paint shows it
+            return;
+        }
+        if (probe.painted_ms >= 0) done(probe.painted_ms);
+    });
+    poll.start(1);
+    return app.exec();
+}
+
+// Seven starts each with a year's archive and with none, taken in turn; the medians and ratios.
+void archive_startup(const char* self) {
+    testing::TempDir dir;
+    const std::filesystem::path year = dir / ARCHIVE_FILE_NAME;
+    bench::make_year_archive(year, utc_now());
+    std::vector<double> first[2], shown[2];
+    for (int round = 0; round < 7; ++round)
+        for (int which = 0; which < 2; ++which) {
+            QProcess run;
+            run.start(self, {"--archive",
+                             which == 0 ? QString("-") : QString::fromStdString(year.string())});
+            run.waitForFinished(-1);
+            const QStringList figures = QString(run.readAllStandardOutput()).split(' ');
+            if (figures.size() != 2) continue;
+            first[which].push_back(figures[0].toDouble());
+            shown[which].push_back(figures[1].toDouble());
+        }
+    const auto median = [](std::vector<double> v) {
+        std::ranges::sort(v);
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double none = median(first[0]), with = median(first[1]), known = median(shown[1]);
+    std::printf(
+        "start with a year's archive: first frame %.0f ms against %.0f ms with none (%.2fx); "
+        "the last known state shown %.0f ms (%.2fx; at most 1.20x)\n",
+        with, none, with / none, known, known / none);
+}
+
 // Seven starts each with none and with nine places beside the watched one, taken in turn so
 // that the machine's drift falls on both alike; the medians and their ratio.
 void places_startup(const char* self) {
@@ -192,6 +268,13 @@ int main(int argc, char** argv) {
         return idle_child(1, argv, std::stoi(argv[2]));
     if (argc == 3 && std::string(argv[1]) == "--places")
         return places_child(1, argv, std::stoi(argv[2]));
+    if (argc == 3 && std::string(argv[1]) == "--archive")
+        return archive_child(1, argv, argv[2] == std::string("-") ? "" : argv[2]);
+    // The archive's figure alone.
+    if (argc == 2 && std::string(argv[1]) == "--with-archive") {
+        archive_startup(argv[0]);
+        return 0;
+    }
 
     std::printf("Start-up with a log file of each size (offscreen):\n");
     for (const char* size : {"0", "10", "100", "1000"}) {
@@ -201,6 +284,7 @@ int main(int argc, char** argv) {
         run.waitForFinished(-1);
     }
     places_startup(argv[0]);
+    archive_startup(argv[0]);
     QProcess idle;
     idle.setProcessChannelMode(QProcess::ForwardedChannels);
     idle.start(argv[0], {"--idle", "60"});

@@ -62,11 +62,15 @@ void ArchiveKeeper::store_air(AirQuality air) {
 
 void ArchiveKeeper::store_quakes(std::string feed,
                                  std::shared_ptr<const std::vector<QuakeEvent>> events) {
-    writer_->store([this, feed = std::move(feed), events = std::move(events),
-                    fetched = options_.clock()](Archive& a) {
-        a.store_quakes(feed, *events, fetched);
-        on_ui([this] { emit quakes_stored(); });
-    });
+    // A feed's result holds thousands of events: a newer one replaces it while it waits.
+    std::string key = "quakes " + feed;
+    writer_->store(
+        [this, feed = std::move(feed), events = std::move(events),
+         fetched = options_.clock()](Archive& a) {
+            a.store_quakes(feed, *events, fetched);
+            on_ui([this] { emit quakes_stored(); });
+        },
+        std::move(key));
 }
 
 void ArchiveKeeper::read_last_known(std::vector<GeoPoint> places, std::string feed,

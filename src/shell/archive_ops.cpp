@@ -205,7 +205,11 @@ void NimbrelApp::_show_as_of() {
             oldest = other.reading()->fetched_at_utc;
     }
     tab_overview_->places_card()->show_as_of(oldest ? qtext(as_of_text(*oldest)) : QString());
-    _update_tray();
+    // The tray's lines are marked as the Overview's are: told anew only when those changed.
+    if (line != tray_as_of_) {
+        tray_as_of_ = line;
+        _update_tray();
+    }
 }
 
 void NimbrelApp::_on_archive_news(const ArchiveNews& news) {

@@ -327,6 +327,8 @@ class NimbrelApp : public QMainWindow {
     // The past days shown, and of which place.
     std::optional<GeoPoint> past_place_;
     std::optional<PastDays> past_;
+    // The Overview's line of what is not current, as the tray was last told it.
+    std::string tray_as_of_;
     // Whether the status line has told of the archive's trouble in this spell of it.
     bool archive_trouble_told_ = false;
     // Whether the file was looked over and the old forgotten in this run: once, after the start

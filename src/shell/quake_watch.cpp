@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -11,6 +12,14 @@
 #include "foundation/alerts/alert_rules.h"
 
 namespace nimbrel {
+
+namespace {
+
+// How long an arrangement of the archive's events that was replaced is kept: past the frame
+// that shows the new one.
+constexpr int LET_GO_AFTER_MS = 100;
+
+}  // namespace
 
 QuakeWatch::QuakeWatch(QObject* parent) : QObject(parent) {}
 
@@ -97,7 +106,12 @@ void QuakeWatch::show_arranged_archive(ArrangedQuakes arranged) {
     showing_archive_ = true;
     shown_arrangement_ = arranging_;
     arranged_anew();
-    release_on_worker(std::move(replaced));
+    // Once the frame that shows the new one is drawn, on the pool that made it, whose memory it
+    // is: tens of thousands of texts freed beside a repaint slow it down.
+    QTimer::singleShot(LET_GO_AFTER_MS, this, [replaced = std::move(replaced)]() mutable {
+        QThreadPool::globalInstance()->start(
+            [replaced = std::move(replaced)]() mutable { replaced.reset(); });
+    });
 }
 
 void QuakeWatch::show_feed() {

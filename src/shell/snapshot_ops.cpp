@@ -31,7 +31,7 @@ void NimbrelApp::_save_snapshot() {
         .location_label = s.location_label,
         .lat = s.lat,
         .lon = s.lon,
-        .weather = weather_->reading(),
+        .weather = weather_->fresh_reading(),
         .quakes = quakes_->fresh(),
     });
     const QString path = env_.dialogs->save_file(this, "Save Snapshot", "json",

@@ -84,7 +84,8 @@ void NimbrelApp::_show_weather_tab() {
 
 void NimbrelApp::_dump_weather_to_preview() {
     const PlaceWeather& shown = _viewed_other() ? *_viewed_other() : *weather_;
-    const std::optional<WeatherSnapshot>& reading = shown.reading();
+    // This run's answer: what the archive knew is shown, not handed on.
+    const std::optional<WeatherSnapshot>& reading = shown.fresh_reading();
     if (!has_weather_data(reading)) {
         _append_preview("WEATHER", "No weather data available yet.");
         return;
@@ -96,7 +97,7 @@ void NimbrelApp::_dump_weather_to_preview() {
 
 void NimbrelApp::_copy_weather_json() {
     const PlaceWeather& shown = _viewed_other() ? *_viewed_other() : *weather_;
-    const std::optional<WeatherSnapshot>& reading = shown.reading();
+    const std::optional<WeatherSnapshot>& reading = shown.fresh_reading();
     if (!has_weather_data(reading)) {
         env_.dialogs->information(this, "Copy Weather JSON", "Weather data not available yet.");
         return;

@@ -120,6 +120,10 @@ class ArchiveWindowTest : public QObject {
         QVERIFY(!preview_text(app).contains("ALERT"));
         QCOMPARE(h.count_logged("ALERT"), 0);
         QVERIFY(!app->quakes().heard());
+        // What the archive knew is shown, not handed on: the copy waits for this run's answer.
+        h.dialogs->expect(nimbrel::testing::ExpectInformation{"Copy Weather JSON"});
+        click(app, "btn_copy_weather_json");
+        QVERIFY(h.dialogs->all_used());
 
         // A fresh reading: its part is current, the earthquakes still are not.
         ResultMessage fresh{reading_at(utc_now(), 9.5, 5.0)};

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/archive/archive_writer.h"
 
+#include <algorithm>
 #include <system_error>
+#include <utility>
 
 namespace nimbrel {
 
@@ -40,10 +42,18 @@ ArchiveWriter::~ArchiveWriter() {
     thread_.join();
 }
 
-void ArchiveWriter::store(Store job) {
+void ArchiveWriter::store(Store job, std::string key) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({Kind::Store, std::move(job), {}});
+        const auto waiting = key.empty()
+                                 ? queue_.end()
+                                 : std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) {
+                                       return j.kind == Kind::Store && j.key == key;
+                                   });
+        if (waiting != queue_.end())
+            replaced_.push_back(std::exchange(waiting->store, std::move(job)));
+        else
+            queue_.push_back({Kind::Store, std::move(job), {}, std::move(key)});
     }
     wake_.notify_all();
 }
@@ -73,6 +83,14 @@ void ArchiveWriter::run() {
     open();
     std::unique_lock lock(mutex_);
     while (true) {
+        if (!replaced_.empty()) {
+            std::vector<Store> done = std::move(replaced_);
+            replaced_.clear();
+            lock.unlock();
+            done.clear();
+            lock.lock();
+            continue;
+        }
         if (failing_ && !too_new_ && std::chrono::steady_clock::now() >= next_try_) {
             busy_ = true;
             lock.unlock();
@@ -139,7 +157,7 @@ void ArchiveWriter::execute(Job& job) {
             if (too_new_) return;
             // Behind stores still waiting to be written, so that the order holds.
             if (failing_ || (!archive_ && !open()) || !try_store(job.store))
-                keep(std::move(job.store));
+                keep(std::move(job.key), std::move(job.store));
             return;
     }
 }
@@ -221,8 +239,15 @@ void ArchiveWriter::trouble(const std::string& why) {
     next_try_ = std::chrono::steady_clock::now() + options_.retry_after;
 }
 
-void ArchiveWriter::keep(Store job) {
-    backlog_.push_back(std::move(job));
+void ArchiveWriter::keep(std::string key, Store job) {
+    const auto kept = key.empty() ? backlog_.end()
+                                  : std::find_if(backlog_.begin(), backlog_.end(),
+                                                 [&](const Kept& k) { return k.key == key; });
+    if (kept != backlog_.end()) {
+        kept->store = std::move(job);
+        return;
+    }
+    backlog_.push_back({std::move(key), std::move(job)});
     // A long spell keeps the newest: the oldest results are the least missed.
     while (backlog_.size() > options_.backlog_max) backlog_.pop_front();
 }
@@ -230,7 +255,7 @@ void ArchiveWriter::keep(Store job) {
 void ArchiveWriter::retry() {
     if (!archive_ && !open()) return;
     while (!backlog_.empty()) {
-        if (!try_store(backlog_.front())) return;
+        if (!try_store(backlog_.front().store)) return;
         backlog_.pop_front();
     }
     failing_ = false;

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/archive/archive.h"
 #include "foundation/text/values.h"
@@ -38,7 +39,9 @@ struct ArchiveNews {
 // given, so that the caller never waits for the file. A store that cannot be written (a full
 // disk, a folder without the right to write) is kept, up to `backlog_max` of them, and tried
 // again every `retry_after`, earliest first; a damaged file is set aside and the store written
-// to a new one.
+// to a new one. A store given a key replaces a store of the same key still waiting (the newer
+// answer of a feed holds what the older one did, bar revisions made within seconds), so that
+// answers coming faster than the file takes them never pile up.
 class ArchiveWriter {
   public:
     using Store = std::function<void(Archive&)>;
@@ -60,7 +63,7 @@ class ArchiveWriter {
     ArchiveWriter(const ArchiveWriter&) = delete;
     ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
-    void store(Store job);
+    void store(Store job, std::string key = {});
     void read(Read job);
     // Upkeep that may take long (forgetting the old, checking the file): cut short at the end,
     // never kept for later.
@@ -74,6 +77,11 @@ class ArchiveWriter {
         Kind kind;
         Store store;
         Read read;
+        std::string key{};
+    };
+    struct Kept {
+        std::string key;
+        Store store;
     };
 
     void run();
@@ -84,7 +92,7 @@ class ArchiveWriter {
     // Renames the damaged file aside; false when it cannot be.
     bool set_aside();
     void trouble(const std::string& why);
-    void keep(Store job);
+    void keep(std::string key, Store job);
     void retry();
 
     const std::filesystem::path file_;
@@ -96,6 +104,9 @@ class ArchiveWriter {
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<Job> queue_;
+    // Stores replaced while they waited: let go on the archive's thread, since what they hold
+    // (a feed's result) may take the caller a millisecond to free.
+    std::vector<Store> replaced_;
     bool busy_ = false;
     bool stopping_ = false;
     // The job under way may be cut short (a read or upkeep) and the archive it runs on.
@@ -106,7 +117,7 @@ class ArchiveWriter {
     std::unique_ptr<Archive> archive_;
     // Stores that could not be written yet, earliest first; while there are any, new ones wait
     // behind them.
-    std::deque<Store> backlog_;
+    std::deque<Kept> backlog_;
     bool failing_ = false;
     bool too_new_ = false;
     std::chrono::steady_clock::time_point next_try_{};

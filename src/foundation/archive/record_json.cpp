@@ -13,6 +13,19 @@ TimePoint at_micros(std::int64_t us) {
     return TimePoint(std::chrono::microseconds(us));
 }
 
+// Within the years 1 to 9999, as every time the program shows: a row from outside the program
+// may hold any number.
+bool in_calendar(std::int64_t us) {
+    constexpr std::int64_t FIRST = -62135596800LL * 1000000;  // 0001-01-01
+    constexpr std::int64_t LAST = 253402300799LL * 1000000;   // 9999-12-31 23:59:59
+    return us >= FIRST && us <= LAST;
+}
+
+// Offsets of the clocks on Earth stay within a day.
+bool plausible_offset(std::int64_t seconds) {
+    return seconds > -86400 && seconds < 86400;
+}
+
 std::optional<double> number_of(const Json& v) {
     if (v.is_double()) return v.as_double();
     if (v.is_int()) return static_cast<double>(v.as_int());
@@ -78,7 +91,7 @@ class Fields {
     }
     std::optional<TimePoint> time(std::string_view key) const {
         const std::optional<std::int64_t> us = whole(key);
-        return us ? std::optional(at_micros(*us)) : std::nullopt;
+        return us && in_calendar(*us) ? std::optional(at_micros(*us)) : std::nullopt;
     }
     TimePoint need_time(std::string_view key) const { return need(time(key)); }
     std::optional<std::string> opt_text(std::string_view key) const {
@@ -106,6 +119,11 @@ class Fields {
     mutable bool ok_ = true;
 };
 
+std::int64_t offset_at(const Fields& f) {
+    const std::int64_t offset = f.whole("utc_offset").value_or(0);
+    return plausible_offset(offset) ? offset : 0;
+}
+
 Json official_time_json(const OfficialTime& t) {
     return Json(JsonArray{Json(micros(t.utc)), Json(static_cast<std::int64_t>(t.offset.count()))});
 }
@@ -114,7 +132,9 @@ std::optional<OfficialTime> official_time_at(const Fields& f, std::string_view k
     const Json* v = f.member(key);
     if (v == nullptr || !v->is_array() || v->as_array().size() != 2) return std::nullopt;
     const JsonArray& pair = v->as_array();
-    if (!pair[0].is_int() || !pair[1].is_int()) return std::nullopt;
+    if (!pair[0].is_int() || !pair[1].is_int() || !in_calendar(pair[0].as_int()) ||
+        !plausible_offset(pair[1].as_int()))
+        return std::nullopt;
     return OfficialTime{at_micros(pair[0].as_int()), std::chrono::seconds(pair[1].as_int())};
 }
 
@@ -274,7 +294,7 @@ std::optional<Forecast> forecast_from_json(const Json& json) {
     fc.fetched_at_utc = f.need_time("fetched");
     fc.lat = f.need_number("lat");
     fc.lon = f.need_number("lon");
-    fc.utc_offset = std::chrono::seconds(f.whole("utc_offset").value_or(0));
+    fc.utc_offset = std::chrono::seconds(offset_at(f));
     fc.timezone_abbreviation = f.text("timezone");
     for (const Json& item : f.list("hours")) {
         const Fields h(item);
@@ -290,7 +310,8 @@ std::optional<Forecast> forecast_from_json(const Json& json) {
     for (const Json& item : f.list("days")) {
         const Fields d(item);
         const std::optional<std::int64_t> date = d.whole("date");
-        if (!date) continue;
+        // Days from 1970 back to the year 1 and on to 9999.
+        if (!date || *date < -719162 || *date > 2932896) continue;
         fc.days.push_back({std::chrono::sys_days(std::chrono::days(*date)), d.whole("weather_code"),
                            d.number("temperature_max_c"), d.number("temperature_min_c"),
                            d.number("precipitation_sum_mm"),
@@ -332,7 +353,7 @@ std::optional<AirQuality> air_from_json(const Json& json) {
     air.fetched_at_utc = f.need_time("fetched");
     air.lat = f.need_number("lat");
     air.lon = f.need_number("lon");
-    air.utc_offset = std::chrono::seconds(f.whole("utc_offset").value_or(0));
+    air.utc_offset = std::chrono::seconds(offset_at(f));
     air.timezone_abbreviation = f.text("timezone");
     air.us_aqi = f.number("us_aqi");
     air.european_aqi = f.number("european_aqi");

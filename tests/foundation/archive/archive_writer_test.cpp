@@ -103,6 +103,22 @@ TEST_F(ArchiveWriterTest, StoresAndReadsInTheOrderGivenAndTellsTheSize) {
     EXPECT_EQ(told_.told(News::Unwritable) + told_.told(News::SetAside), 0u);
 }
 
+TEST_F(ArchiveWriterTest, WaitingStoreOfAKeyIsReplacedByTheNewest) {
+    auto writer = start(file());
+    // The thread held in a read while the stores come, faster than it takes them.
+    std::mutex hold;
+    std::unique_lock held(hold);
+    writer->read([&hold](Archive*) { std::lock_guard wait(hold); });
+    for (int m = 0; m < 5; ++m)
+        writer->store([m](Archive& a) { a.store_reading(reading(m)); }, "feed");
+    writer->store([](Archive& a) { a.store_reading(reading(10)); });  // no key: kept as it is
+    writer->store([](Archive& a) { a.store_reading(reading(5)); }, "feed");
+    held.unlock();
+    writer.reset();
+    // The first waiting store of the key took each newer one in its place.
+    EXPECT_EQ(minutes_in(file()), (std::vector<int>{5, 10}));
+}
+
 TEST_F(ArchiveWriterTest, StoresGivenBeforeTheEndAreWritten) {
     auto writer = start(file());
     for (int m = 0; m < 50; ++m) writer->store([m](Archive& a) { a.store_reading(reading(m)); });
