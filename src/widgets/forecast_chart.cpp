@@ -92,14 +92,6 @@ void ForecastChart::set_units(const Units& units) {
     fit_scales();
 }
 
-double ForecastChart::wind_scaled(double kmh) const {
-    // Beaufort by the scale's own formula, v = 0.836 B^1.5 m/s, so that the line stays smooth
-    // between the forces.
-    if (units_.wind == WindUnit::Beaufort)
-        return std::pow(std::max(0.0, kmh) / 3.6 / 0.836, 2.0 / 3);
-    return wind_in(kmh, units_.wind);
-}
-
 void ForecastChart::fit_scales() {
     std::optional<double> low, high;
     double wind = WIND_ALERT_KMH;
@@ -112,15 +104,7 @@ void ForecastChart::fit_scales() {
         for (const auto& v : {h.wind_kmh, h.gusts_kmh})
             if (v) wind = std::max(wind, *v);
     }
-    // Whole degrees with a little room, at least five degrees apart.
-    t_low_ = low ? std::floor(*low) - 1 : 0;
-    t_high_ = high ? std::ceil(*high) + 1 : 10;
-    if (t_high_ - t_low_ < 5) t_high_ = t_low_ + 5;
-    // The top a little above the strongest, at a round figure of the unit.
-    const double step = units_.wind == WindUnit::Beaufort          ? 2
-                        : units_.wind == WindUnit::MetresPerSecond ? 5
-                                                                   : 10;
-    wind_top_ = std::ceil(wind_scaled(wind) * 1.15 / step) * step;
+    scales_ = ChartScales::fit(low, high, wind, units_.wind);
     layer_ = QPixmap();
     update();
 }
@@ -272,61 +256,28 @@ void ForecastChart::paint_bars(QPainter& p, const QRectF& area) const {
 }
 
 void ForecastChart::paint_scales(QPainter& p, const QRectF& area) const {
+    paint_chart_scales(p, area, scales_, LEFT);
     const QFontMetricsF metrics(p.font());
-    // Text is placed by its baseline: the rectangle-and-flags form lays it out anew each time.
     const double middle = metrics.ascent() / 2 - 1;
-    const auto right_aligned = [&](double right, double y, const QString& text) {
-        p.drawText(QPointF(right - metrics.horizontalAdvance(text), y + middle), text);
-    };
-    // Temperature on the left, five steps.
-    for (int k = 0; k <= 4; ++k) {
-        const double t = t_low_ + (t_high_ - t_low_) * k / 4.0;
-        const double y = area.bottom() - area.height() * k / 4.0;
-        p.setPen(with_alpha(C_MUTED, 40));
-        p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        p.setPen(QColor(C_ACCENT_2));
-        right_aligned(LEFT - 6, y, qtext(fixed(t, 0) + "\u00b0"));
-    }
-    // Wind on the right: its top and the alert level, dashed by hand (a dashed pen costs more
-    // than the whole chart's lines).
-    const auto wind_y = [&](double scaled) {
-        return area.bottom() - area.height() * scaled / wind_top_;
-    };
-    p.setPen(QColor(C_GOOD));
-    for (double scaled : {0.0, wind_top_ / 2, wind_top_})
-        p.drawText(QPointF(area.right() + 6, wind_y(scaled) + middle),
-                   QString::number(std::lround(scaled)));
-    p.setPen(QColor(C_WARN));
-    const double alert = wind_y(wind_scaled(WIND_ALERT_KMH));
-    for (double x = area.left(); x < area.right(); x += 8)
-        p.drawLine(QPointF(x, alert), QPointF(std::min(x + 4, area.right()), alert));
-    const QString level = qtext(wind_text(WIND_ALERT_KMH, units_.wind));
-    right_aligned(area.right() - 4, alert - 3 - middle, level);
 
     // The legend above the plot.
-    double x = area.left();
     const double y = TOP / 2;
-    const auto key = [&](const QColor& colour, const QString& text) {
-        p.setPen(QPen(colour, 2));
-        p.drawLine(QPointF(x, y), QPointF(x + 18, y));
-        p.setPen(QColor(C_FG));
-        p.drawText(QPointF(x + 24, y + middle), text);
-        x += 24 + metrics.horizontalAdvance(text) + 18;
-    };
-    key(QColor(C_ACCENT_2), qtext(temperature_sign(units_.temperature)));
+    double x = paint_legend_key(p, area.left(), y, QPen(QColor(C_ACCENT_2), 2),
+                                qtext(temperature_sign(units_.temperature)));
     p.fillRect(QRectF(x, y - 5, 12, 10), with_alpha(C_ACCENT, 110));
     p.setPen(QColor(C_FG));
     const QString rain = "Rain % (" + qtext(precipitation_sign(units_.precipitation)) + ")";
     p.drawText(QPointF(x + 18, y + middle), rain);
     x += 18 + metrics.horizontalAdvance(rain) + 18;
-    key(QColor(C_GOOD), "Wind " + qtext(wind_sign(units_.wind)));
-    key(with_alpha(C_GOOD, 130), "Gusts");
+    x = paint_legend_key(p, x, y, QPen(QColor(C_GOOD), 2), "Wind " + qtext(wind_sign(units_.wind)));
+    paint_legend_key(p, x, y, QPen(with_alpha(C_GOOD, 130), 2), "Gusts");
     // Whose clocks the hours are in, at the right end.
     const QString zone =
         qtext("Times in " +
               (forecast_.timezone_abbreviation.empty() ? "UTC" : forecast_.timezone_abbreviation));
     p.setPen(QColor(C_MUTED));
-    right_aligned(area.right() + RIGHT - 4, y, zone);
+    p.drawText(QPointF(area.right() + RIGHT - 4 - metrics.horizontalAdvance(zone), y + middle),
+               zone);
 }
 
 void ForecastChart::paint_lines(QPainter& p, const QRectF& area) const {
@@ -336,11 +287,10 @@ void ForecastChart::paint_lines(QPainter& p, const QRectF& area) const {
     p.setBrush(Qt::NoBrush);
     const auto t_at = [&](std::size_t i, double celsius) {
         const double t = temperature_in(celsius, units_.temperature);
-        return QPointF(hour_x(i),
-                       area.bottom() - area.height() * (t - t_low_) / (t_high_ - t_low_));
+        return QPointF(hour_x(i), scales_.temperature_y(area, t));
     };
     const auto w_at = [&](std::size_t i, double kmh) {
-        return QPointF(hour_x(i), area.bottom() - area.height() * wind_scaled(kmh) / wind_top_);
+        return QPointF(hour_x(i), scales_.wind_y(area, kmh));
     };
     const QPainterPath gusts = line_through(
         hours_, [](const ForecastHour& h) { return h.gusts_kmh; }, w_at);

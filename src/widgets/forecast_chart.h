@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "chart_scales.h"
 #include "foundation/weather/forecast.h"
 #include "hover_tip_widget.h"
 
@@ -46,8 +47,6 @@ class ForecastChart : public HoverTipWidget {
     QRectF plot() const;
     // The scales from the hours shown, in the units chosen.
     void fit_scales();
-    // Where a wind stands on the right scale.
-    double wind_scaled(double kmh) const;
     void paint_chart(QPainter& p) const;
     void paint_nights(QPainter& p, const QRectF& area) const;
     void paint_bars(QPainter& p, const QRectF& area) const;
@@ -60,9 +59,7 @@ class ForecastChart : public HoverTipWidget {
     TimePoint now_{};
     Units units_;
     // The scales, in the units chosen: temperature on the left, wind on the right.
-    double t_low_ = 0;
-    double t_high_ = 10;
-    double wind_top_ = 60;
+    ChartScales scales_;
     // The chart as last painted; empty when it must be painted anew.
     QPixmap layer_;
 };

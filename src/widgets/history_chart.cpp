@@ -90,13 +90,6 @@ std::size_t HistoryChart::reading_runs() const {
     return runs;
 }
 
-double HistoryChart::wind_scaled(double kmh) const {
-    // As the forecast's chart does: Beaufort by v = 0.836 B^1.5 m/s, so the line stays smooth.
-    if (units_.wind == WindUnit::Beaufort)
-        return std::pow(std::max(0.0, kmh) / 3.6 / 0.836, 2.0 / 3);
-    return wind_in(kmh, units_.wind);
-}
-
 void HistoryChart::fit_scales() {
     std::optional<double> low, high;
     const auto take = [&](const std::optional<double>& celsius) {
@@ -113,13 +106,7 @@ void HistoryChart::fit_scales() {
     for (const PastForecastHour& h : past_.day_before) take(h.temperature_c);
     for (const PastForecastHour& h : past_.last_forecast)
         if (h.gusts_kmh) wind = std::max(wind, *h.gusts_kmh);
-    t_low_ = low ? std::floor(*low) - 1 : 0;
-    t_high_ = high ? std::ceil(*high) + 1 : 10;
-    if (t_high_ - t_low_ < 5) t_high_ = t_low_ + 5;
-    const double step = units_.wind == WindUnit::Beaufort          ? 2
-                        : units_.wind == WindUnit::MetresPerSecond ? 5
-                                                                   : 10;
-    wind_top_ = std::ceil(wind_scaled(wind) * 1.15 / step) * step;
+    scales_ = ChartScales::fit(low, high, wind, units_.wind);
     layer_ = QPixmap();
     update();
 }
@@ -138,14 +125,11 @@ double HistoryChart::time_x(TimePoint t) const {
 }
 
 double HistoryChart::temperature_y(double celsius) const {
-    const QRectF area = plot();
-    const double t = temperature_in(celsius, units_.temperature);
-    return area.bottom() - area.height() * (t - t_low_) / (t_high_ - t_low_);
+    return scales_.temperature_y(plot(), temperature_in(celsius, units_.temperature));
 }
 
 double HistoryChart::wind_y(double kmh) const {
-    const QRectF area = plot();
-    return area.bottom() - area.height() * wind_scaled(kmh) / wind_top_;
+    return scales_.wind_y(plot(), kmh);
 }
 
 QString HistoryChart::tip_at(QPoint pos) const {
@@ -227,49 +211,19 @@ void HistoryChart::paint_gaps(QPainter& p, const QRectF& area) const {
 }
 
 void HistoryChart::paint_scales(QPainter& p, const QRectF& area) const {
-    const QFontMetricsF metrics(p.font());
-    const double middle = metrics.ascent() / 2 - 1;
-    const auto right_aligned = [&](double right, double y, const QString& text) {
-        p.drawText(QPointF(right - metrics.horizontalAdvance(text), y + middle), text);
-    };
-    for (int k = 0; k <= 4; ++k) {
-        const double t = t_low_ + (t_high_ - t_low_) * k / 4.0;
-        const double y = area.bottom() - area.height() * k / 4.0;
-        p.setPen(with_alpha(C_MUTED, 40));
-        p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        p.setPen(QColor(C_ACCENT_2));
-        right_aligned(LEFT - 6, y, qtext(fixed(t, 0) + "\u00b0"));
-    }
-    const auto scaled_y = [&](double scaled) {
-        return area.bottom() - area.height() * scaled / wind_top_;
-    };
-    p.setPen(QColor(C_GOOD));
-    for (double scaled : {0.0, wind_top_ / 2, wind_top_})
-        p.drawText(QPointF(area.right() + 6, scaled_y(scaled) + middle),
-                   QString::number(std::lround(scaled)));
-    p.setPen(QColor(C_WARN));
-    const double alert = wind_y(WIND_ALERT_KMH);
-    for (double x = area.left(); x < area.right(); x += 8)
-        p.drawLine(QPointF(x, alert), QPointF(std::min(x + 4, area.right()), alert));
-    right_aligned(area.right() - 4, alert - 3 - middle,
-                  qtext(wind_text(WIND_ALERT_KMH, units_.wind)));
-
-    double x = area.left();
+    paint_chart_scales(p, area, scales_, LEFT);
     const double y = TOP / 2;
-    const auto key = [&](const QPen& pen, const QString& text) {
-        p.setPen(pen);
-        p.drawLine(QPointF(x, y), QPointF(x + 18, y));
-        p.setPen(QColor(C_FG));
-        p.drawText(QPointF(x + 24, y + middle), text);
-        x += 24 + metrics.horizontalAdvance(text) + 18;
-    };
-    key(QPen(QColor(C_ACCENT_2), 2), qtext(temperature_sign(units_.temperature)));
-    key(QPen(with_alpha(C_ACCENT_2, 110), 1.2), "Forecast a day before");
-    key(QPen(QColor(C_GOOD), 2), "Wind " + qtext(wind_sign(units_.wind)));
-    key(QPen(with_alpha(C_GOOD, 130), 1), "Gusts (forecast)");
+    double x = paint_legend_key(p, area.left(), y, QPen(QColor(C_ACCENT_2), 2),
+                                qtext(temperature_sign(units_.temperature)));
+    x = paint_legend_key(p, x, y, QPen(with_alpha(C_ACCENT_2, 110), 1.2), "Forecast a day before");
+    x = paint_legend_key(p, x, y, QPen(QColor(C_GOOD), 2), "Wind " + qtext(wind_sign(units_.wind)));
+    paint_legend_key(p, x, y, QPen(with_alpha(C_GOOD, 130), 1), "Gusts (forecast)");
+    const QFontMetricsF metrics(p.font());
+    const QString zone = qtext("Times in " + (zone_.empty() ? "UTC" : zone_));
     p.setPen(QColor(C_MUTED));
-    right_aligned(area.right() + RIGHT - 4, y,
-                  qtext("Times in " + (zone_.empty() ? "UTC" : zone_)));
+    p.drawText(QPointF(area.right() + RIGHT - 4 - metrics.horizontalAdvance(zone),
+                       y + metrics.ascent() / 2 - 1),
+               zone);
 }
 
 void HistoryChart::paint_lines(QPainter& p, const QRectF& area) const {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "chart_scales.h"
 #include "foundation/weather/past_days.h"
 #include "hover_tip_widget.h"
 
@@ -42,7 +43,6 @@ class HistoryChart : public HoverTipWidget {
   private:
     QRectF plot() const;
     void fit_scales();
-    double wind_scaled(double kmh) const;
     double wind_y(double kmh) const;
     void paint_chart(QPainter& p) const;
     void paint_gaps(QPainter& p, const QRectF& area) const;
@@ -54,9 +54,7 @@ class HistoryChart : public HoverTipWidget {
     std::chrono::seconds offset_{0};
     std::string zone_;
     Units units_;
-    double t_low_ = 0;
-    double t_high_ = 10;
-    double wind_top_ = 60;
+    ChartScales scales_;
     QPixmap layer_;
 };
 
