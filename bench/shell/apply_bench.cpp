@@ -84,6 +84,14 @@ ResultMessage from_worker(const std::vector<QuakeEvent>& events) {
     return message;
 }
 
+// Half a second of the event loop: what an earlier benchmark left for it (timers, deferred
+// work) is done before this one counts, rather than in its first frames.
+void settle() {
+    QElapsedTimer spent;
+    spent.start();
+    while (spent.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 void bring_forward(int tab) {
     NimbrelApp& app = window();
     app.nb()->setCurrentIndex(tab);
@@ -353,6 +361,7 @@ void show_archive_events(benchmark::State& state) {
     const QuakeFilter filter{sorted ? "CA" : "", std::nullopt, false};
     const QuakeOrder order = sorted ? QuakeOrder::Strongest : QuakeOrder::Newest;
     bring_forward(static_cast<int>(state.range(1)));
+    settle();
     auto* map = app.findChild<WorldMap*>("world_map");
     double longest_ms = 0;
     for (auto _ : state) {
