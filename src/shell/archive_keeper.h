@@ -57,8 +57,6 @@ class ArchiveKeeper : public QObject {
     void clear();
     // Has SQLite look the whole file over; a damaged one is set aside.
     void check();
-    // The file's size as last told; none before it was.
-    std::optional<std::uint64_t> size() const { return size_; }
 
     // Returns once the archive's thread has done all it was given (tests and benchmarks).
     void wait_idle();
@@ -81,6 +79,7 @@ class ArchiveKeeper : public QObject {
     void forget_old();
 
     const Options options_;
+    // The file's size as last told, so that an unchanged one is not told again.
     std::optional<std::uint64_t> size_;
     std::optional<std::chrono::days> keep_;
     QTimer daily_;

@@ -157,36 +157,27 @@ void NimbrelApp::_apply_last_known(const std::shared_ptr<LastKnown>& known,
 
 void NimbrelApp::_show_as_of() {
     // Each part shown of the archive, named with its time; a fresh answer takes its mark away.
-    std::vector<std::pair<std::string, TimePoint>> parts;
-    const PlaceWeather& w = *weather_;
-    if (w.archived().reading) parts.emplace_back("weather", w.reading()->fetched_at_utc);
-    if (const std::optional<TimePoint> at = quakes_->archived_as_of())
-        parts.emplace_back("earthquakes", *at);
-    if (w.archived().forecast) parts.emplace_back("forecast", w.forecast()->fetched_at_utc);
-    if (w.archived().warnings) parts.emplace_back("warnings", w.warnings_as_of());
-    if (w.archived().air) parts.emplace_back("air", w.air()->fetched_at_utc);
+    const PlaceWeather::AsOf watched = weather_->archived_as_of();
+    const std::pair<const char*, std::optional<TimePoint>> parts[] = {
+        {"weather", watched.reading},
+        {"earthquakes", quakes_->archived_as_of()},
+        {"forecast", watched.forecast},
+        {"warnings", watched.warnings},
+        {"air", watched.air}};
     std::string line;
     for (const auto& [name, at] : parts)
-        line += (line.empty() ? "Last known, not current: " : " · ") + name + " " + as_of_text(at);
+        if (at)
+            line += (line.empty() ? "Last known, not current: " : " · ") + std::string(name) + " " +
+                    as_of_text(*at);
     tab_overview_->show_as_of(line);
 
     // The Weather tab: the place it shows.
-    const PlaceWeather& shown = _viewed_other() ? *_viewed_other() : *weather_;
-    const auto mark = [](bool archived, TimePoint at) {
-        return archived ? std::optional<TimePoint>(at) : std::nullopt;
-    };
-    tab_weather_->show_as_of(WeatherPart::Reading,
-                             mark(shown.archived().reading,
-                                  shown.reading() ? shown.reading()->fetched_at_utc : TimePoint{}));
-    tab_weather_->show_as_of(
-        WeatherPart::Forecast,
-        mark(shown.archived().forecast,
-             shown.forecast() ? shown.forecast()->fetched_at_utc : TimePoint{}));
-    tab_weather_->show_as_of(WeatherPart::Warnings,
-                             mark(shown.archived().warnings, shown.warnings_as_of()));
-    tab_weather_->show_as_of(
-        WeatherPart::Air,
-        mark(shown.archived().air, shown.air() ? shown.air()->fetched_at_utc : TimePoint{}));
+    const PlaceWeather::AsOf shown =
+        (_viewed_other() ? *_viewed_other() : *weather_).archived_as_of();
+    tab_weather_->show_as_of(WeatherPart::Reading, shown.reading);
+    tab_weather_->show_as_of(WeatherPart::Forecast, shown.forecast);
+    tab_weather_->show_as_of(WeatherPart::Warnings, shown.warnings);
+    tab_weather_->show_as_of(WeatherPart::Air, shown.air);
 
     // The earthquakes: the feed's result the archive knew, or the archive itself.
     const std::optional<TimePoint> quakes_as_of =
@@ -197,13 +188,11 @@ void NimbrelApp::_show_as_of() {
                                                    : QString());
 
     // The Places card: the oldest reading that is the archive's.
-    std::optional<TimePoint> oldest;
-    if (w.archived().reading) oldest = w.reading()->fetched_at_utc;
-    for (std::size_t i = 0; i < others_->size(); ++i) {
-        const PlaceWeather& other = others_->weather(i);
-        if (other.archived().reading && (!oldest || other.reading()->fetched_at_utc < *oldest))
-            oldest = other.reading()->fetched_at_utc;
-    }
+    std::optional<TimePoint> oldest = watched.reading;
+    for (std::size_t i = 0; i < others_->size(); ++i)
+        if (const std::optional<TimePoint> at = others_->weather(i).archived_as_of().reading;
+            at && (!oldest || *at < *oldest))
+            oldest = at;
     tab_overview_->places_card()->show_as_of(oldest ? qtext(as_of_text(*oldest)) : QString());
     // The tray's lines are marked as the Overview's are: told anew only when those changed.
     if (line != tray_as_of_) {

@@ -39,7 +39,7 @@ void NimbrelApp::_show_forecast() {
     // While a place's forecast is still awaited (after Apply Location), a spell told stays told:
     // the same place applied again does not tell it twice.
     // What the archive knew is shown, never told.
-    if ((forecast && !weather_->archived().forecast) || !s.warn_wind_ahead)
+    if (weather_->fresh_forecast() || !s.warn_wind_ahead)
         notifications_->update_wind_ahead(warning, s);
 }
 

@@ -32,9 +32,36 @@ PlaceWeather::PlaceWeather(GeoPoint place, QObject* parent)
       place_(place),
       coverage_(std::make_shared<std::atomic<Coverage>>(Coverage::Unknown)) {}
 
+// The part as it is, or none while it is the archive's.
+template <typename T>
+const std::optional<T>& unless_archived(const std::optional<T>& part, bool archived) {
+    static const std::optional<T> none;
+    return archived ? none : part;
+}
+
+PlaceWeather::AsOf PlaceWeather::archived_as_of() const {
+    AsOf as_of;
+    if (archived_.reading) as_of.reading = reading_->fetched_at_utc;
+    if (archived_.forecast) as_of.forecast = forecast_->fetched_at_utc;
+    if (archived_.warnings) as_of.warnings = warnings_as_of_;
+    if (archived_.air) as_of.air = air_->fetched_at_utc;
+    return as_of;
+}
+
 const std::optional<WeatherSnapshot>& PlaceWeather::fresh_reading() const {
-    static const std::optional<WeatherSnapshot> none;
-    return archived_.reading ? none : reading_;
+    return unless_archived(reading_, archived_.reading);
+}
+
+const std::optional<Forecast>& PlaceWeather::fresh_forecast() const {
+    return unless_archived(forecast_, archived_.forecast);
+}
+
+const std::optional<std::vector<OfficialWarning>>& PlaceWeather::fresh_warnings() const {
+    return unless_archived(warnings_, archived_.warnings);
+}
+
+const std::optional<AirQuality>& PlaceWeather::fresh_air() const {
+    return unless_archived(air_, archived_.air);
 }
 
 void PlaceWeather::take_archived(const LastKnownPlace& known) {

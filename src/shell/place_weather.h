@@ -44,16 +44,21 @@ class PlaceWeather : public QObject {
     const std::optional<AirQuality>& air() const { return air_; }
     const std::string& air_failure() const { return air_failure_; }
 
-    // Which parts came from the archive rather than from this run's answers.
-    struct Archived {
-        bool reading = false;
-        bool forecast = false;
-        bool warnings = false;
-        bool air = false;
+    // When each part that came from the archive rather than from this run's answers was
+    // fetched; none for a part that is this run's (or not known at all).
+    struct AsOf {
+        std::optional<TimePoint> reading;
+        std::optional<TimePoint> forecast;
+        std::optional<TimePoint> warnings;
+        std::optional<TimePoint> air;
     };
-    const Archived& archived() const { return archived_; }
-    // The reading the alerts weigh: this run's, none while the archive's stands in.
+    AsOf archived_as_of() const;
+    // The parts the alerts and the notifications weigh: this run's, none while the archive's
+    // stand in.
     const std::optional<WeatherSnapshot>& fresh_reading() const;
+    const std::optional<Forecast>& fresh_forecast() const;
+    const std::optional<std::vector<OfficialWarning>>& fresh_warnings() const;
+    const std::optional<AirQuality>& fresh_air() const;
     // What the archive last knew of the place: each part this run has no answer of yet. Each
     // part taken says so as an answer does.
     void take_archived(const LastKnownPlace& known);
@@ -85,6 +90,13 @@ class PlaceWeather : public QObject {
     std::string warnings_failure_;
     std::optional<AirQuality> air_;
     std::string air_failure_;
+    // Which parts came from the archive.
+    struct Archived {
+        bool reading = false;
+        bool forecast = false;
+        bool warnings = false;
+        bool air = false;
+    };
     Archived archived_;
 };
 

@@ -124,13 +124,6 @@ std::optional<std::vector<OfficialWarning>> in_force_at(const PlaceWeather& weat
     return warnings_in_force(*weather.warnings(), now);
 }
 
-// The same, of this run's answers only: what the archive knew is weighed by no alert.
-std::optional<std::vector<OfficialWarning>> heard_in_force_at(const PlaceWeather& weather,
-                                                              TimePoint now) {
-    if (weather.archived().warnings) return std::nullopt;
-    return in_force_at(weather, now);
-}
-
 }  // namespace
 
 PlaceAlert NimbrelApp::_watched_alert() const {
@@ -152,24 +145,26 @@ void NimbrelApp::_weigh_places() {
     std::vector<std::string> labels;
     for (std::size_t i = 0; i < others_->size(); ++i) {
         const SavedPlace& p = others_->place(i);
+        // Of this run's answers only: what the archive knew is weighed by no alert.
+        const PlaceWeather& w = others_->weather(i);
         const std::vector<OfficialWarning> in_force =
-            heard_in_force_at(others_->weather(i), now).value_or(std::vector<OfficialWarning>{});
+            w.fresh_warnings() ? warnings_in_force(*w.fresh_warnings(), now)
+                               : std::vector<OfficialWarning>{};
         // Before the first result the feed is not known to be quiet: nothing is weighed of it.
         PlaceAlert alert = quakes_->heard()
                                ? weigh_place(quakes_->all(), quakes_->survey_at(p.point()),
                                              p.point(), rules, in_force)
                                : weigh_place({}, {}, p.point(), rules, in_force);
         // The wind and the air ahead, weighed and allowed as the watched place's are.
-        const PlaceWeather& w = others_->weather(i);
-        const bool forecast_heard = w.forecast() && !w.archived().forecast;
-        const bool air_heard = w.air() && !w.archived().air;
-        alert.warnings_known = w.warnings().has_value() && !w.archived().warnings;
-        alert.forecast_known = forecast_heard;
-        alert.air_known = air_heard;
-        if (forecast_heard && s.warn_wind_ahead)
-            if (const std::optional<WindAhead> wind = wind_ahead(*w.forecast(), now))
-                alert.wind_ahead = wind_ahead_text(*w.forecast(), *wind, units_of(s));
-        if (air_heard && s.warn_air) alert.air_ahead = air_ahead_text(*w.air(), now);
+        const std::optional<Forecast>& forecast = w.fresh_forecast();
+        const std::optional<AirQuality>& air = w.fresh_air();
+        alert.warnings_known = w.fresh_warnings().has_value();
+        alert.forecast_known = forecast.has_value();
+        alert.air_known = air.has_value();
+        if (forecast && s.warn_wind_ahead)
+            if (const std::optional<WindAhead> wind = wind_ahead(*forecast, now))
+                alert.wind_ahead = wind_ahead_text(*forecast, *wind, units_of(s));
+        if (air && s.warn_air) alert.air_ahead = air_ahead_text(*air, now);
         notifications_->update_place(p.label, alert, quakes_->all(), s);
         place_alerts_.push_back(std::move(alert));
         labels.push_back(p.label);

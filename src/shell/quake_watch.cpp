@@ -104,7 +104,6 @@ void QuakeWatch::show_arranged_archive(ArrangedQuakes arranged) {
     // texts) is let go off the UI thread, as a result is.
     auto replaced = std::make_shared<ArrangedQuakes>(std::exchange(arranged_, std::move(arranged)));
     showing_archive_ = true;
-    shown_arrangement_ = arranging_;
     arranged_anew();
     // Once the frame that shows the new one is drawn, on the pool that made it, whose memory it
     // is: tens of thousands of texts freed beside a repaint slow it down.
@@ -118,7 +117,7 @@ void QuakeWatch::show_feed() {
     if (!showing_archive_) return;
     showing_archive_ = false;
     archive_events_.reset();
-    shown_arrangement_ = ++arranging_;  // what a worker may still bring is not wanted
+    ++arranging_;  // what a worker may still bring is not wanted
     auto replaced = std::make_shared<ArrangedQuakes>(
         std::exchange(arranged_, arranged_apart(feed_result_, order_, filter_, here_)));
     arranged_anew();

@@ -63,8 +63,6 @@ class QuakeWatch : public QObject {
     // Nothing is selected afterwards.
     void show_archive(Result events);
     void show_feed();
-    // Whether the archive's events are being arranged.
-    bool arranging() const { return arranging_ != shown_arrangement_; }
     // The archive's events arranged as asked, on any thread.
     static ArrangedQuakes arranged_apart(Result events, QuakeOrder order, QuakeFilter filter,
                                          GeoPoint here);
@@ -111,9 +109,9 @@ class QuakeWatch : public QObject {
     QuakeOrder order_ = QuakeOrder::Newest;
     QuakeFilter filter_;
     GeoPoint here_{0.0, 0.0};
-    // The number of the newest arrangement asked of a worker, and of the one shown.
+    // The number of the newest arrangement asked of a worker: what an older one brings is not
+    // wanted.
     std::uint64_t arranging_ = 0;
-    std::uint64_t shown_arrangement_ = 0;
     std::optional<TimePoint> archived_as_of_;
     mutable std::optional<QuakeSurvey> survey_;
     // The surveys of other places for this result; a handful of places, so a list, and one that

@@ -44,8 +44,7 @@ void NimbrelApp::_update_tray() {
     // The feed's result, this run's or what the archive knew of it, each line marked as of its
     // time while it stands in.
     const bool quakes_known = quakes_->heard() || quakes_->archived_as_of();
-    TrayAsOf as_of{std::nullopt, quakes_->archived_as_of()};
-    if (weather_->archived().reading) as_of.weather = weather_->reading()->fetched_at_utc;
+    const TrayAsOf as_of{weather_->archived_as_of().reading, quakes_->archived_as_of()};
     std::string tooltip = tray_status_text(
         s.location_label, weather_->reading(), quakes_known ? &quakes_->all() : nullptr, alerts,
         quakes_known ? &quakes_->survey_at({s.lat, s.lon}).strongest : nullptr, units, as_of);

@@ -98,7 +98,8 @@ void NimbrelApp::_show_warnings() {
         if (!w.rings.empty())
             areas.push_back({w.rings, QColor(severity_color(w.severity)), qtext(w.event)});
     tab_map_->show_warning_areas(std::move(areas));
-    if (!weather_->archived().warnings) notifications_->update_warnings(warnings_in_force_, s);
+    if (!weather_->archived_as_of().warnings)
+        notifications_->update_warnings(warnings_in_force_, s);
     // What is in force changes again when the first of them ends.
     next_warning_end_.reset();
     for (const OfficialWarning& w : warnings_in_force_)
@@ -125,7 +126,7 @@ void NimbrelApp::_show_air() {
     if (!air && !weather_->air_failure().empty())
         line = "Air quality unavailable: " + weather_->air_failure();
     tab_overview_->show_air(line, warning);
-    if ((air && !weather_->archived().air) || !s.warn_air) notifications_->update_air(warning, s);
+    if (weather_->fresh_air() || !s.warn_air) notifications_->update_air(warning, s);
 }
 
 void NimbrelApp::_open_warning_page(const OfficialWarning& w) {

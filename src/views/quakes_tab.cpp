@@ -187,6 +187,12 @@ QLineEdit* QuakesTab::day_field(QWidget* parent, const char* name, const QString
     return field;
 }
 
+void QuakesTab::show_range() {
+    for (QWidget* w : {static_cast<QWidget*>(range_caption_), static_cast<QWidget*>(range_from_),
+                       static_cast<QWidget*>(range_and_), static_cast<QWidget*>(range_to_)})
+        w->setVisible(archive_);
+}
+
 void QuakesTab::period_chosen(int index) {
     archive_ = index == static_cast<int>(QUAKE_PERIODS.size());
     if (!archive_) live_period_ = static_cast<QuakePeriod>(index);

@@ -103,6 +103,8 @@ class QuakesTab : public QFrame {
     void show_title();
     // The period list's choice: a feed's period, or the archive after them.
     void period_chosen(int index);
+    // The archive's span, offered while the archive is chosen.
+    void show_range();
     void fit_columns();
 
     StepField* mag_spin_;

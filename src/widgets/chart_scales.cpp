@@ -2,6 +2,8 @@
 #include "chart_scales.h"
 
 #include <QPainter>
+#include <QPixmap>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -71,6 +73,18 @@ void paint_chart_scales(QPainter& p, const QRectF& area, const ChartScales& s, d
         p.drawLine(QPointF(x, alert), QPointF(std::min(x + 4, area.right()), alert));
     right_aligned(area.right() - 4, alert - 3 - middle,
                   qtext(wind_text(WIND_ALERT_KMH, s.wind_unit)));
+}
+
+void paint_through_layer(QWidget& chart, QPixmap& layer,
+                         const std::function<void(QPainter&)>& paint) {
+    const QSize pixels = chart.size() * chart.devicePixelRatioF();
+    if (layer.isNull() || layer.size() != pixels) {
+        layer = QPixmap(pixels);
+        layer.setDevicePixelRatio(chart.devicePixelRatioF());
+        QPainter p(&layer);
+        paint(p);
+    }
+    QPainter(&chart).drawPixmap(0, 0, layer);
 }
 
 double paint_legend_key(QPainter& p, double x, double y, const QPen& pen, const QString& text) {

@@ -2,19 +2,23 @@
 #pragma once
 
 #include <QRectF>
+#include <functional>
 #include <optional>
 
 #include "foundation/text/units.h"
 
 class QPainter;
+class QPixmap;
+class QWidget;
 class QPen;
 class QString;
 
 namespace nimbrel {
 
-// The two scales the weather's charts share: the temperature on the left (whole degrees with a
-// little room, at least five apart) and the wind on the right (up to a round figure a little
-// above the strongest, never below the wind-alert level), in the units chosen.
+// What the weather's charts share: their picture kept between frames, and two scales: the
+// temperature on the left (whole degrees with a little room, at least five apart) and the wind on
+// the right (up to a round figure a little above the strongest, never below the wind-alert level),
+// in the units chosen.
 struct ChartScales {
     double t_low = 0;
     double t_high = 10;
@@ -36,6 +40,11 @@ struct ChartScales {
 // left edge), the grid across it, and the wind-alert level dashed with its figure.
 void paint_chart_scales(QPainter& p, const QRectF& area, const ChartScales& scales,
                         double left_margin);
+
+// Paints a chart through its cached picture: drawn anew (by `paint`) only when the picture was
+// let go or the widget's size changed, so that a frame is one copy.
+void paint_through_layer(QWidget& chart, QPixmap& layer,
+                         const std::function<void(QPainter&)>& paint);
 
 // A legend key above a chart: a short line in `pen` and its text, from `x` on; returns where the
 // next key starts.

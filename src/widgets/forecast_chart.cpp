@@ -156,15 +156,8 @@ QString ForecastChart::tip_at(QPoint pos) const {
 }
 
 void ForecastChart::paintEvent(QPaintEvent*) {
-    // The chart changes only with the forecast, the hour and the size: a frame is one copy.
-    const QSize pixels = size() * devicePixelRatioF();
-    if (layer_.isNull() || layer_.size() != pixels) {
-        layer_ = QPixmap(pixels);
-        layer_.setDevicePixelRatio(devicePixelRatioF());
-        QPainter p(&layer_);
-        paint_chart(p);
-    }
-    QPainter(this).drawPixmap(0, 0, layer_);
+    // The chart changes only with the forecast, the hour and the size.
+    paint_through_layer(*this, layer_, [this](QPainter& p) { paint_chart(p); });
 }
 
 void ForecastChart::paint_chart(QPainter& p) const {

@@ -169,15 +169,8 @@ QString HistoryChart::tip_at(QPoint pos) const {
 }
 
 void HistoryChart::paintEvent(QPaintEvent*) {
-    // The chart changes only with the days, the units and the size: a frame is one copy.
-    const QSize pixels = size() * devicePixelRatioF();
-    if (layer_.isNull() || layer_.size() != pixels) {
-        layer_ = QPixmap(pixels);
-        layer_.setDevicePixelRatio(devicePixelRatioF());
-        QPainter p(&layer_);
-        paint_chart(p);
-    }
-    QPainter(this).drawPixmap(0, 0, layer_);
+    // The chart changes only with the days, the units and the size.
+    paint_through_layer(*this, layer_, [this](QPainter& p) { paint_chart(p); });
 }
 
 void HistoryChart::paint_chart(QPainter& p) const {

@@ -369,10 +369,10 @@ void Archive::put_reading(std::int64_t place, const WeatherSnapshot& r) {
 }
 
 void Archive::store_reading(const WeatherSnapshot& reading) {
-    store_readings({reading});
+    store_readings({&reading, 1});
 }
 
-void Archive::store_readings(const std::vector<WeatherSnapshot>& readings) {
+void Archive::store_readings(std::span<const WeatherSnapshot> readings) {
     guarded([&] {
         SQLite::Transaction t(*db_);
         for (const WeatherSnapshot& r : readings)

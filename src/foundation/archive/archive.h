@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -112,7 +113,7 @@ class Archive {
     // A place's reading, by its own time (a repeated reading replaces the one of its time).
     void store_reading(const WeatherSnapshot& reading);
     // Several places' readings, in one transaction.
-    void store_readings(const std::vector<WeatherSnapshot>& readings);
+    void store_readings(std::span<const WeatherSnapshot> readings);
     // The forecast's hours from the one under way at `now`, as they were when fetched (a row
     // only where an hour's values changed), and the whole forecast as the place's newest.
     void store_forecast(const Forecast& forecast, TimePoint now);

@@ -124,6 +124,25 @@ std::int64_t offset_at(const Fields& f) {
     return plausible_offset(offset) ? offset : 0;
 }
 
+// What a forecast and the air both begin with: when and where, and the place's clocks.
+template <typename Record>
+void put_header(Writer& out, const Record& r) {
+    out.put("fetched", r.fetched_at_utc)
+        .put("lat", r.lat)
+        .put("lon", r.lon)
+        .put("utc_offset", std::optional<std::int64_t>(r.utc_offset.count()))
+        .put("timezone", r.timezone_abbreviation);
+}
+
+template <typename Record>
+void take_header(const Fields& f, Record& r) {
+    r.fetched_at_utc = f.need_time("fetched");
+    r.lat = f.need_number("lat");
+    r.lon = f.need_number("lon");
+    r.utc_offset = std::chrono::seconds(offset_at(f));
+    r.timezone_abbreviation = f.text("timezone");
+}
+
 Json official_time_json(const OfficialTime& t) {
     return Json(JsonArray{Json(micros(t.utc)), Json(static_cast<std::int64_t>(t.offset.count()))});
 }
@@ -277,25 +296,15 @@ Json forecast_json(const Forecast& fc) {
                 .put("sunrise", d.sunrise_utc)
                 .put("sunset", d.sunset_utc)
                 .done());
-    return Writer()
-        .put("fetched", fc.fetched_at_utc)
-        .put("lat", fc.lat)
-        .put("lon", fc.lon)
-        .put("utc_offset", std::optional<std::int64_t>(fc.utc_offset.count()))
-        .put("timezone", fc.timezone_abbreviation)
-        .put("hours", Json(std::move(hours)))
-        .put("days", Json(std::move(days)))
-        .done();
+    Writer out;
+    put_header(out, fc);
+    return out.put("hours", Json(std::move(hours))).put("days", Json(std::move(days))).done();
 }
 
 std::optional<Forecast> forecast_from_json(const Json& json) {
     const Fields f(json);
     Forecast fc;
-    fc.fetched_at_utc = f.need_time("fetched");
-    fc.lat = f.need_number("lat");
-    fc.lon = f.need_number("lon");
-    fc.utc_offset = std::chrono::seconds(offset_at(f));
-    fc.timezone_abbreviation = f.text("timezone");
+    take_header(f, fc);
     for (const Json& item : f.list("hours")) {
         const Fields h(item);
         ForecastHour hour{h.need_time("t"),
@@ -330,13 +339,9 @@ Json air_json(const AirQuality& air) {
                             .put("uv_index", h.uv_index)
                             .put("us_aqi", h.us_aqi)
                             .done());
-    return Writer()
-        .put("fetched", air.fetched_at_utc)
-        .put("lat", air.lat)
-        .put("lon", air.lon)
-        .put("utc_offset", std::optional<std::int64_t>(air.utc_offset.count()))
-        .put("timezone", air.timezone_abbreviation)
-        .put("us_aqi", air.us_aqi)
+    Writer out;
+    put_header(out, air);
+    return out.put("us_aqi", air.us_aqi)
         .put("european_aqi", air.european_aqi)
         .put("pm2_5", air.pm2_5)
         .put("pm10", air.pm10)
@@ -350,11 +355,7 @@ Json air_json(const AirQuality& air) {
 std::optional<AirQuality> air_from_json(const Json& json) {
     const Fields f(json);
     AirQuality air;
-    air.fetched_at_utc = f.need_time("fetched");
-    air.lat = f.need_number("lat");
-    air.lon = f.need_number("lon");
-    air.utc_offset = std::chrono::seconds(offset_at(f));
-    air.timezone_abbreviation = f.text("timezone");
+    take_header(f, air);
     air.us_aqi = f.number("us_aqi");
     air.european_aqi = f.number("european_aqi");
     air.pm2_5 = f.number("pm2_5");

@@ -124,8 +124,9 @@ TEST_F(ArchiveTest, ReadingsAreKeptByPlaceAndByTheirOwnTime) {
     // Fetched again within the quarter hour: the same reading, its newest values kept.
     archive.store_reading(reading_at(LONDON, DAY + minutes(4), "2026-12-17T00:00", 5.5));
     archive.store_reading(reading_at(LONDON, DAY + minutes(16), "2026-12-17T00:15", 6.0));
-    archive.store_readings({reading_at(BERLIN, DAY + minutes(16), "2026-12-17T00:15", -1.0),
-                            reading_at(LONDON, DAY + minutes(31), "2026-12-17T00:30", 6.5)});
+    archive.store_readings(std::vector<WeatherSnapshot>{
+        reading_at(BERLIN, DAY + minutes(16), "2026-12-17T00:15", -1.0),
+        reading_at(LONDON, DAY + minutes(31), "2026-12-17T00:30", 6.5)});
     const std::vector<PastReading> london = archive.readings(LONDON, DAY, DAY + hours(1));
     ASSERT_EQ(london.size(), 3u);
     EXPECT_EQ(london[0].time, DAY);
