@@ -3,16 +3,16 @@
 // by the pump as every result is (table rebuild, map, Overview line and alert evaluation
 // included) for the real week feed and
 // a month-size feed with each tab in front (also while ordered by the shaking expected at the
-// place), a new order and a new filter of the month-size feed with the Earthquakes tab and the
-// Map tab in front, and _apply_weather for the London answer.
-// Each is measured with the relayout and the repaint of what it changed, as the event loop
-// does them next (the posted events sent). Then the map's frames with the month-size feed: one
-// that reuses its cached layers (a new selection) and one after the view changes (a zoom or pan
-// step), which redraws both layers; a new month-size set drawn in steps with the longest pass
-// of the event loop; fifty official warnings with their areas applied with the Overview, the
-// Weather tab and the Map in front; and for reference a repaint of the whole window. Meant for
-// a real X display (scripts/bench runs it on Xvfb): offscreen hides the cost of putting the
-// pixels on the screen.
+// place, and with a newer event in every other result, which moves every row), a new order and a
+// new filter of the month-size feed with the Earthquakes tab and the Map tab in front, and
+// _apply_weather for the London answer. Each is measured with the relayout and the repaint of what
+// it changed, as the event loop does them next (the posted events sent). Then the map's frames with
+// the month-size feed: one that reuses its cached layers (a new selection) and one after the view
+// changes (a zoom or pan step), which redraws both layers; a new month-size set drawn in steps with
+// the longest pass of the event loop; fifty official warnings with their areas applied with the
+// Overview, the Weather tab and the Map in front; and for reference a repaint of the whole window.
+// Meant for a real X display (scripts/bench runs it on Xvfb): offscreen hides the cost of putting
+// the pixels on the screen.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -92,25 +92,57 @@ void settle() {
     while (spent.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// Results come minutes apart, by when the archive's thread has written the one before: here they
+// come as fast as the window takes them, and the writer, busy with each, would be measured
+// beside the UI thread rather than the result.
+void written_before_next() {
+    window().archive().wait_idle();
+}
+
 void bring_forward(int tab) {
     NimbrelApp& app = window();
     app.nb()->setCurrentIndex(tab);
     QCoreApplication::processEvents();
 }
 
-// The result applied once per iteration, with the tab in front, each time as a new result.
-void apply_each_time(benchmark::State& state, const std::vector<QuakeEvent>& events, int tab) {
+// The results applied one per iteration in turn, with the tab in front, each time as a new
+// result.
+void apply_in_turn(benchmark::State& state, const std::vector<std::vector<QuakeEvent>>& results,
+                   int tab) {
     NimbrelApp& app = window();
     bring_forward(tab);
+    std::size_t next = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const std::vector<QuakeEvent>& events = results[next++ % results.size()];
         ResultMessage result = from_worker(events);
+        written_before_next();
         state.ResumeTiming();
         bench::deliver(app, std::move(result));
         flush();
     }
-    state.counters["events"] = static_cast<double>(events.size());
+    state.counters["events"] = static_cast<double>(results.front().size());
     state.SetLabel(app.nb()->tabText(app.nb()->currentIndex()).toStdString());
+}
+
+// The same result applied once per iteration, each time as a new result: the feed fetched again
+// with nothing new, the table's rows reading as they did.
+void apply_each_time(benchmark::State& state, const std::vector<QuakeEvent>& events, int tab) {
+    apply_in_turn(state, {events}, tab);
+}
+
+// The month-size feed, and the same with one newer event at its head, applied in turn: each
+// result moves every row of the table by one, as a result with a new event does in the newest
+// first order. Argument: the tab in front (2 Earthquakes, 3 Map, 4 Logs).
+void apply_newer_event(benchmark::State& state) {
+    const std::vector<QuakeEvent> month = feed(1);
+    std::vector<QuakeEvent> moved_on = month;
+    QuakeEvent newer = month.front();
+    newer.id += "-newer";
+    newer.place = "Newer than the rest";
+    newer.time_utc += std::chrono::minutes(1);
+    moved_on.insert(moved_on.begin(), newer);
+    apply_in_turn(state, {month, moved_on}, static_cast<int>(state.range(0)));
 }
 
 // Arguments: the feed (0 week, 1 month-size), the tab in front (0 Overview to 5 Settings).
@@ -210,6 +242,7 @@ void apply_warnings(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         WarningsResult result{s.lat, s.lon, Coverage::Covered, warnings, {}, utc_now()};
+        written_before_next();
         state.ResumeTiming();
         bench::deliver(app, {std::move(result)});
         flush();
@@ -226,6 +259,7 @@ void apply_weather(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         WeatherSnapshot copy = snapshot;
+        written_before_next();
         state.ResumeTiming();
         bench::deliver(app, {std::move(copy)});
         flush();
@@ -283,6 +317,7 @@ void apply_place_answers(benchmark::State& state) {
                 break;
         }
         if (state.range(0) != 0) message.feed = OTHER_PLACE_TAG;
+        written_before_next();
         state.ResumeTiming();
         bench::deliver(app, std::move(message));
         flush();
@@ -325,6 +360,7 @@ void map_steps(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ResultMessage result = from_worker(events);
+        written_before_next();
         state.ResumeTiming();
         bench::deliver(app, std::move(result));
         do {
@@ -410,6 +446,7 @@ BENCHMARK(apply_quakes)
     ->UseRealTime();
 BENCHMARK(apply_shaking_order)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(apply_without_alert)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(apply_newer_event)->DenseRange(2, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(rearrange)
     ->ArgsProduct({{0, 1, 2}, {2, 3}})
     ->Unit(benchmark::kMillisecond)
@@ -459,6 +496,9 @@ void print_shares(const bench::RecordingReporter& r) {
     for (int tab = 0; tab < 6; ++tab)
         print("apply_without_alert/" + std::to_string(tab),
               std::string("month result, no alert, ") + tabs[tab], goals[tab]);
+    for (int tab = 2; tab < 5; ++tab)
+        print("apply_newer_event/" + std::to_string(tab),
+              std::string("month result, one event newer, ") + tabs[tab], goals[tab]);
     static const char* const rearrangements[] = {"new order, ", "new filter, ",
                                                  "order by shaking here, "};
     for (int what = 0; what < 3; ++what)

@@ -193,6 +193,9 @@ class NimbrelApp : public QMainWindow {
                        const std::vector<PlaceSurvey>& surveys);
     // The table and the map anew, after the result, the order or the filter changed.
     void _show_quakes();
+    // The table or the map given what is shown and its selection, if it is behind and now in
+    // front.
+    void _catch_up_quake_views();
     // The selected event, as an index into the whole result.
     std::optional<int> _selected_quake_index() const;
     // The table's selection changed (a click, a key, a rebuild).
@@ -317,6 +320,10 @@ class NimbrelApp : public QMainWindow {
     std::optional<SavedPlace> measured_from_;
     Rota rota_{{FORECAST_REFRESH_SEC, WARNINGS_REFRESH_SEC, AIR_REFRESH_SEC}};
     QuakeWatch* quakes_ = nullptr;
+    // Whether the table and the map hold an older arrangement than the one shown: one out of
+    // sight is given it when brought forward.
+    bool table_behind_ = false;
+    bool map_behind_ = false;
     PlaceSearch* place_search_ = nullptr;
     AlertMonitor* monitor_ = nullptr;
     AlertNotifications* notifications_ = nullptr;

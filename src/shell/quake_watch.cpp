@@ -89,13 +89,20 @@ void QuakeWatch::arrange_archive() {
     });
 }
 
-ArrangedQuakes QuakeWatch::arranged_apart(Result events, QuakeOrder order, QuakeFilter filter,
-                                          GeoPoint here) {
+ArrangedQuakes QuakeWatch::arrangement(Result events, QuakeOrder order, QuakeFilter filter,
+                                       GeoPoint here) {
     ArrangedQuakes arranged;
     arranged.set_order(order);
     arranged.set_filter(std::move(filter));
     arranged.set_here(here);
     arranged.set_events(std::move(events));
+    return arranged;
+}
+
+ArrangedQuakes QuakeWatch::arranged_apart(Result events, QuakeOrder order, QuakeFilter filter,
+                                          GeoPoint here) {
+    ArrangedQuakes arranged = arrangement(std::move(events), order, std::move(filter), here);
+    arranged.arrange_if_behind();
     return arranged;
 }
 
@@ -119,7 +126,7 @@ void QuakeWatch::show_feed() {
     archive_events_.reset();
     ++arranging_;  // what a worker may still bring is not wanted
     auto replaced = std::make_shared<ArrangedQuakes>(
-        std::exchange(arranged_, arranged_apart(feed_result_, order_, filter_, here_)));
+        std::exchange(arranged_, arrangement(feed_result_, order_, filter_, here_)));
     arranged_anew();
     release_on_worker(std::move(replaced));
 }

@@ -97,6 +97,9 @@ class QuakeWatch : public QObject {
     // What is shown was arranged anew: nothing is selected afterwards.
     void arranged_anew();
     void take_result(Result events, const std::vector<PlaceSurvey>& surveys);
+    // The events with an order, a filter and a place, arranged once read.
+    static ArrangedQuakes arrangement(Result events, QuakeOrder order, QuakeFilter filter,
+                                      GeoPoint here);
     // Has a worker arrange the archive's events with the order, filter and place asked for.
     void arrange_archive();
 

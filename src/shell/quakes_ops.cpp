@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QTabWidget>
+
 #include "foundation/quakes/event_page.h"
 #include "foundation/quakes/shaking.h"
 #include "foundation/text/number_text.h"
@@ -47,6 +49,7 @@ void NimbrelApp::connect_quakes() {
     });
     connect(quakes_, &QuakeWatch::arrangement_changed, this, &NimbrelApp::_show_quakes);
     connect(quakes_, &QuakeWatch::selection_changed, this, &NimbrelApp::show_quake_selection);
+    connect(nb_, &QTabWidget::currentChanged, this, &NimbrelApp::_catch_up_quake_views);
 
     connect(tab_quakes_, &QuakesTab::refresh_requested, this, &NimbrelApp::_trigger_fetch_quakes);
     connect(tab_quakes_, &QuakesTab::copy_url_requested, this,
@@ -101,8 +104,28 @@ void NimbrelApp::_apply_quakes(std::shared_ptr<const std::vector<QuakeEvent>> ev
 }
 
 void NimbrelApp::_show_quakes() {
-    tab_quakes_->show_events(quakes_->arranged());
-    tab_map_->show_events(quakes_->arranged());
+    table_behind_ = true;
+    map_behind_ = true;
+    _catch_up_quake_views();
+}
+
+void NimbrelApp::_catch_up_quake_views() {
+    // Only a view in sight is given what is shown; the other is given it once brought forward.
+    // A result that comes while neither is in sight (the Overview in front, as on most of a
+    // console's day) is then neither arranged nor put into the table's rows, with the order by
+    // the shaking here a pass over every event.
+    QWidget* in_front = nb_->currentWidget();
+    const std::optional<std::size_t> selected = quakes_->selected_shown();
+    if (table_behind_ && in_front == tab_quakes_) {
+        table_behind_ = false;
+        tab_quakes_->show_events(quakes_->arranged());
+        tab_quakes_->select_row(in_table(selected) ? selected : std::nullopt);
+    }
+    if (map_behind_ && in_front == tab_map_) {
+        map_behind_ = false;
+        tab_map_->show_events(quakes_->arranged());
+        tab_map_->select_event(selected);
+    }
 }
 
 std::optional<int> NimbrelApp::_selected_quake_index() const {
@@ -123,12 +146,13 @@ void NimbrelApp::_on_quake_select() {
 
 void NimbrelApp::show_quake_selection() {
     const std::optional<std::size_t> shown = quakes_->selected_shown();
-    tab_quakes_->select_row(in_table(shown) ? shown : std::nullopt);
+    // A view behind holds other events: it is given the selection once it catches up.
+    if (!table_behind_) tab_quakes_->select_row(in_table(shown) ? shown : std::nullopt);
     const QuakeEvent* selected = in_table(shown) ? quakes_->selected() : nullptr;
     const SavedPlace from = _quake_place();
     tab_quakes_->show_selection(
         selected, selected ? shaking_details_text(*selected, from.point(), from.label) : "");
-    tab_map_->select_event(shown);
+    if (!map_behind_) tab_map_->select_event(shown);
 }
 
 void NimbrelApp::_show_shaking_here() {

@@ -30,7 +30,7 @@ void sort_by(std::span<std::size_t> indices, const std::vector<Value>& values, B
 void ArrangedQuakes::set_events(std::shared_ptr<const std::vector<QuakeEvent>> events) {
     events_ = std::move(events);
     folded_places_.clear();
-    arrange();
+    behind_ = true;
 }
 
 void ArrangedQuakes::set_events(std::vector<QuakeEvent> events) {
@@ -40,14 +40,14 @@ void ArrangedQuakes::set_events(std::vector<QuakeEvent> events) {
 bool ArrangedQuakes::set_order(QuakeOrder order) {
     if (order == order_) return false;
     order_ = order;
-    arrange();
+    behind_ = true;
     return true;
 }
 
 bool ArrangedQuakes::set_filter(QuakeFilter filter) {
     if (filter == filter_) return false;
     filter_ = std::move(filter);
-    arrange();
+    behind_ = true;
     return true;
 }
 
@@ -56,11 +56,16 @@ bool ArrangedQuakes::set_here(GeoPoint here) {
     here_ = here;
     const bool from_here = order_ == QuakeOrder::Nearest || order_ == QuakeOrder::ShakingHere ||
                            filter_.felt_here_only;
-    if (from_here) arrange();
+    behind_ = behind_ || from_here;
     return from_here;
 }
 
-void ArrangedQuakes::arrange() {
+void ArrangedQuakes::arrange_if_behind() const {
+    if (behind_) arrange();
+}
+
+void ArrangedQuakes::arrange() const {
+    behind_ = false;
     const std::vector<QuakeEvent>& events = *events_;
     std::shared_ptr<std::vector<std::size_t>> shown =
         spare_ && spare_.use_count() == 1 ? std::move(spare_)

@@ -16,6 +16,12 @@ QString optional_fixed(const std::optional<double>& value) {
     return qtext(one_decimal_or_dashes(value));
 }
 
+// Whether two events read the same in a row: every value a column shows.
+bool same_row(const QuakeEvent& a, const QuakeEvent& b) {
+    return a.time_utc == b.time_utc && a.mag == b.mag && a.depth_km == b.depth_km &&
+           a.lat == b.lat && a.lon == b.lon && a.place == b.place;
+}
+
 }  // namespace
 
 const std::array<QuakeTableModel::Column, QuakeTableModel::COLUMNS>& QuakeTableModel::columns() {
@@ -44,14 +50,26 @@ void QuakeTableModel::set_events(const ShownEvents& shown) {
         texts_for_ = shown.result();
         texts_.clear();
     }
+    // Of the rows kept, only those that read otherwise now are told as changed: a result whose
+    // first rows are those of the one before, as most of a quiet day's are, leaves the table's
+    // pixels as they were.
+    const int kept = std::min(before, after);
+    int first_changed = kept;
+    int last_changed = -1;
+    for (int row = 0; row < kept; ++row) {
+        const auto i = static_cast<std::size_t>(row);
+        if (same_row(rows_[i], shown[i])) continue;
+        first_changed = std::min(first_changed, row);
+        last_changed = row;
+    }
     rows_ = shown;
     if (after > before) {
         beginInsertRows({}, before, after - 1);
         row_count_ = static_cast<std::size_t>(after);
         endInsertRows();
     }
-    if (const int kept = std::min(before, after); kept > 0)
-        emit dataChanged(index(0, 0), index(kept - 1, COLUMNS - 1));
+    if (last_changed >= 0)
+        emit dataChanged(index(first_changed, 0), index(last_changed, COLUMNS - 1));
 }
 
 const QuakeTableModel::RowTexts& QuakeTableModel::texts_of(std::size_t row) const {

@@ -17,6 +17,7 @@
 #include "support/fixtures.h"
 #include "support/sample_records.h"
 #include "support/widget_lookup.h"
+#include "views/quakes_tab.h"
 
 using namespace nimbrel;
 using namespace std::chrono_literals;
@@ -99,7 +100,9 @@ class ArchiveWindowTest : public QObject {
         }
         NimbrelApp* app = h.start();
         QTRY_COMPARE(label_text(app, "ov_weather"), QString("Weather: 14.1\u00b0C / 57.4\u00b0F"));
+        app->nb()->setCurrentWidget(app->tab_quakes());
         QTRY_COMPARE(child<QTableView>(app, "quake_tree")->model()->rowCount(), 3);
+        app->nb()->setCurrentIndex(0);
         const QString weather_as_of = QString::fromStdString(as_of_text(then));
         const QString quakes_as_of = QString::fromStdString(as_of_text(then + 1min));
         QTRY_COMPARE(label_text(app, "ov_as_of"), "Last known, not current: weather " +

@@ -19,6 +19,7 @@
 #include "support/fixtures.h"
 #include "support/sample_records.h"
 #include "support/widget_lookup.h"
+#include "views/quakes_tab.h"
 #include "views/weather_tab.h"
 #include "widgets/controls.h"
 #include "widgets/history_chart.h"
@@ -145,6 +146,7 @@ class ArchiveViewTest : public QObject {
         }
         NimbrelApp* app = h.start();
         QVERIFY(h.settle());
+        app->nb()->setCurrentWidget(app->tab_quakes());
         // The archive is the list's last choice, one key away.
         auto* period = child<QComboBox>(app, "quake_period");
         period->setFocus();
@@ -203,6 +205,7 @@ class ArchiveViewTest : public QObject {
         }
         NimbrelApp* app = h.start();
         QVERIFY(h.settle());
+        app->nb()->setCurrentWidget(app->tab_quakes());
         child<QComboBox>(app, "quake_period")->setFocus();
         QTest::keyClick(child<QComboBox>(app, "quake_period"), Qt::Key_End);
         QTRY_COMPARE(child<QTableView>(app, "quake_tree")->model()->rowCount(), 500);

@@ -230,12 +230,15 @@ class MapViewTest : public QObject {
                  described +
                      " | 9526 km from SF Bay (Default) | expected at SF Bay (Default): I "
                      "(not felt) | ShakeMap VIII");
+        // The table, out of sight meanwhile, shows the same selection once brought forward.
+        app->nb()->setCurrentWidget(app->tab_quakes());
         auto* tree = child<QTableView>(app, "quake_tree");
         const QModelIndexList rows = tree->selectionModel()->selectedRows();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().row(), int(STRONGEST));
         QCOMPARE(label_text(app, "quake_details"),
                  described + " | expected at SF Bay (Default): I (not felt) | ShakeMap VIII");
+        app->nb()->setCurrentWidget(app->tab_map());
 
         // An event beyond the table's rows is the map's alone: the table lets its row go. The
         // first one with no other event within 20 pixels, so that nothing else can be hit.
@@ -286,6 +289,8 @@ class MapViewTest : public QObject {
 
         // A new result drops the selection everywhere.
         QVERIFY(h.deliver({week_feed()}));
+        QVERIFY(tree->selectionModel()->selectedRows().isEmpty());
+        app->nb()->setCurrentWidget(app->tab_map());
         QCOMPARE(map->selected(), std::nullopt);
         QCOMPARE(label_text(app, "map_details"), QString("Selection: none"));
     }

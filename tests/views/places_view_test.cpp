@@ -18,6 +18,7 @@
 #include "support/sample_records.h"
 #include "support/widget_lookup.h"
 #include "views/places_card.h"
+#include "views/quakes_tab.h"
 #include "views/weather_tab.h"
 #include "widgets/world_map.h"
 
@@ -407,6 +408,7 @@ class PlacesViewTest : public QObject {
             {"label": "Zurich", "lat": 47.37, "lon": 8.54}]})");
         NimbrelApp* app = h.start();
         QVERIFY(h.settle());
+        app->nb()->setCurrentWidget(app->tab_quakes());
         auto* chooser = child<QComboBox>(app, "quake_place_var");
         QVERIFY(!chooser->isHidden());
         QCOMPARE(chooser->count(), 2);

@@ -48,11 +48,15 @@ void step_down(QComboBox* list, int steps = 1) {
     for (int i = 0; i < steps; ++i) QTest::keyClick(list, Qt::Key_Down);
 }
 
+// The table and the map as one looks at them: their tab brought forward, since a view out of
+// sight is given what is shown only then.
 QTableView* table(const NimbrelApp* app) {
+    app->nb()->setCurrentWidget(app->tab_quakes());
     return child<QTableView>(app, "quake_tree");
 }
 
 WorldMap* world_map(const NimbrelApp* app) {
+    app->nb()->setCurrentWidget(app->tab_map());
     return child<WorldMap>(app, "world_map");
 }
 
@@ -161,6 +165,26 @@ class QuakeChoicesTest : public QObject {
         const ShownEvents& drawn = world_map(app)->events();
         for (std::size_t i = 1; i < drawn.size(); ++i) QVERIFY(km(drawn[i - 1]) <= km(drawn[i]));
         QCOMPARE(cell(table(app), 0, 3), QString::fromStdString(drawn.front().place));
+    }
+
+    // A result that comes while neither the table nor the map is in sight is theirs once each is
+    // brought forward, in the order chosen there, with a selection made in the other.
+    void viewsOutOfSightCatchUpWhenBroughtForward() {
+        AppHarness h;
+        NimbrelApp* app = open(h);
+        QVERIFY(app);
+        QVERIFY(h.deliver({week_feed()}));
+        step_down(child<QComboBox>(app, "quake_sort"));  // Strongest first
+        app->nb()->setCurrentIndex(0);                   // the Overview
+        QVERIFY(h.deliver({std::vector<QuakeEvent>{testing::sample_quake(3.0, "Smaller"),
+                                                   testing::sample_quake(5.0, "Larger")}}));
+        QCOMPARE(table(app)->model()->rowCount(), 2);
+        QCOMPARE(cell(table(app), 0, 3), QString("Larger"));
+        QCOMPARE(label_text(app, "quake_showing"), QString("Showing 2 of 2"));
+        table(app)->selectRow(1);
+        QCOMPARE(world_map(app)->events().size(), std::size_t{2});
+        QCOMPARE(world_map(app)->selected(), std::optional<std::size_t>(1));
+        QVERIFY(label_text(app, "map_details").contains("Smaller"));
     }
 
     // The filter narrows the table and the map alike; the alert still sees every event.

@@ -49,6 +49,42 @@ class QuakesTabTest : public QObject {
         QCOMPARE(label_text(&tab, "q_fetched"), QString("Fetched: 2026-12-17 10:00:00 UTC"));
     }
 
+    // A result tells the table only of the rows that read otherwise, so that the same first rows
+    // again repaint nothing; the rows read as the new result has them.
+    void aResultChangesOnlyTheRowsThatReadOtherwise() {
+        QuakesTab tab("5.0", DEFAULT_QUAKE_FEED);
+        std::vector<QuakeEvent> events = three_events().all();
+        ArrangedQuakes quakes;
+        quakes.set_events(events);
+        tab.show_events(quakes);
+        QAbstractItemModel* model = child<QTableView>(&tab, "quake_tree")->model();
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        const auto changed_rows = [&changed] {
+            const QList<QVariant> last = changed.takeLast();
+            return std::pair{last.at(0).toModelIndex().row(), last.at(1).toModelIndex().row()};
+        };
+
+        quakes.set_events(events);  // the same events, a new result
+        tab.show_events(quakes);
+        QCOMPARE(changed.size(), 0);
+
+        events[1].mag = 6.3;  // revised
+        quakes.set_events(events);
+        tab.show_events(quakes);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed_rows(), (std::pair{1, 1}));
+        QCOMPARE(model->index(1, 1).data().toString(), QString("6.3"));
+
+        events.insert(events.begin(), sample_quake(4.0, "Newer"));  // every row moves down
+        quakes.set_events(events);
+        tab.show_events(quakes);
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed_rows(), (std::pair{0, 2}));
+        QCOMPARE(model->index(0, 3).data().toString(), QString("Newer"));
+        QCOMPARE(model->index(3, 3).data().toString(), QString("Unmeasured"));
+    }
+
     void tellsWhatTheUserDoes() {
         QuakesTab tab("5.0", DEFAULT_QUAKE_FEED);
         tab.show();

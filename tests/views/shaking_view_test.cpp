@@ -11,6 +11,8 @@
 #include "support/recording_notifier.h"
 #include "support/sample_records.h"
 #include "support/widget_lookup.h"
+#include "views/map_tab.h"
+#include "views/quakes_tab.h"
 
 using namespace nimbrel;
 using nimbrel::testing::AppHarness;
@@ -52,13 +54,16 @@ class ShakingViewTest : public QObject {
         QCOMPARE(
             label_text(app, "ov_shaking"),
             QString("Strongest shaking at SF Bay (Default): IV (light), M5.0 Larger, 41 km away"));
+        app->nb()->setCurrentWidget(app->tab_quakes());
         auto* table = child<QTableView>(app, "quake_tree");
         table->selectRow(1);
         QVERIFY(label_text(app, "quake_details")
                     .endsWith("| Small | (38.123, -122.568) | https://quakes.test/event | expected "
                               "at SF Bay (Default): III (weak)"));
+        app->nb()->setCurrentWidget(app->tab_map());
         QVERIFY(
             label_text(app, "map_details").endsWith(" | expected at SF Bay (Default): III (weak)"));
+        app->nb()->setCurrentWidget(app->tab_quakes());
 
         // Ordered by the shaking here, and only what is felt here.
         auto* sort = child<QComboBox>(app, "quake_sort");
@@ -202,7 +207,9 @@ class ShakingViewTest : public QObject {
         NimbrelApp* app = h.start();
         QVERIFY(h.settle());
         QVERIFY(h.deliver({std::vector<QuakeEvent>{by_the_bay(4.9, "Felt")}}));
+        app->nb()->setCurrentWidget(app->tab_quakes());
         child<QTableView>(app, "quake_tree")->selectRow(0);
+        app->nb()->setCurrentWidget(app->tab_map());
         QVERIFY(label_text(app, "map_details").contains(" | 41 km from SF Bay (Default) | "));
         auto* distance = child<QComboBox>(app, "unit_distance_var");
         distance->setCurrentIndex(distance->findText("miles"));
