@@ -10,6 +10,11 @@ namespace {
 // Retention looks again this often; a day is what the setting speaks in.
 constexpr std::chrono::hours FORGET_EVERY{24};
 
+// A result is written once the window has drawn it: written beside the frame that shows it, it
+// slows that frame down by half. A quarter of a second is long past the frame; a kill within it
+// loses that result, as a kill while it is written would.
+constexpr std::chrono::milliseconds STORE_AFTER{250};
+
 }  // namespace
 
 ArchiveKeeper::ArchiveKeeper(std::filesystem::path file, Options options, QObject* parent)
@@ -26,7 +31,7 @@ ArchiveKeeper::ArchiveKeeper(std::filesystem::path file, Options options, QObjec
                 emit size_changed(bytes);
             });
         },
-        ArchiveWriter::Options{options_.retry_after, 200, options_.clock});
+        ArchiveWriter::Options{options_.retry_after, 200, options_.clock, STORE_AFTER});
 }
 
 ArchiveKeeper::~ArchiveKeeper() {

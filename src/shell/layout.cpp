@@ -52,7 +52,12 @@ QFrame* NimbrelApp::_build_header(QWidget* parent) {
     left_column->addWidget(make_label(APP_TITLE, left, "H1.TLabel"), 0, Qt::AlignLeft);
     status_line_ = make_label("EOC STATUS: INITIALIZING", left, "Muted.TLabel", "status_line");
     set_own_font(status_line_, FONT_UI_B);
-    left_column->addWidget(status_line_, 0, Qt::AlignLeft);
+    // It takes the width beside the buttons, whatever it says: a line of another width would
+    // otherwise lay the whole window out anew with every log line (and a long one widen it).
+    status_line_->ensurePolished();
+    status_line_->setMinimumWidth(status_line_->sizeHint().width());
+    status_line_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    left_column->addWidget(status_line_);
     header_row->addWidget(left, 1);
 
     auto* right = plain_frame(header);

@@ -318,6 +318,12 @@ QFrame* QuakesTab::filter_row(QWidget* parent) {
     connect(felt_filter_, &QCheckBox::toggled, this, &QuakesTab::filter_changed);
     showing_ = make_label("Showing 0 of 0", frame, "Card.TLabel", "quake_showing");
     set_own_color(showing_, C_MUTED);
+    // As wide as the widest count it shows, whatever it shows now: a count of another width
+    // would otherwise lay the whole window out anew and repaint the page with every result.
+    showing_->ensurePolished();
+    showing_->setMinimumWidth(
+        showing_->fontMetrics().horizontalAdvance(showing_text(999'999, 999'999)));
+    showing_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     row->addWidget(make_label("Place:", frame, "Card.TLabel"));
     row->addSpacing(6);

@@ -153,6 +153,9 @@ class ArchiveWindowTest : public QObject {
         std::vector<QuakeEvent> events = strong_quakes(now);
         events[1].updated_utc = now;
         QVERIFY(h.deliver(ResultMessage{events, "all_day"}));
+        // The feed's next answer comes minutes later, when this one is written: one that came
+        // while it still waited would replace it.
+        app->archive().wait_idle();
         events[1].mag = 5.9;  // revised
         events[1].updated_utc = now + 1min;
         QVERIFY(h.deliver(ResultMessage{events, "all_day"}));

@@ -53,7 +53,11 @@ void ArchiveWriter::store(Store job, std::string key) {
         if (waiting != queue_.end())
             replaced_.push_back(std::exchange(waiting->store, std::move(job)));
         else
-            queue_.push_back({Kind::Store, std::move(job), {}, std::move(key)});
+            queue_.push_back({Kind::Store,
+                              std::move(job),
+                              {},
+                              std::move(key),
+                              std::chrono::steady_clock::now() + options_.store_after});
     }
     wake_.notify_all();
 }
@@ -76,7 +80,10 @@ void ArchiveWriter::upkeep(Store job) {
 
 void ArchiveWriter::wait_idle() {
     std::unique_lock lock(mutex_);
+    ++hurried_;
+    wake_.notify_all();
     idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+    --hurried_;
 }
 
 void ArchiveWriter::run() {
@@ -96,6 +103,12 @@ void ArchiveWriter::run() {
             lock.unlock();
             retry();
             lock.lock();
+            continue;
+        }
+        if (!queue_.empty() && queue_.front().kind == Kind::Store && !stopping_ && hurried_ == 0 &&
+            std::chrono::steady_clock::now() < queue_.front().due) {
+            // Not idle: what waits is given, and a new caller of wait_idle wakes it.
+            wake_.wait_until(lock, queue_.front().due);
             continue;
         }
         if (!queue_.empty()) {

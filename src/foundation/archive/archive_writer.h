@@ -41,7 +41,8 @@ struct ArchiveNews {
 // again every `retry_after`, earliest first; a damaged file is set aside and the store written
 // to a new one. A store given a key replaces a store of the same key still waiting (the newer
 // answer of a feed holds what the older one did, bar revisions made within seconds), so that
-// answers coming faster than the file takes them never pile up.
+// answers coming faster than the file takes them never pile up. A store may be set to wait a
+// moment before it is written (`store_after`), and what is given after it waits behind it.
 class ArchiveWriter {
   public:
     using Store = std::function<void(Archive&)>;
@@ -52,6 +53,10 @@ class ArchiveWriter {
         std::chrono::milliseconds retry_after = std::chrono::minutes(1);
         std::size_t backlog_max = 200;
         std::function<TimePoint()> clock = utc_now;
+        // How long a store waits before it is written: the caller's thread may have more to do
+        // with what it stored than the machine does at once (drawing it), and writing beside
+        // that slows it down. A store that replaces a waiting one keeps its time.
+        std::chrono::milliseconds store_after{0};
     };
 
     // `tell` and `tell_size` are called on the archive's thread: the news, and the file's size
@@ -68,7 +73,8 @@ class ArchiveWriter {
     // Upkeep that may take long (forgetting the old, checking the file): cut short at the end,
     // never kept for later.
     void upkeep(Store job);
-    // Returns once everything given so far is done (tests and benchmarks wait on it).
+    // Returns once everything given so far is done, the stores written without waiting (tests
+    // and benchmarks wait on it).
     void wait_idle();
 
   private:
@@ -78,6 +84,8 @@ class ArchiveWriter {
         Store store;
         Read read;
         std::string key{};
+        // A store is not written before this.
+        std::chrono::steady_clock::time_point due{};
     };
     struct Kept {
         std::string key;
@@ -109,6 +117,8 @@ class ArchiveWriter {
     std::vector<Store> replaced_;
     bool busy_ = false;
     bool stopping_ = false;
+    // Callers of wait_idle: while there are any, stores are written at once.
+    int hurried_ = 0;
     // The job under way may be cut short (a read or upkeep) and the archive it runs on.
     bool cuttable_ = false;
 

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <random>
+#include <thread>
 
 #include "support/file_size_limit.h"
 #include "support/fixtures.h"
@@ -67,11 +68,12 @@ WeatherSnapshot reading(int minute) {
 class ArchiveWriterTest : public ::testing::Test {
   protected:
     std::unique_ptr<ArchiveWriter> start(std::filesystem::path file,
-                                         milliseconds retry_after = milliseconds(50)) {
+                                         milliseconds retry_after = milliseconds(50),
+                                         milliseconds store_after = milliseconds(0)) {
         return std::make_unique<ArchiveWriter>(
             std::move(file), [this](const ArchiveNews& n) { told_.add(n); },
             [this](std::uint64_t bytes) { size_ = bytes; },
-            ArchiveWriter::Options{retry_after, 200, [] { return WHEN; }});
+            ArchiveWriter::Options{retry_after, 200, [] { return WHEN; }, store_after});
     }
     // The readings of the sample place in the file, by the minute they were made.
     std::vector<int> minutes_in(const std::filesystem::path& file) {
@@ -117,6 +119,18 @@ TEST_F(ArchiveWriterTest, WaitingStoreOfAKeyIsReplacedByTheNewest) {
     writer.reset();
     // The first waiting store of the key took each newer one in its place.
     EXPECT_EQ(minutes_in(file()), (std::vector<int>{5, 10}));
+}
+
+TEST_F(ArchiveWriterTest, StoreWaitsItsMomentUnlessWaitedForOrAtTheEnd) {
+    auto writer = start(file(), milliseconds(50), hours(1));
+    writer->store([](Archive& a) { a.store_reading(reading(0)); });
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_EQ(size_.load(), 0u);  // not written yet: the size is told after each store
+    writer->wait_idle();          // at once, not in an hour
+    EXPECT_EQ(minutes_in(file()), (std::vector<int>{0}));
+    writer->store([](Archive& a) { a.store_reading(reading(1)); });
+    writer.reset();
+    EXPECT_EQ(minutes_in(file()), (std::vector<int>{0, 1}));
 }
 
 TEST_F(ArchiveWriterTest, StoresGivenBeforeTheEndAreWritten) {
