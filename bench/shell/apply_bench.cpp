@@ -440,13 +440,30 @@ void window_frame(benchmark::State& state) {
     for (auto _ : state) app.repaint();
 }
 
+// Between two results the archive's thread writes the first (some milliseconds for a month-size
+// feed): a set number of results keeps a run within minutes.
+constexpr int RESULTS = 300;
+
 BENCHMARK(apply_quakes)
     ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5}})
+    ->Iterations(RESULTS)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(apply_shaking_order)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(apply_without_alert)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(apply_newer_event)->DenseRange(2, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(apply_shaking_order)
+    ->DenseRange(0, 5)
+    ->Iterations(RESULTS)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(apply_without_alert)
+    ->DenseRange(0, 5)
+    ->Iterations(RESULTS)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(apply_newer_event)
+    ->DenseRange(2, 4)
+    ->Iterations(RESULTS)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(rearrange)
     ->ArgsProduct({{0, 1, 2}, {2, 3}})
     ->Unit(benchmark::kMillisecond)
@@ -458,10 +475,17 @@ BENCHMARK(show_archive_events)
     ->ArgsProduct({{0, 1}, {2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(apply_weather)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(apply_warnings)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(apply_weather)->Iterations(RESULTS)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(apply_warnings)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(3)
+    ->Iterations(RESULTS)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(apply_place_answers)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Iterations(RESULTS)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
