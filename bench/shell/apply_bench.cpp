@@ -504,7 +504,11 @@ void print_shares(const bench::RecordingReporter& r) {
     static const double goals[] = {0.4, 0.4, 0.8, 0.8, 0.8, 0.4};
     std::printf("\nshare of a whole-window repaint (%.2f ms):\n", frame->second * 1e3);
     auto print = [&](const std::string& run, const std::string& label, double goal) {
-        const auto it = r.seconds_per_iteration.find(run + "/real_time");
+        // A benchmark of a set number of results is named with it.
+        auto it = r.seconds_per_iteration.find(run + "/real_time");
+        if (it == r.seconds_per_iteration.end())
+            it = r.seconds_per_iteration.find(run + "/iterations:" + std::to_string(RESULTS) +
+                                              "/real_time");
         if (it == r.seconds_per_iteration.end()) return;
         const double share = it->second / frame->second;
         std::printf("  %-46s %6.2f ms %5.2fx  (at most %.1fx)%s\n", label.c_str(), it->second * 1e3,
