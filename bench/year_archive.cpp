@@ -8,8 +8,8 @@
 #include "bench_support.h"
 #include "feeds/quake_client.h"
 #include "foundation/archive/archive.h"
+#include "foundation/quakes/event_export.h"
 #include "foundation/settings/settings.h"
-#include "foundation/text/number_text.h"
 
 namespace nimbrel::bench {
 
@@ -17,16 +17,9 @@ namespace {
 
 using namespace std::chrono;
 
-// "2026-12-17T14:16", as the service writes a reading's time.
+// "2026-12-17T14:16", as the service writes a reading's time: the ISO form cut at the minute.
 std::string minute_text(TimePoint t) {
-    const auto m = floor<minutes>(t);
-    const auto d = floor<days>(m);
-    const year_month_day date(d);
-    const hh_mm_ss clock(m - d);
-    return zero_padded(static_cast<int>(date.year()), 4) + "-" +
-           zero_padded(static_cast<unsigned>(date.month()), 2) + "-" +
-           zero_padded(static_cast<unsigned>(date.day()), 2) + "T" +
-           zero_padded(clock.hours().count(), 2) + ":" + zero_padded(clock.minutes().count(), 2);
+    return iso_utc(floor<minutes>(t)).substr(0, 16);
 }
 
 double wave(TimePoint t, double period_hours, double phase) {
