@@ -128,15 +128,21 @@ int archive_version(SQLite::Database& db) {
 }
 
 bool migrate_archive(SQLite::Database& db, int version) {
-    int at = archive_version(db);
-    if (at > ARCHIVE_SCHEMA_VERSION) return false;
-    for (; at < version; ++at) {
-        SQLite::Transaction step(db);
+    const int found = archive_version(db);
+    if (found > ARCHIVE_SCHEMA_VERSION) return false;
+    if (found >= version) return true;
+    // Each step reads the version again with the file's write lock held: another connection
+    // opening the same new file (a second look at it while the program's own writer makes it)
+    // may have taken the step meanwhile, and making its tables again would fail.
+    for (;;) {
+        SQLite::Transaction step(db, SQLite::TransactionBehavior::IMMEDIATE);
+        const int at = archive_version(db);
+        if (at > ARCHIVE_SCHEMA_VERSION) return false;
+        if (at >= version) return true;
         db.exec(STEPS[static_cast<std::size_t>(at)]);
         db.exec("PRAGMA user_version = " + std::to_string(at + 1));
         step.commit();
     }
-    return true;
 }
 
 }  // namespace nimbrel

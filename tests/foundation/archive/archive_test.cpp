@@ -5,7 +5,10 @@
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <random>
+#include <thread>
 
 #include "foundation/archive/archive_schema.h"
 #include "support/fixtures.h"
@@ -70,6 +73,31 @@ TEST_F(ArchiveTest, NewFileIsWalWithTheCurrentLayout) {
     EXPECT_EQ(archive_version(db), ARCHIVE_SCHEMA_VERSION);
     EXPECT_EQ(db.execAndGet("PRAGMA journal_mode").getString(), "wal");
     EXPECT_EQ(db.execAndGet("PRAGMA auto_vacuum").getInt(), 2);  // incremental
+}
+
+// A second connection opening the same new file while the first makes its tables (a look at
+// the archive while the program's writer opens it) finds them made, rather than making them again.
+TEST_F(ArchiveTest, TwoOpeningANewFileAtOnceBothFindItsLayout) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const std::filesystem::path path = dir_ / ("new-" + std::to_string(attempt) + ".sqlite");
+        std::atomic<int> ready = 0;
+        std::array<std::string, 2> failures;
+        auto open = [&](std::size_t which) {
+            ++ready;
+            while (ready < 2) std::this_thread::yield();
+            try {
+                Archive archive(path);
+                if (archive.schema_version() != ARCHIVE_SCHEMA_VERSION) failures[which] = "version";
+            } catch (const ArchiveError& e) {
+                failures[which] = e.what();
+            }
+        };
+        std::thread other(open, 1);
+        open(0);
+        other.join();
+        ASSERT_EQ(failures[0], "") << "attempt " << attempt;
+        ASSERT_EQ(failures[1], "") << "attempt " << attempt;
+    }
 }
 
 TEST_F(ArchiveTest, VersionOneFileIsMigratedWithWhatItHeld) {
