@@ -53,6 +53,7 @@ NimbrelApp& window() {
     static testing::TempDir dir;
     static NimbrelApp* app = [] {
         AppEnvironment env = testing::offline_environment(dir / ".Nimbrel");
+        env.let_go_after = std::chrono::milliseconds(1);  // let go in the pause between results
         auto* w = new NimbrelApp(env);
         w->show();
         QCoreApplication::processEvents();
@@ -92,11 +93,16 @@ void settle() {
     while (spent.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// Results come minutes apart, by when the archive's thread has written the one before: here they
-// come as fast as the window takes them, and the writer, busy with each, would be measured
-// beside the UI thread rather than the result.
-void written_before_next() {
+// Results come minutes apart: by then the archive's thread has written the one before, and the
+// result that one replaced has been freed. Here they come as fast as the window takes them, and
+// both, busy with each, would be measured beside the UI thread rather than the result.
+void between_results() {
     window().archive().wait_idle();
+    QElapsedTimer pumped;  // until the replaced result is handed to a worker
+    pumped.start();
+    while (pumped.elapsed() < 3) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    while (fetch_workers_in_flight() > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 void bring_forward(int tab) {
@@ -116,7 +122,7 @@ void apply_in_turn(benchmark::State& state, const std::vector<std::vector<QuakeE
         state.PauseTiming();
         const std::vector<QuakeEvent>& events = results[next++ % results.size()];
         ResultMessage result = from_worker(events);
-        written_before_next();
+        between_results();
         state.ResumeTiming();
         bench::deliver(app, std::move(result));
         flush();
@@ -180,6 +186,7 @@ void apply_without_alert(benchmark::State& state) {
 void rearrange(benchmark::State& state) {
     NimbrelApp& app = window();
     bench::deliver(app, {feed(1)});
+    between_results();
     bring_forward(static_cast<int>(state.range(1)));
     auto* sort = app.findChild<QComboBox*>("quake_sort");
     auto* place = app.findChild<QLineEdit*>("quake_filter_place");
@@ -242,7 +249,7 @@ void apply_warnings(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         WarningsResult result{s.lat, s.lon, Coverage::Covered, warnings, {}, utc_now()};
-        written_before_next();
+        between_results();
         state.ResumeTiming();
         bench::deliver(app, {std::move(result)});
         flush();
@@ -259,7 +266,7 @@ void apply_weather(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         WeatherSnapshot copy = snapshot;
-        written_before_next();
+        between_results();
         state.ResumeTiming();
         bench::deliver(app, {std::move(copy)});
         flush();
@@ -317,7 +324,7 @@ void apply_place_answers(benchmark::State& state) {
                 break;
         }
         if (state.range(0) != 0) message.feed = OTHER_PLACE_TAG;
-        written_before_next();
+        between_results();
         state.ResumeTiming();
         bench::deliver(app, std::move(message));
         flush();
@@ -331,6 +338,7 @@ void apply_place_answers(benchmark::State& state) {
 void map_frame(benchmark::State& state) {
     NimbrelApp& app = window();
     bench::deliver(app, {feed(1)});
+    between_results();
     app.nb()->setCurrentWidget(app.tab_map());
     QCoreApplication::processEvents();
     auto* map = app.findChild<WorldMap*>("world_map");
@@ -360,7 +368,7 @@ void map_steps(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ResultMessage result = from_worker(events);
-        written_before_next();
+        between_results();
         state.ResumeTiming();
         bench::deliver(app, std::move(result));
         do {
@@ -436,6 +444,7 @@ void show_archive_events(benchmark::State& state) {
 void window_frame(benchmark::State& state) {
     NimbrelApp& app = window();
     bench::deliver(app, {feed(1)});
+    between_results();
     bring_forward(2);
     for (auto _ : state) app.repaint();
 }

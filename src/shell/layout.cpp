@@ -15,6 +15,7 @@
 #include "widgets/button_row.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/steady_label.h"
 #include "widgets/theme.h"
 
 namespace nimbrel {
@@ -50,13 +51,12 @@ QFrame* NimbrelApp::_build_header(QWidget* parent) {
     left_column->setContentsMargins(0, 0, 0, 0);
     left_column->setSpacing(2);
     left_column->addWidget(make_label(APP_TITLE, left, "H1.TLabel"), 0, Qt::AlignLeft);
-    status_line_ = make_label("EOC STATUS: INITIALIZING", left, "Muted.TLabel", "status_line");
-    set_own_font(status_line_, FONT_UI_B);
     // It takes the width beside the buttons, whatever it says: a line of another width would
     // otherwise lay the whole window out anew with every log line (and a long one widen it).
-    status_line_->ensurePolished();
-    status_line_->setMinimumWidth(status_line_->sizeHint().width());
-    status_line_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    status_line_ = new SteadyLabel("EOC STATUS: INITIALIZING", "EOC STATUS: INITIALIZING", left);
+    status_line_->setObjectName("status_line");
+    set_style_name(status_line_, "Muted.TLabel");
+    set_own_font(status_line_, FONT_UI_B);
     left_column->addWidget(status_line_);
     header_row->addWidget(left, 1);
 

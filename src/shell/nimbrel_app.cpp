@@ -46,7 +46,7 @@ NimbrelApp::NimbrelApp(AppEnvironment env) : env_(std::move(env)) {
     const Settings& s = settings_->values();
     weather_ = new PlaceWeather({s.lat, s.lon}, this);
     others_ = new OtherPlaces(this);
-    quakes_ = new QuakeWatch(this);
+    quakes_ = new QuakeWatch(this, env_.let_go_after);
     quakes_->set_here({s.lat, s.lon});
     place_search_ = new PlaceSearch(*feeds_, this);
     monitor_ = new AlertMonitor(*quakes_, *weather_, *settings_, this);

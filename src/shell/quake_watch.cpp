@@ -13,15 +13,14 @@
 
 namespace nimbrel {
 
-namespace {
+QuakeWatch::QuakeWatch(QObject* parent, std::chrono::milliseconds let_go_after)
+    : QObject(parent), let_go_after_(let_go_after) {}
 
-// How long an arrangement of the archive's events that was replaced is kept: past the frame
-// that shows the new one.
-constexpr int LET_GO_AFTER_MS = 100;
-
-}  // namespace
-
-QuakeWatch::QuakeWatch(QObject* parent) : QObject(parent) {}
+void QuakeWatch::let_go_later(std::shared_ptr<const void> held) {
+    if (!held) return;
+    QTimer::singleShot(let_go_after_, this,
+                       [held = std::move(held)]() mutable { release_on_worker(std::move(held)); });
+}
 
 const std::vector<QuakeEvent>& QuakeWatch::fresh() const {
     static const std::vector<QuakeEvent> none;
@@ -42,8 +41,8 @@ void QuakeWatch::set_archived(Result events, const std::vector<PlaceSurvey>& sur
 }
 
 void QuakeWatch::take_result(Result events, const std::vector<PlaceSurvey>& surveys) {
-    // The result replaced is let go once every view has the new one: the month's feed takes a
-    // millisecond or more to free, which need not be the UI thread's.
+    // The result replaced is let go once every view has the new one and has drawn it: the
+    // month's feed takes a millisecond or more to free, which need not be the UI thread's.
     std::shared_ptr<const void> replaced = std::exchange(feed_result_, std::move(events));
     std::shared_ptr<const void> shown;
     if (!showing_archive_) {
@@ -61,8 +60,8 @@ void QuakeWatch::take_result(Result events, const std::vector<PlaceSurvey>& surv
     const bool had_selection = !showing_archive_ && drop_selection();
     emit result_changed();
     if (had_selection) emit selection_changed();
-    release_on_worker(std::move(replaced));
-    release_on_worker(std::move(shown));
+    let_go_later(std::move(replaced));
+    let_go_later(std::move(shown));
 }
 
 void QuakeWatch::show_archive(Result events) {
@@ -114,7 +113,7 @@ void QuakeWatch::show_arranged_archive(ArrangedQuakes arranged) {
     arranged_anew();
     // Once the frame that shows the new one is drawn, on the pool that made it, whose memory it
     // is: tens of thousands of texts freed beside a repaint slow it down.
-    QTimer::singleShot(LET_GO_AFTER_MS, this, [replaced = std::move(replaced)]() mutable {
+    QTimer::singleShot(let_go_after_, this, [replaced = std::move(replaced)]() mutable {
         QThreadPool::globalInstance()->start(
             [replaced = std::move(replaced)]() mutable { replaced.reset(); });
     });
@@ -128,7 +127,7 @@ void QuakeWatch::show_feed() {
     auto replaced = std::make_shared<ArrangedQuakes>(
         std::exchange(arranged_, arrangement(feed_result_, order_, filter_, here_)));
     arranged_anew();
-    release_on_worker(std::move(replaced));
+    let_go_later(std::move(replaced));
 }
 
 void QuakeWatch::set_order(QuakeOrder order) {

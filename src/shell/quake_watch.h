@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -27,7 +28,10 @@ class QuakeWatch : public QObject {
   public:
     using Result = std::shared_ptr<const std::vector<QuakeEvent>>;
 
-    explicit QuakeWatch(QObject* parent = nullptr);
+    // What a new result or arrangement replaced is let go `let_go_after` later, past the frame
+    // that shows the new one: freed beside that frame (thousands of blocks, with the C library's
+    // memory handed back after), it slowed the frame.
+    QuakeWatch(QObject* parent, std::chrono::milliseconds let_go_after);
 
     // What is shown, arranged.
     const ArrangedQuakes& arranged() const { return arranged_; }
@@ -102,7 +106,11 @@ class QuakeWatch : public QObject {
                                       GeoPoint here);
     // Has a worker arrange the archive's events with the order, filter and place asked for.
     void arrange_archive();
+    // Lets go of what `held` holds off the UI thread, once the frame that shows what replaced it
+    // is drawn.
+    void let_go_later(std::shared_ptr<const void> held);
 
+    std::chrono::milliseconds let_go_after_;
     ArrangedQuakes arranged_;
     Result feed_result_ = std::make_shared<const std::vector<QuakeEvent>>();
     bool showing_archive_ = false;

@@ -25,6 +25,7 @@
 #include "widgets/controls.h"
 #include "widgets/plain_table.h"
 #include "widgets/qt_text.h"
+#include "widgets/steady_label.h"
 #include "widgets/step_field.h"
 #include "widgets/style_sheet.h"
 #include "widgets/theme.h"
@@ -316,14 +317,12 @@ QFrame* QuakesTab::filter_row(QWidget* parent) {
         "Only events whose shaking is expected to be felt at the watched "
         "place (intensity II or more)");
     connect(felt_filter_, &QCheckBox::toggled, this, &QuakesTab::filter_changed);
-    showing_ = make_label("Showing 0 of 0", frame, "Card.TLabel", "quake_showing");
-    set_own_color(showing_, C_MUTED);
     // As wide as the widest count it shows, whatever it shows now: a count of another width
     // would otherwise lay the whole window out anew and repaint the page with every result.
-    showing_->ensurePolished();
-    showing_->setMinimumWidth(
-        showing_->fontMetrics().horizontalAdvance(showing_text(999'999, 999'999)));
-    showing_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    showing_ = new SteadyLabel("Showing 0 of 0", showing_text(999'999, 999'999), frame);
+    showing_->setObjectName("quake_showing");
+    set_style_name(showing_, "Card.TLabel");
+    set_own_color(showing_, C_MUTED);
 
     row->addWidget(make_label("Place:", frame, "Card.TLabel"));
     row->addSpacing(6);
@@ -386,8 +385,8 @@ void QuakesTab::fit_columns() {
     for (int i = 0; i < QuakeTableModel::COLUMNS; ++i) {
         if (i == PLACE_COLUMN) continue;
         const int given = QuakeTableModel::columns()[static_cast<std::size_t>(i)].width;
-        const int wanted = std::max({given, quake_tree_->sizeHintForColumn(i),
-                                     heading_widths_[static_cast<std::size_t>(i)]});
+        const int wanted = std::max(
+            {given, quake_tree_->widest_in_view(i), heading_widths_[static_cast<std::size_t>(i)]});
         if (header->sectionSize(i) != wanted) header->resizeSection(i, wanted);
     }
 }

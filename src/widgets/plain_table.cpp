@@ -7,6 +7,7 @@
 #include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QtMath>
+#include <algorithm>
 
 #include "style_sheet.h"
 #include "theme.h"
@@ -23,9 +24,15 @@ int text_margin(const QStyleOptionViewItem& option) {
                : 3;
 }
 
-class PlainRowDelegate : public QStyledItemDelegate {
+}  // namespace
+
+class PlainTable::RowDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The style's margins are asked for again (the style sheet's rules matched anew for every
+    // cell otherwise).
+    void forget_margin() { margin_ = -1; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -34,7 +41,7 @@ class PlainRowDelegate : public QStyledItemDelegate {
         painter->fillRect(option.rect, ground);
         const QString text = index.data(Qt::DisplayRole).toString();
         if (!text.isEmpty()) {
-            const int margin = text_margin(option);
+            const int margin = margin_of(option);
             const QRect room = option.rect.adjusted(margin, 0, -margin, 0);
             painter->setFont(option.font);
             const QStaticText* shown = &laid_out(text, option.font);
@@ -67,11 +74,16 @@ class PlainRowDelegate : public QStyledItemDelegate {
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         static const int row_height = table_row_height();
         const QString text = index.data(Qt::DisplayRole).toString();
-        return {qCeil(laid_out(text, option.font).size().width()) + 2 * text_margin(option),
+        return {qCeil(laid_out(text, option.font).size().width()) + 2 * margin_of(option),
                 std::max(row_height, option.fontMetrics.height())};
     }
 
   private:
+    int margin_of(const QStyleOptionViewItem& option) const {
+        if (margin_ < 0) margin_ = text_margin(option);
+        return margin_;
+    }
+
     // The cells' texts laid out once: shaping a text anew for every cell painted costs more than
     // the rest of the table's repaint. Kept for the texts met lately; the table's texts repeat
     // (magnitudes, depths, the same events in another order).
@@ -91,15 +103,36 @@ class PlainRowDelegate : public QStyledItemDelegate {
     static constexpr qsizetype MAX_LAID_OUT = 4096;
     mutable QHash<QString, QStaticText> texts_;
     mutable QFont font_;
+    mutable int margin_ = -1;
 };
 
-}  // namespace
-
-PlainTable::PlainTable(QWidget* parent) : QTableView(parent) {
-    setItemDelegate(new PlainRowDelegate(this));
+PlainTable::PlainTable(QWidget* parent) : QTableView(parent), delegate_(new RowDelegate(this)) {
+    setItemDelegate(delegate_);
     // Every pixel of the rows' area is painted here (paintEvent), so Qt need not paint what lies
     // behind it first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+int PlainTable::widest_in_view(int column) const {
+    const QAbstractItemModel* rows = model();
+    if (rows == nullptr) return 0;
+    const int first = rowAt(0);
+    if (first < 0) return 0;
+    const int below = rowAt(viewport()->height() - 1);
+    const int last = below < 0 ? rows->rowCount(rootIndex()) - 1 : below;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int widest = 0;
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex cell = rows->index(row, column, rootIndex());
+        widest = std::max(widest, itemDelegateForIndex(cell)->sizeHint(option, cell).width());
+    }
+    return widest;
+}
+
+void PlainTable::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::StyleChange) delegate_->forget_margin();
 }
 
 void PlainTable::paintEvent(QPaintEvent* event) {

@@ -15,12 +15,18 @@ class PlainTable : public QTableView {
   public:
     explicit PlainTable(QWidget* parent = nullptr);
 
-    // How wide a column's cells in view want to be (as fitting a column to its contents
-    // measures them).
-    using QTableView::sizeHintForColumn;
+    // How wide a column's cells in view want to be, as their delegate measures them. Qt's own
+    // measure (sizeHintForColumn) makes a cell's whole style option anew for every cell, which
+    // with a result every minute was a twentieth of its work.
+    int widest_in_view(int column) const;
 
   protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    class RowDelegate;
+    RowDelegate* delegate_;
 };
 
 }  // namespace nimbrel

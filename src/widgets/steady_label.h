@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QLabel>
+
+namespace nimbrel {
+
+// A one-line plain-text label that takes the width its layout gives it, at least that of a sample
+// text, and whose size hints are the sample's whatever it shows. Qt measures every new text of a
+// label for the layouts around it (shaping the text anew); for a line that changes with every
+// result or log line (the status line, a count) that was a tenth of a result's work.
+class SteadyLabel : public QLabel {
+    Q_OBJECT
+
+  public:
+    SteadyLabel(const QString& text, const QString& sample, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
+  private:
+    // The sample measured in the font and the margins at hand.
+    QSize measured() const;
+
+    QString sample_;
+    QSize hint_;
+};
+
+}  // namespace nimbrel
