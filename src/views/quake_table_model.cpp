@@ -72,6 +72,24 @@ void QuakeTableModel::set_events(const ShownEvents& shown) {
         emit dataChanged(index(first_changed, 0), index(last_changed, COLUMNS - 1));
 }
 
+int QuakeTableModel::rows_moved_down(const ShownEvents& shown) const {
+    const std::size_t before = row_count_;
+    const std::size_t after = std::min<std::size_t>(shown.size(), MAX_ROWS);
+    if (before == 0 || after < 2) return 0;
+    // Moved by fewer rows than were added, some rows at the end would be new.
+    for (std::size_t by = std::max<std::size_t>(1, after > before ? after - before : 0); by < after;
+         ++by) {
+        if (!same_row(shown[by], rows_[0])) continue;
+        bool moved = true;
+        for (std::size_t row = by + 1; row < after && moved; ++row)
+            moved = same_row(shown[row], rows_[row - by]);
+        // Rows that read the same (a feed of one event many times) may match further down too;
+        // the first whole match is the one taken.
+        if (moved) return static_cast<int>(by);
+    }
+    return 0;
+}
+
 const QuakeTableModel::RowTexts& QuakeTableModel::texts_of(std::size_t row) const {
     auto [texts, fresh] = texts_.try_emplace(rows_.index_in_result(row));
     if (fresh) texts->second = row_texts(rows_[row]);

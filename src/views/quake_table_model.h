@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/records.h"
 #include "foundation/quakes/shown_events.h"
+#include "foundation/records.h"
 
 namespace nimbrel {
 
@@ -34,6 +34,10 @@ class QuakeTableModel : public QAbstractTableModel {
 
     // Replaces every row with the first MAX_ROWS of the events shown, in their order.
     void set_events(const ShownEvents& shown);
+    // By how many rows the events shown would move every row down, when each of their rows below
+    // the first few reads as the row that many rows higher does now and none is added at the end
+    // (newer events come at the head); 0 when they would not.
+    int rows_moved_down(const ShownEvents& shown) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -2,8 +2,10 @@
 #include "plain_table.h"
 
 #include <QHash>
+#include <QHeaderView>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QtMath>
@@ -128,6 +130,28 @@ int PlainTable::widest_in_view(int column) const {
         widest = std::max(widest, itemDelegateForIndex(cell)->sizeHint(option, cell).width());
     }
     return widest;
+}
+
+void PlainTable::change_moving_rows_down(int rows, const std::function<void()>& change) {
+    QWidget* port = viewport();
+    if (rows <= 0 || !port->isVisible() || port->testAttribute(Qt::WA_UpdatesDisabled)) {
+        change();
+        return;
+    }
+    // The view's own repaint of what changed is held back by the attribute alone (enabling
+    // updates again would ask for a repaint of everything), and the pixels moved instead; the
+    // rows uncovered at the top are then painted. Rows added or removed lay the view out anew,
+    // which is done here, while held back, rather than at the next pass of the event loop; one
+    // that scrolls the view meanwhile has it painted whole.
+    const int scrolled = verticalScrollBar()->value();
+    port->setAttribute(Qt::WA_UpdatesDisabled, true);
+    change();
+    executeDelayedItemsLayout();
+    port->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (verticalScrollBar()->value() == scrolled)
+        port->scroll(0, rows * verticalHeader()->defaultSectionSize());
+    else
+        port->update();
 }
 
 void PlainTable::changeEvent(QEvent* event) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QTableView>
+#include <functional>
 
 namespace nimbrel {
 
@@ -19,6 +20,12 @@ class PlainTable : public QTableView {
     // measure (sizeHintForColumn) makes a cell's whole style option anew for every cell, which
     // with a result every minute was a twentieth of its work.
     int widest_in_view(int column) const;
+
+    // Runs `change`, which has the model tell the view of rows that now hold what the rows `rows`
+    // higher held, and moves the pixels of the rows in view down with them, so that only the
+    // rows that come in at the top are painted: told cell by cell, every row in view would be
+    // painted anew. The rows are all of the default height.
+    void change_moving_rows_down(int rows, const std::function<void()>& change);
 
   protected:
     void changeEvent(QEvent* event) override;

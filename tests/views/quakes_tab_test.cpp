@@ -2,6 +2,8 @@
 // The Earthquakes tab on its own, without the window: what it shows of the events it is given
 // and what it tells of what the user does.
 #include <QComboBox>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -16,6 +18,20 @@ using nimbrel::testing::child;
 using nimbrel::testing::click;
 using nimbrel::testing::label_text;
 using nimbrel::testing::sample_quake;
+
+namespace {
+
+// The region a widget is asked to paint, gathered over its paint events.
+struct PaintedRegion : QObject {
+    explicit PaintedRegion(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion region;
+};
+
+}  // namespace
 
 class QuakesTabTest : public QObject {
     Q_OBJECT
@@ -83,6 +99,71 @@ class QuakesTabTest : public QObject {
         QCOMPARE(changed_rows(), (std::pair{0, 2}));
         QCOMPARE(model->index(0, 3).data().toString(), QString("Newer"));
         QCOMPARE(model->index(3, 3).data().toString(), QString("Unmeasured"));
+    }
+
+    // Newer events at the head move every row down: the rows' pixels move with them and only
+    // the rows that came in are painted. What the screen holds then is what a repaint of the
+    // whole table draws, with no highlight left behind on the row below the one selected.
+    void newerEventsMoveTheRowsPixelsAndPaintOnlyTheNewRows() {
+        QuakesTab tab("5.0", DEFAULT_QUAKE_FEED);
+        tab.resize(900, 600);
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        std::vector<QuakeEvent> events;
+        for (int i = 0; i < 60; ++i)
+            events.push_back(sample_quake(2.0 + 0.1 * i, "Place " + std::to_string(i)));
+        ArrangedQuakes quakes;
+        quakes.set_events(events);
+        tab.show_events(quakes);
+        auto* table = child<QTableView>(&tab, "quake_tree");
+        QWidget* port = table->viewport();
+        table->selectRow(2);
+        QCoreApplication::processEvents();
+        PaintedRegion painted(port);
+        const auto screen_pixels = [&] {
+            const QPoint at = port->mapTo(&tab, QPoint(0, 0));
+            return tab.screen()
+                ->grabWindow(tab.winId(), at.x(), at.y(), port->width(), port->height())
+                .toImage();
+        };
+
+        const int row = table->rowHeight(0);
+        const auto rows = [&](int first, int count) {
+            return QRegion(0, first * row, port->width(), count * row);
+        };
+        struct Case {
+            const char* what;
+            int newer;  // events at the head
+            QRegion painted;
+        };
+        // The first also paints the row the selected one's pixels moved to, which is no longer
+        // selected.
+        const Case cases[] = {{"one newer event", 1, rows(0, 1) + rows(3, 1)},
+                              {"three newer events", 3, rows(0, 3)}};
+        for (const Case& c : cases) {
+            for (int i = 0; i < c.newer; ++i)
+                events.insert(events.begin(),
+                              sample_quake(7.0, std::string(c.what) + " " + std::to_string(i)));
+            quakes.set_events(events);
+            painted.region = {};
+            tab.show_events(quakes);
+            QTRY_VERIFY2(!painted.region.isEmpty(), c.what);
+            QCoreApplication::processEvents();
+            QCOMPARE(painted.region, c.painted);
+            QCOMPARE(table->model()->index(c.newer, 3).data().toString(),
+                     QString(c.what == cases[0].what ? "Place 0" : "one newer event 0"));
+            const QImage moved = screen_pixels();
+            port->repaint();
+            QVERIFY2(screen_pixels() == moved, c.what);
+        }
+        // Rows that read otherwise besides the move are not a move: the table is painted anew.
+        events.insert(events.begin(), sample_quake(7.5, "Newest"));
+        events[5].mag = 9.9;
+        quakes.set_events(events);
+        painted.region = {};
+        tab.show_events(quakes);
+        QTRY_VERIFY(!painted.region.isEmpty());
+        QCOMPARE(painted.region.boundingRect(), port->rect());
     }
 
     void tellsWhatTheUserDoes() {
