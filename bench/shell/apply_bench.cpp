@@ -111,44 +111,48 @@ void bring_forward(int tab) {
     QCoreApplication::processEvents();
 }
 
-// The results applied one per iteration in turn, with the tab in front, each time as a new
-// result.
-void apply_in_turn(benchmark::State& state, const std::vector<std::vector<QuakeEvent>>& results,
-                   int tab) {
+// The same result applied once per iteration, with the tab in front, each time as a new result:
+// the feed fetched again with nothing new, the table's rows reading as they did.
+void apply_each_time(benchmark::State& state, const std::vector<QuakeEvent>& events, int tab) {
     NimbrelApp& app = window();
     bring_forward(tab);
-    std::size_t next = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::vector<QuakeEvent>& events = results[next++ % results.size()];
         ResultMessage result = from_worker(events);
         between_results();
         state.ResumeTiming();
         bench::deliver(app, std::move(result));
         flush();
     }
-    state.counters["events"] = static_cast<double>(results.front().size());
+    state.counters["events"] = static_cast<double>(events.size());
     state.SetLabel(app.nb()->tabText(app.nb()->currentIndex()).toStdString());
 }
 
-// The same result applied once per iteration, each time as a new result: the feed fetched again
-// with nothing new, the table's rows reading as they did.
-void apply_each_time(benchmark::State& state, const std::vector<QuakeEvent>& events, int tab) {
-    apply_in_turn(state, {events}, tab);
-}
-
-// The month-size feed, and the same with one newer event at its head, applied in turn: each
-// result moves every row of the table by one, as a result with a new event does in the newest
-// first order. Argument: the tab in front (2 Earthquakes, 3 Map, 4 Logs).
+// The month-size feed applied again and again, each time with one small event newer than the
+// one before at its head, as a feed fetched every minute brings: each result moves every row of the
+// table down by one in the newest first order. Argument: the tab in front (2 Earthquakes, 3 Map,
+// 4 Logs).
 void apply_newer_event(benchmark::State& state) {
-    const std::vector<QuakeEvent> month = feed(1);
-    std::vector<QuakeEvent> moved_on = month;
-    QuakeEvent newer = month.front();
-    newer.id += "-newer";
-    newer.place = "Newer than the rest";
-    newer.time_utc += std::chrono::minutes(1);
-    moved_on.insert(moved_on.begin(), newer);
-    apply_in_turn(state, {month, moved_on}, static_cast<int>(state.range(0)));
+    NimbrelApp& app = window();
+    std::vector<QuakeEvent> events = feed(1);
+    bring_forward(static_cast<int>(state.range(0)));
+    int newer = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QuakeEvent event = events.front();
+        event.id += "-newer-" + std::to_string(++newer);
+        event.place = "Newer than the rest, " + std::to_string(newer);
+        event.time_utc += std::chrono::minutes(1);
+        event.mag = 1.2;  // as most are: below every alert, so that none is told of
+        events.insert(events.begin(), std::move(event));
+        ResultMessage result = from_worker(events);
+        between_results();
+        state.ResumeTiming();
+        bench::deliver(app, std::move(result));
+        flush();
+    }
+    state.counters["events"] = static_cast<double>(events.size());
+    state.SetLabel(app.nb()->tabText(app.nb()->currentIndex()).toStdString());
 }
 
 // Arguments: the feed (0 week, 1 month-size), the tab in front (0 Overview to 5 Settings).

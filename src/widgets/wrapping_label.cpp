@@ -2,6 +2,7 @@
 #include "wrapping_label.h"
 
 #include <QResizeEvent>
+#include <QShowEvent>
 
 namespace nimbrel {
 
@@ -24,7 +25,16 @@ void WrappingLabel::resizeEvent(QResizeEvent* event) {
     if (event->size().width() != event->oldSize().width()) fit_height();
 }
 
+void WrappingLabel::showEvent(QShowEvent* event) {
+    QLabel::showEvent(event);
+    if (height_stale_) fit_height();
+}
+
 void WrappingLabel::fit_height() {
+    // Out of sight (on a page behind another tab) it is measured once shown: measuring lays the
+    // text out anew, and the Overview's lines take a new text with every result.
+    height_stale_ = !isVisible();
+    if (height_stale_) return;
     // The width settles first (the columns share the window's width), so this converges.
     const int needed = heightForWidth(width());
     if (needed > 0 && needed != minimumHeight()) setMinimumHeight(needed);

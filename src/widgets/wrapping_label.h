@@ -18,9 +18,12 @@ class WrappingLabel : public QLabel {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void fit_height();
+
+    bool height_stale_ = false;
 };
 
 }  // namespace nimbrel
