@@ -10,7 +10,8 @@
 // the month-size feed: one that reuses its cached layers (a new selection) and one after the view
 // changes (a zoom or pan step), which redraws both layers; a new month-size set drawn in steps with
 // the longest pass of the event loop; fifty official warnings with their areas applied with the
-// Overview, the Weather tab and the Map in front; and for reference a repaint of the whole window.
+// Overview, the Weather tab and the Map in front; and for reference a repaint of the whole window
+// at the start, halfway and at the end.
 // Meant for a real X display (scripts/bench runs it on Xvfb): offscreen hides the cost of putting
 // the pixels on the screen.
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QThreadPool>
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -444,7 +446,9 @@ void show_archive_events(benchmark::State& state) {
     flush();
 }
 
-// For reference: the whole window painted, with the month-size feed on the Earthquakes tab.
+// For reference: the whole window painted, with the month-size feed on the Earthquakes tab. It
+// runs first, halfway and last: a machine's pace wanders over a run of half an hour, and the
+// shares are taken of the median of the three.
 void window_frame(benchmark::State& state) {
     NimbrelApp& app = window();
     bench::deliver(app, {feed(1)});
@@ -457,6 +461,7 @@ void window_frame(benchmark::State& state) {
 // feed): a set number of results keeps a run within minutes.
 constexpr int RESULTS = 300;
 
+BENCHMARK(window_frame)->Name("window_frame/first")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(apply_quakes)
     ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5}})
     ->Iterations(RESULTS)
@@ -483,7 +488,7 @@ BENCHMARK(rearrange)
     ->UseRealTime();
 BENCHMARK(map_frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(map_steps)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(window_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(window_frame)->Name("window_frame/halfway")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(show_archive_events)
     ->ArgsProduct({{0, 1}, {2, 3}})
     ->Unit(benchmark::kMillisecond)
@@ -501,6 +506,7 @@ BENCHMARK(apply_place_answers)
     ->Iterations(RESULTS)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(window_frame)->Name("window_frame/last")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -510,12 +516,20 @@ namespace {
 // beside the share it may take: little where the tab in front repaints little (Overview,
 // Weather, Settings), more where it repaints most of the window (Earthquakes, Map, Logs).
 void print_shares(const bench::RecordingReporter& r) {
-    const auto frame = r.seconds_per_iteration.find("window_frame/real_time");
-    if (frame == r.seconds_per_iteration.end()) return;
+    std::vector<double> frames;
+    for (const char* when : {"first", "halfway", "last"})
+        if (auto it =
+                r.seconds_per_iteration.find(std::string("window_frame/") + when + "/real_time");
+            it != r.seconds_per_iteration.end())
+            frames.push_back(it->second);
+    if (frames.empty()) return;
+    std::ranges::sort(frames);
+    const double frame_seconds = frames[frames.size() / 2];
     static const char* const tabs[] = {"Overview", "Weather", "Earthquakes",
                                        "Map",      "Logs",    "Settings"};
     static const double goals[] = {0.4, 0.4, 0.8, 0.8, 0.8, 0.4};
-    std::printf("\nshare of a whole-window repaint (%.2f ms):\n", frame->second * 1e3);
+    std::printf("\nshare of a whole-window repaint (%.2f ms, the median of %zu):\n",
+                frame_seconds * 1e3, frames.size());
     auto print = [&](const std::string& run, const std::string& label, double goal) {
         // A benchmark of a set number of results is named with it.
         auto it = r.seconds_per_iteration.find(run + "/real_time");
@@ -523,7 +537,7 @@ void print_shares(const bench::RecordingReporter& r) {
             it = r.seconds_per_iteration.find(run + "/iterations:" + std::to_string(RESULTS) +
                                               "/real_time");
         if (it == r.seconds_per_iteration.end()) return;
-        const double share = it->second / frame->second;
+        const double share = it->second / frame_seconds;
         std::printf("  %-46s %6.2f ms %5.2fx  (at most %.1fx)%s\n", label.c_str(), it->second * 1e3,
                     share, goal, share <= goal ? "" : "  OVER");
     };
