@@ -48,8 +48,8 @@ struct AppEnvironment {
     // How long a store the archive could not write waits before it is tried again.
     std::chrono::milliseconds archive_retry = std::chrono::minutes(1);
     // How long after a new earthquake result the one it replaced is let go (past the frame that
-    // shows the new one); benchmarks, which draw a frame at once, let go at the next pass of the
-    // event loop.
+    // shows the new one); benchmarks, which draw each frame at once, let go in the pause between
+    // two results.
     std::chrono::milliseconds let_go_after = std::chrono::milliseconds(100);
 
     std::filesystem::path config_path() const { return data_file(data_dir, CONFIG_FILE_NAME); }

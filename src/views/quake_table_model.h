@@ -34,9 +34,9 @@ class QuakeTableModel : public QAbstractTableModel {
 
     // Replaces every row with the first MAX_ROWS of the events shown, in their order.
     void set_events(const ShownEvents& shown);
-    // By how many rows the events shown would move every row down, when each of their rows below
-    // the first few reads as the row that many rows higher does now and none is added at the end
-    // (newer events come at the head); 0 when they would not.
+    // By how many rows the events shown would move the rows down: n when, below their first n
+    // rows, each row reads as the row n higher does now and none is new at the end (newer events
+    // came at the head); 0 otherwise.
     int rows_moved_down(const ShownEvents& shown) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;

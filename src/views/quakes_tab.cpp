@@ -389,8 +389,8 @@ void QuakesTab::fit_columns() {
     for (int i = 0; i < QuakeTableModel::COLUMNS; ++i) {
         if (i == PLACE_COLUMN) continue;
         const int given = QuakeTableModel::columns()[static_cast<std::size_t>(i)].width;
-        const int wanted = std::max(
-            {given, quake_tree_->widest_in_view(i), heading_widths_[static_cast<std::size_t>(i)]});
+        const int wanted = std::max({given, quake_tree_->sizeHintForColumn(i),
+                                     heading_widths_[static_cast<std::size_t>(i)]});
         if (header->sectionSize(i) != wanted) header->resizeSection(i, wanted);
     }
 }

@@ -9,7 +9,6 @@
 #include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QtMath>
-#include <algorithm>
 
 #include "style_sheet.h"
 #include "theme.h"
@@ -113,23 +112,6 @@ PlainTable::PlainTable(QWidget* parent) : QTableView(parent), delegate_(new RowD
     // Every pixel of the rows' area is painted here (paintEvent), so Qt need not paint what lies
     // behind it first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-int PlainTable::widest_in_view(int column) const {
-    const QAbstractItemModel* rows = model();
-    if (rows == nullptr) return 0;
-    const int first = rowAt(0);
-    if (first < 0) return 0;
-    const int below = rowAt(viewport()->height() - 1);
-    const int last = below < 0 ? rows->rowCount(rootIndex()) - 1 : below;
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    int widest = 0;
-    for (int row = first; row <= last; ++row) {
-        const QModelIndex cell = rows->index(row, column, rootIndex());
-        widest = std::max(widest, itemDelegateForIndex(cell)->sizeHint(option, cell).width());
-    }
-    return widest;
 }
 
 void PlainTable::change_moving_rows_down(int rows, const std::function<void()>& change) {

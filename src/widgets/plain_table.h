@@ -16,10 +16,9 @@ class PlainTable : public QTableView {
   public:
     explicit PlainTable(QWidget* parent = nullptr);
 
-    // How wide a column's cells in view want to be, as their delegate measures them. Qt's own
-    // measure (sizeHintForColumn) makes a cell's whole style option anew for every cell, which
-    // with a result every minute was a twentieth of its work.
-    int widest_in_view(int column) const;
+    // How wide a column's cells in view want to be (as fitting a column to its contents
+    // measures them).
+    using QTableView::sizeHintForColumn;
 
     // Runs `change`, which has the model tell the view of rows that now hold what the rows `rows`
     // higher held, and moves the pixels of the rows in view down with them, so that only the

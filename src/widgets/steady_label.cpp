@@ -3,6 +3,8 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
 
 namespace nimbrel {
 
@@ -13,6 +15,7 @@ SteadyLabel::SteadyLabel(const QString& text, const QString& sample, QWidget* pa
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     hint_ = measured();
     setMinimumWidth(hint_.width());
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QSize SteadyLabel::sizeHint() const {
@@ -34,6 +37,11 @@ void SteadyLabel::changeEvent(QEvent* event) {
         setMinimumWidth(hint_.width());
         updateGeometry();
     }
+}
+
+void SteadyLabel::paintEvent(QPaintEvent* event) {
+    QPainter(this).fillRect(event->rect(), palette().window());
+    QLabel::paintEvent(event);
 }
 
 QSize SteadyLabel::measured() const {

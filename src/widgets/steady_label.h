@@ -8,7 +8,9 @@ namespace nimbrel {
 // A one-line plain-text label that takes the width its layout gives it, at least that of a sample
 // text, and whose size hints are the sample's whatever it shows. Qt measures every new text of a
 // label for the layouts around it (shaping the text anew); for a line that changes with every
-// result or log line (the status line, a count) that was a tenth of a result's work.
+// result or log line (the status line, a count) that was a tenth of a result's work. It paints
+// its own ground (its palette's window colour, which the style sheet sets), so that a new text
+// does not have every card and frame behind it painted first.
 class SteadyLabel : public QLabel {
     Q_OBJECT
 
@@ -20,6 +22,7 @@ class SteadyLabel : public QLabel {
 
   protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     // The sample measured in the font and the margins at hand.

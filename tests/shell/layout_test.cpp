@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -116,6 +117,31 @@ class LayoutTest : public QObject {
              {"status_line", "btn_fetch_all", "btn_export_log", "btn_clear_log", "nb",
               "tab_overview", "tab_weather", "tab_quakes", "tab_logs", "tab_settings", "log_text"})
             QVERIFY2(app->findChild<QWidget*>(name) != nullptr, name);
+    }
+
+    // The lines laid out by a sample text paint their own ground, the colour of the card or
+    // frame they sit on: beside the text (its end, which the text does not reach) the line
+    // looks as what lies just above it.
+    void steadyLinesPaintTheGroundTheySitOn() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app));
+        QVERIFY(h.settle());
+        app->nb()->setCurrentWidget(app->tab_quakes());
+        for (const char* name : {"status_line", "quake_showing"}) {
+            auto* line = nimbrel::testing::child<QLabel>(app, name);
+            QTRY_VERIFY(line->isVisible());
+            line->repaint();
+            const QPoint at = line->mapTo(app, QPoint(0, 0));
+            const QImage seen = app->screen()
+                                    ->grabWindow(app->winId(), at.x(), at.y() - 1, line->width(),
+                                                 line->height() + 1)
+                                    .toImage();
+            const int end = seen.width() - 2;
+            QVERIFY2(line->fontMetrics().horizontalAdvance(line->text()) < end, name);
+            QCOMPARE(seen.pixelColor(end, seen.height() / 2), seen.pixelColor(end, 0));
+        }
     }
 
     // Data is shown as given, and screen readers find every field by its caption.
