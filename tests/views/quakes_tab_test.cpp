@@ -135,11 +135,12 @@ class QuakesTabTest : public QObject {
             const char* what;
             int newer;  // events at the head
             QRegion painted;
+            const char* below;  // the place of the row below the new ones
         };
         // The first also paints the row the selected one's pixels moved to, which is no longer
         // selected.
-        const Case cases[] = {{"one newer event", 1, rows(0, 1) + rows(3, 1)},
-                              {"three newer events", 3, rows(0, 3)}};
+        const Case cases[] = {{"one newer event", 1, rows(0, 1) + rows(3, 1), "Place 0"},
+                              {"three newer events", 3, rows(0, 3), "one newer event 0"}};
         for (const Case& c : cases) {
             for (int i = 0; i < c.newer; ++i)
                 events.insert(events.begin(),
@@ -150,8 +151,7 @@ class QuakesTabTest : public QObject {
             QTRY_VERIFY2(!painted.region.isEmpty(), c.what);
             QCoreApplication::processEvents();
             QCOMPARE(painted.region, c.painted);
-            QCOMPARE(table->model()->index(c.newer, 3).data().toString(),
-                     QString(c.what == cases[0].what ? "Place 0" : "one newer event 0"));
+            QCOMPARE(table->model()->index(c.newer, 3).data().toString(), QString(c.below));
             const QImage moved = screen_pixels();
             port->repaint();
             QVERIFY2(screen_pixels() == moved, c.what);
