@@ -107,6 +107,17 @@ void between_results() {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
+// Called with the timing paused: the result made as a worker makes it, the pause between two
+// results, then the result handed to the window with the timing running. The caller has the
+// event loop draw it.
+void deliver_timed(benchmark::State& state, NimbrelApp& app,
+                   const std::vector<QuakeEvent>& events) {
+    ResultMessage result = from_worker(events);
+    between_results();
+    state.ResumeTiming();
+    bench::deliver(app, std::move(result));
+}
+
 void bring_forward(int tab) {
     NimbrelApp& app = window();
     app.nb()->setCurrentIndex(tab);
@@ -120,10 +131,7 @@ void apply_each_time(benchmark::State& state, const std::vector<QuakeEvent>& eve
     bring_forward(tab);
     for (auto _ : state) {
         state.PauseTiming();
-        ResultMessage result = from_worker(events);
-        between_results();
-        state.ResumeTiming();
-        bench::deliver(app, std::move(result));
+        deliver_timed(state, app, events);
         flush();
     }
     state.counters["events"] = static_cast<double>(events.size());
@@ -147,10 +155,7 @@ void apply_newer_event(benchmark::State& state) {
         event.time_utc += std::chrono::minutes(1);
         event.mag = 1.2;  // as most are: below every alert, so that none is told of
         events.insert(events.begin(), std::move(event));
-        ResultMessage result = from_worker(events);
-        between_results();
-        state.ResumeTiming();
-        bench::deliver(app, std::move(result));
+        deliver_timed(state, app, events);
         flush();
     }
     state.counters["events"] = static_cast<double>(events.size());
@@ -373,10 +378,7 @@ void map_steps(benchmark::State& state) {
     int passes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ResultMessage result = from_worker(events);
-        between_results();
-        state.ResumeTiming();
-        bench::deliver(app, std::move(result));
+        deliver_timed(state, app, events);
         do {
             QElapsedTimer pass;
             pass.start();
