@@ -21,6 +21,9 @@ ArchiveKeeper::ArchiveKeeper(std::filesystem::path file, Options options, QObjec
     : QObject(parent), options_(std::move(options)) {
     daily_.setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(FORGET_EVERY));
     connect(&daily_, &QTimer::timeout, this, &ArchiveKeeper::forget_old);
+    wake_writer_.setSingleShot(true);
+    wake_writer_.setInterval(0);
+    connect(&wake_writer_, &QTimer::timeout, this, [this] { writer_->wake(); });
     writer_ = std::make_unique<ArchiveWriter>(
         std::move(file),
         [this](const ArchiveNews& news) { on_ui([this, news] { emit told(news); }); },
@@ -38,38 +41,45 @@ ArchiveKeeper::~ArchiveKeeper() {
     writer_.reset();
 }
 
+void ArchiveKeeper::store(ArchiveWriter::Store job, std::string key) {
+    // A store waits a quarter of a second anyway; the writer need not be woken beside the
+    // frame that shows the result.
+    writer_->store(std::move(job), std::move(key), ArchiveWriter::Wake::Later);
+    if (!wake_writer_.isActive()) wake_writer_.start();
+}
+
 void ArchiveKeeper::on_ui(std::function<void()> step) {
     QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
 }
 
 void ArchiveKeeper::store_reading(WeatherSnapshot reading) {
-    writer_->store([r = std::move(reading)](Archive& a) { a.store_reading(r); });
+    store([r = std::move(reading)](Archive& a) { a.store_reading(r); });
 }
 
 void ArchiveKeeper::store_readings(std::vector<WeatherSnapshot> readings) {
     if (readings.empty()) return;
-    writer_->store([rs = std::move(readings)](Archive& a) { a.store_readings(rs); });
+    store([rs = std::move(readings)](Archive& a) { a.store_readings(rs); });
 }
 
 void ArchiveKeeper::store_forecast(Forecast forecast) {
-    writer_->store([f = std::move(forecast), now = options_.clock()](Archive& a) {
+    store([f = std::move(forecast), now = options_.clock()](Archive& a) {
         a.store_forecast(f, now);
     });
 }
 
 void ArchiveKeeper::store_warnings(WarningsResult result) {
-    writer_->store([w = std::move(result)](Archive& a) { a.store_warnings(w); });
+    store([w = std::move(result)](Archive& a) { a.store_warnings(w); });
 }
 
 void ArchiveKeeper::store_air(AirQuality air) {
-    writer_->store([air = std::move(air)](Archive& a) { a.store_air(air); });
+    store([air = std::move(air)](Archive& a) { a.store_air(air); });
 }
 
 void ArchiveKeeper::store_quakes(std::string feed,
                                  std::shared_ptr<const std::vector<QuakeEvent>> events) {
     // A feed's result holds thousands of events: a newer one replaces it while it waits.
     std::string key = "quakes " + feed;
-    writer_->store(
+    store(
         [this, feed = std::move(feed), events = std::move(events),
          fetched = options_.clock()](Archive& a) {
             a.store_quakes(feed, *events, fetched);
@@ -122,7 +132,7 @@ void ArchiveKeeper::forget_old() {
 }
 
 void ArchiveKeeper::clear() {
-    writer_->store([](Archive& a) { a.clear(); });
+    store([](Archive& a) { a.clear(); });
 }
 
 void ArchiveKeeper::check() {

@@ -74,6 +74,8 @@ class ArchiveKeeper : public QObject {
     void told(const nimbrel::ArchiveNews& news);
 
   private:
+    // Gives the writer a store and wakes it once the event loop runs again.
+    void store(ArchiveWriter::Store job, std::string key = {});
     // Runs `step` on the UI thread, in this object's time: dropped should it be gone by then.
     void on_ui(std::function<void()> step);
     void forget_old();
@@ -83,6 +85,8 @@ class ArchiveKeeper : public QObject {
     std::optional<std::uint64_t> size_;
     std::optional<std::chrono::days> keep_;
     QTimer daily_;
+    // Wakes the writer once the event loop is back from drawing what was stored.
+    QTimer wake_writer_;
     // Last, so that it ends first: nothing it tells reaches a half-gone keeper.
     std::unique_ptr<ArchiveWriter> writer_;
 };

@@ -402,30 +402,67 @@ void LogPager::load(const std::filesystem::path& path) {
     show_end();
 }
 
+bool LogPager::out_of_sight() const {
+    // As the window would show it: a window not shown yet, or in the tray, counts as in sight.
+    return !view_->isVisibleTo(view_->window());
+}
+
 void LogPager::append_line(const QString& line) {
+    if (out_of_sight()) {
+        unseen_ += line;
+        return;
+    }
+    catch_up();
     {
         const Busy busy(*this);
         if (window_.end() < store_.size()) show_only(store_.size() - 1);
-        {
-            const OwnEdit edit(*this);
-            QTextCursor at_end(view_->document());
-            at_end.movePosition(QTextCursor::End);
-            insert_view_text(at_end, line.toStdString());
-        }
-        window_.mark_edited(blocks_in_view() - 1);
-        LogBlock& last = store_[window_.end() - 1];
-        last.lines += static_cast<std::size_t>(line.count(QChar('\n')));
-        last.bytes += static_cast<std::size_t>(line.size());
-        if (static_cast<std::size_t>(end_position() - start_of(blocks_in_view() - 1)) >=
-            block_bytes_)
-            seal_last();
+        put_at_end(line);
     }
     show_end();
+}
+
+void LogPager::catch_up() {
+    if (unseen_.isEmpty()) return;
+    const QString unseen = std::exchange(unseen_, {});
+    {
+        const Busy busy(*this);
+        if (window_.end() < store_.size()) show_only(store_.size() - 1);
+        // In pieces that each end with the line that fills the last block, as lines put in one
+        // by one end it.
+        qsizetype from = 0;
+        while (from < unseen.size()) {
+            const auto held =
+                static_cast<std::size_t>(end_position() - start_of(blocks_in_view() - 1));
+            const auto room =
+                static_cast<qsizetype>(block_bytes_ - std::min(held, block_bytes_ - 1));
+            const qsizetype line_end = unseen.indexOf(QChar('\n'), from + room - 1);
+            const qsizetype to = line_end < 0 ? unseen.size() : line_end + 1;
+            put_at_end(unseen.mid(from, to - from));
+            from = to;
+        }
+    }
+    show_end();
+}
+
+void LogPager::put_at_end(const QString& lines) {
+    {
+        const OwnEdit edit(*this);
+        QTextCursor at_end(view_->document());
+        at_end.movePosition(QTextCursor::End);
+        insert_view_text(at_end, lines.toStdString());
+    }
+    window_.mark_edited(blocks_in_view() - 1);
+    LogBlock& last = store_[window_.end() - 1];
+    last.lines += static_cast<std::size_t>(lines.count(QChar('\n')));
+    last.bytes += static_cast<std::size_t>(lines.size());
+    if (static_cast<std::size_t>(end_position() - start_of(blocks_in_view() - 1)) >= block_bytes_)
+        seal_last();
 }
 
 void LogPager::clear() {
     // An export asked for while the file was still being read gets the log as it was.
     complete_waiting();
+    unseen_.clear();
     {
         const Busy busy(*this);
         reader_.stop();
@@ -474,7 +511,7 @@ std::string LogPager::clean_text() {
         text += window_.changed_in_view(k) ? clean_range(start_of(in_view), end_of(in_view))
                                            : packer_.unpack(store_[k]);
     }
-    return text;
+    return text + unseen_.toStdString();
 }
 
 std::size_t LogPager::top_line() const {
@@ -491,6 +528,7 @@ bool LogPager::at_end() const {
 }
 
 void LogPager::show_line(std::size_t line) {
+    catch_up();
     {
         const Busy busy(*this);
         const std::size_t block = store_.block_of_line(line);
@@ -517,6 +555,7 @@ void LogPager::show_line(std::size_t line) {
 }
 
 void LogPager::show_end() {
+    catch_up();
     {
         const Busy busy(*this);
         if (window_.end() < store_.size()) show_only(store_.size() - 1);

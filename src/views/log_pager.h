@@ -39,8 +39,13 @@ class LogPager : public QObject {
 
     // Shows the file's lines; an unreadable or missing file leaves the view empty.
     void load(const std::filesystem::path& path);
-    // Adds one whole line (with its line end) at the end and scrolls to it.
+    // Adds one whole line (with its line end) at the end and scrolls to it. While the view is
+    // out of sight (another tab in front) the line waits, with any others, until catch_up():
+    // a line put into a text view costs the frame of the result that logged it some tens of
+    // microseconds, and nobody sees it there.
     void append_line(const QString& line);
+    // Puts the lines that waited into the view, at once; for the view coming into sight.
+    void catch_up();
     void clear();
     // The whole text with the user's edits, as UTF-8 with line feeds. Waits for the blocks
     // still being read.
@@ -82,6 +87,9 @@ class LogPager : public QObject {
     class Busy;
     class OwnEdit;
 
+    bool out_of_sight() const;
+    // Puts whole lines at the end of the view's last block, and seals it once full.
+    void put_at_end(const QString& lines);
     int end_position() const;
     int start_of(std::size_t i) const;
     int end_of(std::size_t i) const;
@@ -132,6 +140,8 @@ class LogPager : public QObject {
     void run_waiting_soon();
 
     std::vector<std::function<void()>> waiting_;
+    // Lines appended while the view was out of sight, clean, with their line ends.
+    QString unseen_;
     LogHeadReader reader_;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logs_tab.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QScrollBar>
 #include <algorithm>
@@ -47,6 +48,12 @@ void LogsTab::load_file(const std::filesystem::path& path) {
 
 void LogsTab::append_line(const QString& line) {
     pager_->append_line(line);
+}
+
+bool LogsTab::event(QEvent* event) {
+    // Sent also when the window is not shown yet: the tab is then what it would show.
+    if (event->type() == QEvent::ShowToParent) pager_->catch_up();
+    return QFrame::event(event);
 }
 
 void LogsTab::clear() {

@@ -35,6 +35,10 @@ class LogsTab : public QFrame {
 
     LogPager* pager() const { return pager_; }
 
+  protected:
+    // The lines logged while another tab was in front go into the view as it comes forward.
+    bool event(QEvent* event) override;
+
   private:
     void follow_view();
     void scroll_bar_action(int action);

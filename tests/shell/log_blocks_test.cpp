@@ -17,6 +17,7 @@
 #include "support/widget_lookup.h"
 #include "views/log_pager.h"
 #include "views/logs_tab.h"
+#include "views/overview_tab.h"
 
 using namespace nimbrel;
 using nimbrel::testing::AppHarness;
@@ -475,6 +476,30 @@ class LogBlocksTest : public QObject {
         QVERIFY(pager(app)->blocks_in_view() < 20);
         QVERIFY(pager(app)->at_end());
         QVERIFY(screen_lines(log_view(app)).join('\n').contains("OK line of this run 1999"));
+        QCOMPARE(exported(*h, app), run_lines(*h, 0) + "\n");
+        log_scroll(app)->triggerAction(QAbstractSlider::SliderToMinimum);
+        QVERIFY(screen_lines(log_view(app)).first().endsWith("BOOT Nimbrel v1.0.0"));
+    }
+
+    void linesLoggedBehindAnotherTabJoinTheViewAsItComesForward() {
+        auto h = start("");
+        QVERIFY(h);
+        NimbrelApp* app = h->app();
+        app->nb()->setCurrentWidget(app->tab_overview());
+        const QString before = log_view(app)->toPlainText();
+        for (int i = 0; i < 2000; ++i)
+            app->log("OK logged behind " + std::to_string(i) + (i == 1000 ? " \u2028 apart" : ""));
+        // Nobody sees the view meanwhile; the log's text has every line.
+        QCOMPARE(log_view(app)->toPlainText(), before);
+        QCOMPARE(QString::fromStdString(pager(app)->clean_text()), run_lines(*h, 0));
+
+        app->nb()->setCurrentWidget(app->tab_logs());
+        QCoreApplication::processEvents();
+        // In blocks as full as lines logged one by one fill them, the newest on screen.
+        QVERIFY(pager(app)->blocks() > 100);
+        QVERIFY(pager(app)->blocks_in_view() < 20);
+        QVERIFY(pager(app)->at_end());
+        QVERIFY(screen_lines(log_view(app)).join('\n').contains("OK logged behind 1999"));
         QCOMPARE(exported(*h, app), run_lines(*h, 0) + "\n");
         log_scroll(app)->triggerAction(QAbstractSlider::SliderToMinimum);
         QVERIFY(screen_lines(log_view(app)).first().endsWith("BOOT Nimbrel v1.0.0"));

@@ -30,7 +30,10 @@ QString file_text(const std::filesystem::path& path) {
     return QString::fromStdString(read_file(path).value_or("<missing>"));
 }
 
-QPlainTextEdit* log_view(const NimbrelApp* app) {
+// The log view as the user reads it, with the Logs tab in front: the lines logged while another
+// tab was in front go into it as it comes forward.
+QPlainTextEdit* log_view(NimbrelApp* app) {
+    app->nb()->setCurrentWidget(app->tab_logs());
     return testing::child<QPlainTextEdit>(app, "log_text");
 }
 

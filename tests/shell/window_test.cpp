@@ -15,6 +15,7 @@
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 #include "support/widget_lookup.h"
+#include "views/logs_tab.h"
 
 using namespace nimbrel;
 using nimbrel::testing::AppHarness;
@@ -101,6 +102,7 @@ class WindowTest : public QObject {
         app->feeds().check_due();
         QVERIFY(app->quakes().all().empty());
         QVERIFY(h.log_lines().last().endsWith("] SHUTDOWN requested"));
+        app->nb()->setCurrentWidget(app->tab_logs());  // as the user reads it
         auto* log_view = testing::child<QPlainTextEdit>(app, "log_text");
         const QString view = log_view->toPlainText();
         QVERIFY(view.endsWith("] SHUTDOWN requested\n"));

@@ -42,7 +42,7 @@ ArchiveWriter::~ArchiveWriter() {
     thread_.join();
 }
 
-void ArchiveWriter::store(Store job, std::string key) {
+void ArchiveWriter::store(Store job, std::string key, Wake wake) {
     {
         std::lock_guard lock(mutex_);
         const auto waiting = key.empty()
@@ -59,6 +59,10 @@ void ArchiveWriter::store(Store job, std::string key) {
                               std::move(key),
                               std::chrono::steady_clock::now() + options_.store_after});
     }
+    if (wake == Wake::Now) wake_.notify_all();
+}
+
+void ArchiveWriter::wake() {
     wake_.notify_all();
 }
 

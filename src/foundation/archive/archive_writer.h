@@ -68,7 +68,13 @@ class ArchiveWriter {
     ArchiveWriter(const ArchiveWriter&) = delete;
     ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
-    void store(Store job, std::string key = {});
+    // Whether giving a store wakes the archive's thread at once, or leaves that to a later
+    // wake(): waking another thread costs the caller tens of microseconds, which a caller busy
+    // drawing what it stored would rather spend after its frame.
+    enum class Wake { Now, Later };
+    void store(Store job, std::string key = {}, Wake wake = Wake::Now);
+    // Lets the thread see what was given with Wake::Later.
+    void wake();
     void read(Read job);
     // Upkeep that may take long (forgetting the old, checking the file): cut short at the end,
     // never kept for later.

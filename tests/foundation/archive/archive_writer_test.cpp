@@ -133,6 +133,21 @@ TEST_F(ArchiveWriterTest, StoreWaitsItsMomentUnlessWaitedForOrAtTheEnd) {
     EXPECT_EQ(minutes_in(file()), (std::vector<int>{0, 1}));
 }
 
+TEST_F(ArchiveWriterTest, StoreGivenToWakeLaterWaitsForTheWake) {
+    auto writer = start(file());
+    writer->wait_idle();  // the file open, the thread asleep
+    writer->store([](Archive& a) { a.store_reading(reading(0)); }, {}, ArchiveWriter::Wake::Later);
+    std::this_thread::sleep_for(milliseconds(50));
+    EXPECT_EQ(size_.load(), 0u);
+    writer->wake();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (size_.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(1));
+    EXPECT_GT(size_.load(), 0u);
+    writer.reset();
+    EXPECT_EQ(minutes_in(file()), (std::vector<int>{0}));
+}
+
 TEST_F(ArchiveWriterTest, StoresGivenBeforeTheEndAreWritten) {
     auto writer = start(file());
     for (int m = 0; m < 50; ++m) writer->store([m](Archive& a) { a.store_reading(reading(m)); });
