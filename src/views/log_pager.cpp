@@ -23,6 +23,9 @@ namespace {
 // The property of a character's format that says which of the log's characters it stands for.
 constexpr int STAND_IN_PROPERTY = QTextFormat::UserProperty + 1;
 
+// How many blocks' worth of lines may wait for a view out of sight.
+constexpr std::size_t UNSEEN_BLOCKS = 4;
+
 }  // namespace
 
 // Marks the pager's own moves, so that the view's scroll signals they cause are not taken for
@@ -408,7 +411,8 @@ bool LogPager::out_of_sight() const {
 }
 
 void LogPager::append_line(const QString& line) {
-    if (out_of_sight()) {
+    // A few blocks' worth at most: a program left for days on another tab keeps its log packed.
+    if (out_of_sight() && static_cast<std::size_t>(unseen_.size()) < UNSEEN_BLOCKS * block_bytes_) {
         unseen_ += line;
         return;
     }

@@ -40,9 +40,9 @@ class LogPager : public QObject {
     // Shows the file's lines; an unreadable or missing file leaves the view empty.
     void load(const std::filesystem::path& path);
     // Adds one whole line (with its line end) at the end and scrolls to it. While the view is
-    // out of sight (another tab in front) the line waits, with any others, until catch_up():
-    // a line put into a text view costs the frame of the result that logged it some tens of
-    // microseconds, and nobody sees it there.
+    // out of sight (another tab in front) the line waits, with any others, until catch_up() or
+    // until a few blocks' worth wait: a line put into a text view costs the frame of the result
+    // that logged it some tens of microseconds, and nobody sees it there.
     void append_line(const QString& line);
     // Puts the lines that waited into the view, at once; for the view coming into sight.
     void catch_up();

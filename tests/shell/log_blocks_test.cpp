@@ -487,10 +487,20 @@ class LogBlocksTest : public QObject {
         NimbrelApp* app = h->app();
         app->nb()->setCurrentWidget(app->tab_overview());
         const QString before = log_view(app)->toPlainText();
-        for (int i = 0; i < 2000; ++i)
-            app->log("OK logged behind " + std::to_string(i) + (i == 1000 ? " \u2028 apart" : ""));
-        // Nobody sees the view meanwhile; the log's text has every line.
+        const std::size_t blocks_before = pager(app)->blocks();
+        auto log_lines = [app](int from, int to) {
+            for (int i = from; i < to; ++i)
+                app->log("OK logged behind " + std::to_string(i) +
+                         (i == 1000 ? " \u2028 apart" : ""));
+        };
+        // A few lines: nobody sees the view meanwhile, and the log's text has them.
+        log_lines(0, 10);
         QCOMPARE(log_view(app)->toPlainText(), before);
+        QCOMPARE(pager(app)->blocks(), blocks_before);
+        QCOMPARE(QString::fromStdString(pager(app)->clean_text()), run_lines(*h, 0));
+        // Many: they are packed into blocks as they come, a few blocks' worth waiting at most.
+        log_lines(10, 2000);
+        QVERIFY(pager(app)->blocks() > 80);
         QCOMPARE(QString::fromStdString(pager(app)->clean_text()), run_lines(*h, 0));
 
         app->nb()->setCurrentWidget(app->tab_logs());
