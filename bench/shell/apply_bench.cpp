@@ -32,6 +32,7 @@
 #include "feeds/quake_client.h"
 #include "feeds/warnings_client.h"
 #include "feeds/weather_client.h"
+#include "foundation/platform/platform.h"
 #include "foundation/settings/config_store.h"
 #include "foundation/text/values.h"
 #include "shell/archive_keeper.h"
@@ -584,6 +585,7 @@ void print_shares(const bench::RecordingReporter& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::tune_allocator();  // as the program does
     http_global_init();
     int qt_argc = 1;
     QApplication app(qt_argc, argv);

@@ -10,6 +10,7 @@
 #include "deliver.h"
 #include "feeds/forecast_client.h"
 #include "feeds/http_client.h"
+#include "foundation/platform/platform.h"
 #include "shell/nimbrel_app.h"
 #include "shell/place_weather.h"
 #include "support/fixtures.h"
@@ -92,6 +93,7 @@ BENCHMARK(chart_frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTi
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::tune_allocator();  // as the program does
     http_global_init();
     int qt_argc = 1;
     QApplication app(qt_argc, argv);

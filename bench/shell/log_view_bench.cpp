@@ -148,6 +148,7 @@ int append(int lines) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::tune_allocator();  // as the program does
     http_global_init();
     QApplication app(argc, argv);
     const std::string mode = argc >= 2 ? argv[1] : "";

@@ -15,6 +15,7 @@
 
 #include "bench_support.h"
 #include "feeds/http_client.h"
+#include "foundation/platform/platform.h"
 #include "foundation/settings/config_store.h"
 #include "shell/nimbrel_app.h"
 #include "support/fixtures.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::stoi(argv[1]) : 600;
     // A fifth of the run, at most two minutes.
     const int warm_up = std::max(10, std::min(120, seconds / 5));
+    platform::tune_allocator();  // as the program does
     http_global_init();
     int qt_argc = 1;
     QApplication app(qt_argc, argv);

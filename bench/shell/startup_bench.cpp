@@ -21,6 +21,7 @@
 
 #include "feeds/http_client.h"
 #include "foundation/archive/archive.h"
+#include "foundation/platform/platform.h"
 #include "foundation/settings/config_store.h"
 #include "foundation/text/values.h"
 #include "log_bench_support.h"
@@ -263,6 +264,7 @@ void log_throughput() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::tune_allocator();  // as the program does, in every child
     if (argc == 3 && std::string(argv[1]) == "--child") return child(1, argv, std::stoul(argv[2]));
     if (argc == 3 && std::string(argv[1]) == "--idle")
         return idle_child(1, argv, std::stoi(argv[2]));

@@ -18,6 +18,7 @@
 namespace nimbrel {
 
 int run_app(int argc, char** argv, AppEnvironment env, bool start_hidden) {
+    platform::tune_allocator();
     http_global_init();
     // The options are read before (command_line.h); only the program name reaches Qt.
     int qt_argc = argc > 0 ? 1 : 0;

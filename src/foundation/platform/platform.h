@@ -48,6 +48,12 @@ bool peer_is_this_user(std::intptr_t socket);
 void sync_folder(const std::filesystem::path& folder);
 inline constexpr const char* ALREADY_EXISTS = "File exists";
 
+// Sets up the C library's allocator for a program that runs for days, called once at its start:
+// the large blocks of a result (the vectors of thousands of events) get mappings of their own
+// rather than a place among the small ones, which a long run otherwise leaves scattered through
+// the heap, every later allocation searching longer for room.
+void tune_allocator();
+
 // Hands memory that finished work has freed back to the system (the C library keeps it for
 // reuse otherwise, per thread, which a long run of short-lived workers turns into growth).
 void release_free_memory();

@@ -91,6 +91,15 @@ void sync_folder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+void tune_allocator() {
+#if defined(__GLIBC__) && !defined(NIMBREL_SANITIZED_MALLOC)
+    // The C library raises this threshold each time a mapped block is freed, up to 32 MiB, after
+    // which a feed's vectors are carved from the heap too; a fixed one keeps them out of it.
+    // Measured: the answers late in a long run of results a third to a half faster.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 void release_free_memory() {
     // Under a sanitizer malloc is the sanitizer's own: the C library's arenas hold nothing to
     // give back, and trimming them from a thread that is ending was seen to crash.

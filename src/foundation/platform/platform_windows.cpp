@@ -76,6 +76,8 @@ bool peer_is_this_user(std::intptr_t /*socket*/) {
 
 void sync_folder(const std::filesystem::path& /*folder*/) {}
 
+void tune_allocator() {}
+
 void release_free_memory() {}
 
 void end_process_now(int exit_code) {
