@@ -411,18 +411,11 @@ bool LogPager::out_of_sight() const {
 }
 
 void LogPager::append_line(const QString& line) {
+    unseen_ += line;
     // A few blocks' worth at most: a program left for days on another tab keeps its log packed.
-    if (out_of_sight() && static_cast<std::size_t>(unseen_.size()) < UNSEEN_BLOCKS * block_bytes_) {
-        unseen_ += line;
+    if (out_of_sight() && static_cast<std::size_t>(unseen_.size()) < UNSEEN_BLOCKS * block_bytes_)
         return;
-    }
     catch_up();
-    {
-        const Busy busy(*this);
-        if (window_.end() < store_.size()) show_only(store_.size() - 1);
-        put_at_end(line);
-    }
-    show_end();
 }
 
 void LogPager::catch_up() {

@@ -121,6 +121,20 @@ class LogBlocksTest : public QObject {
         return h;
     }
 
+  private:
+    // A run of this program's lines alone, far longer than the view holds: in many blocks, the
+    // newest few in view with `newest` on screen, the export whole, the first line at the top.
+    void shows_a_long_run(AppHarness& h, const QString& newest) {
+        NimbrelApp* app = h.app();
+        QVERIFY(pager(app)->blocks() > 100);
+        QVERIFY(pager(app)->blocks_in_view() < 20);
+        QVERIFY(pager(app)->at_end());
+        QVERIFY(screen_lines(log_view(app)).join('\n').contains(newest));
+        QCOMPARE(exported(h, app), run_lines(h, 0) + "\n");
+        log_scroll(app)->triggerAction(QAbstractSlider::SliderToMinimum);
+        QVERIFY(screen_lines(log_view(app)).first().endsWith("BOOT Nimbrel v1.0.0"));
+    }
+
   private slots:
     void initTestCase() { http_global_init(); }
 
@@ -472,13 +486,7 @@ class LogBlocksTest : public QObject {
         QVERIFY(h);
         NimbrelApp* app = h->app();
         for (int i = 0; i < 2000; ++i) app->log("OK line of this run " + std::to_string(i));
-        QVERIFY(pager(app)->blocks() > 100);
-        QVERIFY(pager(app)->blocks_in_view() < 20);
-        QVERIFY(pager(app)->at_end());
-        QVERIFY(screen_lines(log_view(app)).join('\n').contains("OK line of this run 1999"));
-        QCOMPARE(exported(*h, app), run_lines(*h, 0) + "\n");
-        log_scroll(app)->triggerAction(QAbstractSlider::SliderToMinimum);
-        QVERIFY(screen_lines(log_view(app)).first().endsWith("BOOT Nimbrel v1.0.0"));
+        shows_a_long_run(*h, "OK line of this run 1999");
     }
 
     void linesLoggedBehindAnotherTabJoinTheViewAsItComesForward() {
@@ -506,13 +514,7 @@ class LogBlocksTest : public QObject {
         app->nb()->setCurrentWidget(app->tab_logs());
         QCoreApplication::processEvents();
         // In blocks as full as lines logged one by one fill them, the newest on screen.
-        QVERIFY(pager(app)->blocks() > 100);
-        QVERIFY(pager(app)->blocks_in_view() < 20);
-        QVERIFY(pager(app)->at_end());
-        QVERIFY(screen_lines(log_view(app)).join('\n').contains("OK logged behind 1999"));
-        QCOMPARE(exported(*h, app), run_lines(*h, 0) + "\n");
-        log_scroll(app)->triggerAction(QAbstractSlider::SliderToMinimum);
-        QVERIFY(screen_lines(log_view(app)).first().endsWith("BOOT Nimbrel v1.0.0"));
+        shows_a_long_run(*h, "OK logged behind 1999");
     }
 };
 
