@@ -88,12 +88,21 @@ ResultMessage from_worker(const std::vector<QuakeEvent>& events) {
     return message;
 }
 
+// The program's event loop deletes what was let go with deleteLater (the fading animation of the
+// place filter's clear button, each time the field empties or fills) as it comes back to it. The
+// benchmark never enters that loop, and processEvents leaves them: piled up, every flush after
+// the re-arrangements by place would walk past thousands of them.
+void delete_let_go() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Half a second of the event loop: what an earlier benchmark left for it (timers, deferred
 // work) is done before this one counts, rather than in its first frames.
 void settle() {
     QElapsedTimer spent;
     spent.start();
     while (spent.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    delete_let_go();
 }
 
 // Results come minutes apart: by then the archive's thread has written the one before, and the
@@ -106,6 +115,7 @@ void between_results() {
     while (pumped.elapsed() < 3) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     while (fetch_workers_in_flight() > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
+    delete_let_go();
 }
 
 // Called with the timing paused: the result made as a worker makes it, the pause between two
