@@ -174,9 +174,7 @@ void OverviewTab::show_clock(const QString& utc, const QString& uptime) {
 }
 
 void OverviewTab::append_preview(const QString& line) {
-    QTextCursor end(preview_->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(line);
+    preview_->add_at_end(line);
     preview_->verticalScrollBar()->setValue(preview_->verticalScrollBar()->maximum());
 }
 

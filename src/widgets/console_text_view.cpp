@@ -79,6 +79,24 @@ QMimeData* ConsoleTextView::createMimeDataFromSelection() const {
     return data;
 }
 
+void ConsoleTextView::add_at_end(const QString& text) {
+    // Qt shapes a line's text for its layout, lets the glyphs go, and shapes it again to draw
+    // it. The line added in sight keeps them until it is drawn; the one added before lets them
+    // go as it is drawn next, which the frame showing the new line does, as it paints from the
+    // line above the strip the text moved away from.
+    if (keeping_glyphs_ >= 0)
+        if (QTextBlock kept = document()->findBlockByNumber(keeping_glyphs_); kept.isValid())
+            kept.layout()->setCacheEnabled(false);
+    keeping_glyphs_ = -1;
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    if (viewport()->isVisible()) {
+        keeping_glyphs_ = end.blockNumber();  // the block the text starts in
+        end.block().layout()->setCacheEnabled(true);
+    }
+    end.insertText(text);
+}
+
 void ConsoleTextView::place_outer_scroll_bar() {
     const int width = outer_bar_->sizeHint().width();
     if (viewportMargins().right() != width) setViewportMargins(0, 0, width, 0);
@@ -160,6 +178,9 @@ ConsoleTextView* make_read_only_view(QWidget* parent, const char* object_name,
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setPlainText(text);
     view->setReadOnly(true);
+    // Nobody can undo in a view nobody edits, and a history of every line added would grow
+    // for as long as the program runs.
+    view->document()->setUndoRedoEnabled(false);
     return view;
 }
 

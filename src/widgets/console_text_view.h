@@ -26,6 +26,8 @@ class ConsoleTextView : public QPlainTextEdit {
     // What a copy or a drag of the selection (its start and end position) gives, for a view that
     // shows some characters in place of others; the selection's own text when unset.
     void set_copied_text(std::function<QString(int from, int to)> copied_text);
+    // Puts `text` at the end, as a view that grows by a line at a time does.
+    void add_at_end(const QString& text);
 
   protected:
     QMimeData* createMimeDataFromSelection() const override;
@@ -51,6 +53,8 @@ class ConsoleTextView : public QPlainTextEdit {
     std::function<QString(int, int)> copied_text_;
     // The first position changed since the last repaint was asked for; -1: none.
     int changed_from_ = -1;
+    // The block added at the end that keeps its glyphs for its first drawing; -1: none.
+    int keeping_glyphs_ = -1;
 };
 
 // A read-only view of a text that the card around it gives its whole height: no vertical bar of
