@@ -473,6 +473,9 @@ void window_frame(benchmark::State& state) {
 // Between two results the archive's thread writes the first (some milliseconds for a month-size
 // feed): a set number of results keeps a run within minutes.
 constexpr int RESULTS = 300;
+// Each showing of the archive is arranged first, some milliseconds of a worker's time untimed:
+// left to the library, a showing that costs the UI thread little would be repeated for minutes.
+constexpr int ARCHIVE_SHOWINGS = 100;
 
 BENCHMARK(window_frame)->Name("window_frame/first")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(apply_quakes)
@@ -504,6 +507,7 @@ BENCHMARK(map_steps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(window_frame)->Name("window_frame/halfway")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(show_archive_events)
     ->ArgsProduct({{0, 1}, {2, 3}})
+    ->Iterations(ARCHIVE_SHOWINGS)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(apply_weather)->Iterations(RESULTS)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -544,11 +548,12 @@ void print_shares(const bench::RecordingReporter& r) {
     std::printf("\nshare of a whole-window repaint (%.2f ms, the median of %zu):\n",
                 frame_seconds * 1e3, frames.size());
     auto print = [&](const std::string& run, const std::string& label, double goal) {
-        // A benchmark of a set number of results is named with it.
+        // A benchmark of a set number of iterations is named with it.
         auto it = r.seconds_per_iteration.find(run + "/real_time");
-        if (it == r.seconds_per_iteration.end())
-            it = r.seconds_per_iteration.find(run + "/iterations:" + std::to_string(RESULTS) +
-                                              "/real_time");
+        for (int set : {RESULTS, ARCHIVE_SHOWINGS})
+            if (it == r.seconds_per_iteration.end())
+                it = r.seconds_per_iteration.find(run + "/iterations:" + std::to_string(set) +
+                                                  "/real_time");
         if (it == r.seconds_per_iteration.end()) return;
         const double share = it->second / frame_seconds;
         std::printf("  %-46s %6.2f ms %5.2fx  (at most %.1fx)%s\n", label.c_str(), it->second * 1e3,
