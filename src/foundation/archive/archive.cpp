@@ -7,7 +7,9 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 #include "foundation/archive/archive_schema.h"
 #include "foundation/archive/record_json.h"
@@ -38,6 +40,27 @@ Kind kind_of(int code) {
             return Kind::Interrupted;
         default:
             return Kind::Other;
+    }
+}
+
+// How long a connection waits for another's lock before it gives up.
+constexpr std::chrono::milliseconds BUSY_TIMEOUT{2000};
+
+// Changing a new file to WAL needs every other connection's lock gone, and SQLite reports one
+// still held at once rather than waiting through the busy timeout: asked again until then. A
+// second connection making the same new file meets this (the writer's and a reader's).
+void use_wal(SQLite::Database& db) {
+    const auto give_up = std::chrono::steady_clock::now() + BUSY_TIMEOUT;
+    for (;;) {
+        try {
+            db.execAndGet("PRAGMA journal_mode = WAL");
+            return;
+        } catch (const SQLite::Exception& e) {
+            if ((e.getErrorCode() & 0xff) != SQLITE_BUSY ||
+                std::chrono::steady_clock::now() >= give_up)
+                throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
@@ -273,13 +296,14 @@ Archive::Archive(std::filesystem::path file) : file_(std::move(file)) {
     // SQLite would make a private database of its own for no name at all.
     if (file_.empty()) throw ArchiveError(Kind::Unwritable, "there is no data folder");
     guarded([this] {
-        db_ = std::make_unique<SQLite::Database>(
-            file_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 2000);
+        db_ =
+            std::make_unique<SQLite::Database>(file_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+                                               static_cast<int>(BUSY_TIMEOUT.count()));
         // Only a new file takes this, and only before it is in WAL mode: it lets the file give
         // back the room of what is forgotten.
         if (archive_version(*db_) == 0) db_->exec("PRAGMA auto_vacuum = INCREMENTAL");
         // Asked each time: a file that came from elsewhere may be in another mode.
-        db_->execAndGet("PRAGMA journal_mode = WAL");
+        use_wal(*db_);
         // In WAL mode a kill loses no committed transaction at this level; only a power cut
         // may cost the last ones, never the file's wholeness.
         db_->exec("PRAGMA synchronous = NORMAL");
