@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollBar>
-#include <QTextCursor>
 
 #include "foundation/quakes/quake_text.h"
 #include "foundation/text/number_text.h"
