@@ -6,8 +6,10 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <utility>
 
 #include "theme.h"
@@ -17,6 +19,15 @@ namespace nimbrel {
 namespace {
 
 constexpr int CURSOR_WIDTH = 1;
+
+// Latin letters and the common signs, which the monospaced console font draws the same with or
+// without the OpenType shaper: it neither kerns nor joins them. Marks set over a letter and
+// scripts that join or reorder their letters need the shaper.
+bool drawn_alike_unshaped(const QString& text) {
+    return std::ranges::all_of(text, [](QChar c) {
+        return c.script() == QChar::Script_Latin || c.script() == QChar::Script_Common;
+    });
+}
 
 }  // namespace
 
@@ -95,7 +106,12 @@ void ConsoleTextView::add_at_end(const QString& text) {
         keeping_glyphs_ = end.blockNumber();  // the block the text starts in
         end.block().layout()->setCacheEnabled(true);
     }
-    end.insertText(text);
+    // Mapped to glyphs directly, such a line is laid out and drawn without the shaper, which
+    // took over a third of the work of laying it out. The format is given either way: the
+    // cursor would otherwise carry the line before's on.
+    QTextCharFormat format;
+    if (drawn_alike_unshaped(text)) format.setFontStyleStrategy(QFont::PreferNoShaping);
+    end.insertText(text, format);
 }
 
 void ConsoleTextView::place_outer_scroll_bar() {

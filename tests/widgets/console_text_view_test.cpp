@@ -2,9 +2,12 @@
 // A read-only view that grows by a line at a time, as the live feed preview does.
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextDocument>
 
 #include "widgets/console_text_view.h"
+#include "widgets/style_sheet.h"
 
 using namespace nimbrel;
 
@@ -30,8 +33,10 @@ class ConsoleTextViewTest : public QObject {
     void linesAddedAtTheEndAreDrawnAsTheWholeText() {
         QWidget host;
         host.resize(700, 200);
+        host.setStyleSheet(build_style_sheet());  // the console's monospaced font, as shown
         ConsoleTextView* grown = make_read_only_view(&host, "grown", "Grown", "BOOT\n");
         grown->setGeometry(0, 0, 700, 200);
+        grown->setFocusPolicy(Qt::NoFocus);  // a focused view's frame is drawn apart
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         for (int i = 0; i < 40; ++i) {
@@ -58,6 +63,47 @@ class ConsoleTextViewTest : public QObject {
         QCOMPARE(grown->verticalScrollBar()->value(), whole->verticalScrollBar()->value());
         QCOMPARE(grown->grab().toImage(), whole->grab().toImage());
         QCOMPARE(grown->document()->availableUndoSteps(), 0);
+    }
+
+    // A line added at the end looks as the same text shaped, given whole; Latin text with the
+    // signs the program writes is laid out without the shaper, text that needs it with it.
+    void linesAddedLookAsTheyDoShaped_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("unshaped");
+        QTest::newRow("log line") << "2027-01-03T12:00:00Z INFO OK quakes: 9400 events (fi ff)"
+                                  << true;
+        QTest::newRow("alert") << QString::fromUtf8(
+                                      "[2027-01-03 12:00:00] ALERT: Quake Alert: magnitude ≥ 5.0 "
+                                      "detected (max 7.6) · 12 km — 20°C")
+                               << true;
+        QTest::newRow("accents") << QString::fromUtf8("M4.8 - 12 km SSW of Linares, Nuevo León")
+                                 << true;
+        QTest::newRow("combining mark") << QString("Nuevo Leo") + QChar(0x0301) + "n" << false;
+        QTest::newRow("arabic") << QString::fromUtf8("زلزال بقوة 5.1 قرب عمّان") << false;
+    }
+    void linesAddedLookAsTheyDoShaped() {
+        QFETCH(QString, line);
+        QFETCH(bool, unshaped);
+        QWidget host;
+        host.resize(700, 120);
+        host.setStyleSheet(build_style_sheet());  // the console's monospaced font, as shown
+        ConsoleTextView* added = make_read_only_view(&host, "added", "Added", "BOOT\n");
+        added->setGeometry(0, 0, 700, 60);
+        // Something else first, so that a format the line before left cannot pass for its own.
+        added->add_at_end(unshaped ? QString::fromUtf8("عمّان\n") : "Amman\n");
+        added->add_at_end(line + "\n");
+        ConsoleTextView* whole = make_read_only_view(&host, "whole", "Whole", added->toPlainText());
+        whole->setGeometry(0, 60, 700, 60);
+        for (ConsoleTextView* view : {added, whole})
+            view->setFocusPolicy(Qt::NoFocus);  // a focused view's frame is drawn apart
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+        const QTextBlock block = added->document()->findBlockByNumber(2);
+        QCOMPARE(block.text(), line);
+        const QTextCharFormat format = block.begin().fragment().charFormat();
+        QCOMPARE(format.fontStyleStrategy() == QFont::PreferNoShaping, unshaped);
+        QCOMPARE(added->grab().toImage(), whole->grab().toImage());
     }
 };
 
