@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "display_requests.h"
 #include "theme.h"
 
 namespace nimbrel {
@@ -124,6 +125,13 @@ void ConsoleTextView::place_outer_scroll_bar() {
 void ConsoleTextView::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
     if (outer_bar_ != nullptr) place_outer_scroll_bar();
+}
+
+void ConsoleTextView::scrollContentsBy(int dx, int dy) {
+    QPlainTextEdit::scrollContentsBy(dx, dy);
+    // The lines in sight that only moved are moved by the display server: asked now, they are
+    // moved while the rest of the change is made, not while the frame that shows it waits.
+    send_display_requests();
 }
 
 void ConsoleTextView::repaint_changed() {

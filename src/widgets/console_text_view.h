@@ -35,6 +35,7 @@ class ConsoleTextView : public QPlainTextEdit {
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
   private:
     // Repaints what a change of the text moved or replaced: from its first line down to the
