@@ -2,7 +2,7 @@
 #pragma once
 
 #include "feeds/result_queue.h"
-#include "shell/nimbrel_app.h"
+#include "shell/app/nimbrel_app.h"
 
 namespace nimbrel::bench {
 

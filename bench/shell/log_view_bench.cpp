@@ -23,7 +23,7 @@
 #include "foundation/platform/platform.h"
 #include "foundation/settings/config_store.h"
 #include "log_bench_support.h"
-#include "shell/nimbrel_app.h"
+#include "shell/app/nimbrel_app.h"
 #include "support/offline_environment.h"
 #include "support/temp_dir.h"
 #include "views/log_pager.h"

@@ -17,7 +17,7 @@
 #include "feeds/http_client.h"
 #include "foundation/platform/platform.h"
 #include "foundation/settings/config_store.h"
-#include "shell/nimbrel_app.h"
+#include "shell/app/nimbrel_app.h"
 #include "support/fixtures.h"
 #include "support/local_services.h"
 #include "support/offline_environment.h"

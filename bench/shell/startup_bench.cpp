@@ -25,7 +25,7 @@
 #include "foundation/settings/config_store.h"
 #include "foundation/text/values.h"
 #include "log_bench_support.h"
-#include "shell/nimbrel_app.h"
+#include "shell/app/nimbrel_app.h"
 #include "support/fixtures.h"
 #include "support/offline_environment.h"
 #include "support/temp_dir.h"

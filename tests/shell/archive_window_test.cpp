@@ -12,7 +12,7 @@
 #include "foundation/archive/archive.h"
 #include "foundation/settings/settings.h"
 #include "foundation/text/values.h"
-#include "shell/archive_keeper.h"
+#include "shell/archive/archive_keeper.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/sample_records.h"

@@ -5,9 +5,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "shell/nimbrel_app.h"
-#include "shell/run_app.h"
-#include "shell/tray.h"
+#include "shell/app/nimbrel_app.h"
+#include "shell/app/run_app.h"
+#include "shell/desktop/tray.h"
 #include "support/offline_environment.h"
 
 namespace {

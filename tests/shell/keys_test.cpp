@@ -13,7 +13,7 @@
 
 #include "feeds/http_client.h"
 #include "foundation/program_version.h"
-#include "shell/tray.h"
+#include "shell/desktop/tray.h"
 #include "support/app_harness.h"
 #include "support/sample_records.h"
 #include "support/widget_lookup.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "foundation/settings/config_store.h"
-#include "shell/single_instance.h"
+#include "shell/desktop/single_instance.h"
 #include "support/temp_dir.h"
 
 using namespace nimbrel;

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "feeds/http_client.h"
-#include "shell/notifier.h"
+#include "shell/desktop/notifier.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/sample_records.h"

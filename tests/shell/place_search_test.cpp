@@ -4,7 +4,7 @@
 
 #include "feeds/fetch_worker.h"
 #include "feeds/http_client.h"
-#include "shell/settings_model.h"
+#include "shell/settings/settings_model.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/https_server.h"

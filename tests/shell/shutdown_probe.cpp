@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "foundation/settings/config_store.h"
-#include "shell/run_app.h"
+#include "shell/app/run_app.h"
 
 namespace {
 

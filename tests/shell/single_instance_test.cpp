@@ -12,7 +12,7 @@
 
 #include "foundation/settings/config_store.h"
 #include "foundation/files/file_io.h"
-#include "shell/single_instance.h"
+#include "shell/desktop/single_instance.h"
 #include "support/temp_dir.h"
 
 #ifndef _WIN32

@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "scripted_dialogs.h"
-#include "shell/alert_monitor.h"
-#include "shell/nimbrel_app.h"
-#include "shell/place_weather.h"
-#include "shell/quake_watch.h"
-#include "shell/settings_model.h"
-#include "shell/tray.h"
+#include "shell/alerts/alert_monitor.h"
+#include "shell/app/nimbrel_app.h"
+#include "shell/weather/place_weather.h"
+#include "shell/quakes/quake_watch.h"
+#include "shell/settings/settings_model.h"
+#include "shell/desktop/tray.h"
 #include "support/temp_dir.h"
 
 namespace nimbrel::testing {

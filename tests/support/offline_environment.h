@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "shell/app_environment.h"
+#include "shell/app/app_environment.h"
 
 namespace nimbrel::testing {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "shell/app_environment.h"
-#include "shell/notifier.h"
+#include "shell/app/app_environment.h"
+#include "shell/desktop/notifier.h"
 
 namespace nimbrel::testing {
 

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "feeds/http_client.h"
-#include "shell/notifier.h"
+#include "shell/desktop/notifier.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/local_services.h"

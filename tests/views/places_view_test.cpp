@@ -9,8 +9,8 @@
 
 #include "feeds/forecast_client.h"
 #include "feeds/http_client.h"
-#include "shell/other_places.h"
-#include "shell/place_weather.h"
+#include "shell/places/other_places.h"
+#include "shell/weather/place_weather.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/local_services.h"

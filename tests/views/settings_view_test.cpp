@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "feeds/http_client.h"
-#include "shell/desktop_opener.h"
+#include "shell/desktop/desktop_opener.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/sample_records.h"

@@ -11,7 +11,7 @@
 
 #include "feeds/http_client.h"
 #include "foundation/json/json.h"
-#include "shell/notifier.h"
+#include "shell/desktop/notifier.h"
 #include "support/app_harness.h"
 #include "support/fixtures.h"
 #include "support/local_services.h"
