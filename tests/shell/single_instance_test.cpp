@@ -10,8 +10,8 @@
 #include <QTest>
 #include <filesystem>
 
-#include "foundation/settings/config_store.h"
 #include "foundation/files/file_io.h"
+#include "foundation/settings/config_store.h"
 #include "shell/desktop/single_instance.h"
 #include "support/temp_dir.h"
 

@@ -8,10 +8,10 @@
 #include "scripted_dialogs.h"
 #include "shell/alerts/alert_monitor.h"
 #include "shell/app/nimbrel_app.h"
-#include "shell/weather/place_weather.h"
+#include "shell/desktop/tray.h"
 #include "shell/quakes/quake_watch.h"
 #include "shell/settings/settings_model.h"
-#include "shell/desktop/tray.h"
+#include "shell/weather/place_weather.h"
 #include "support/temp_dir.h"
 
 namespace nimbrel::testing {

@@ -2,9 +2,9 @@
 #include "shell/alerts/alert_monitor.h"
 
 #include "foundation/alerts/alert_text.h"
-#include "shell/weather/place_weather.h"
 #include "shell/quakes/quake_watch.h"
 #include "shell/settings/settings_model.h"
+#include "shell/weather/place_weather.h"
 
 namespace nimbrel {
 

@@ -2,14 +2,14 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "shell/alerts/alert_monitor.h"
-#include "shell/alerts/alert_notifications.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
+#include "shell/alerts/alert_monitor.h"
+#include "shell/alerts/alert_notifications.h"
 #include "shell/app/nimbrel_app.h"
-#include "shell/weather/place_weather.h"
 #include "shell/quakes/quake_watch.h"
 #include "shell/settings/settings_model.h"
+#include "shell/weather/place_weather.h"
 #include "views/overview_tab.h"
 #include "widgets/qt_text.h"
 

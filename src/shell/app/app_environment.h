@@ -8,13 +8,13 @@
 #include <functional>
 #include <memory>
 
-#include "shell/desktop/desktop_opener.h"
 #include "feeds/fetcher.h"
 #include "foundation/archive/archive.h"
 #include "foundation/log/log_store.h"
 #include "foundation/platform/autostart.h"
 #include "foundation/settings/config_store.h"
 #include "foundation/text/values.h"
+#include "shell/desktop/desktop_opener.h"
 #include "shell/desktop/notifier.h"
 #include "widgets/dialogs.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/app/command_line.h"
 #include "foundation/settings/config_store.h"
+#include "shell/app/command_line.h"
 #include "shell/app/nimbrel_app.h"
 #include "shell/app/run_app.h"
 

@@ -7,8 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "shell/app/app_environment.h"
-#include "shell/app/feed_scheduler.h"
 #include "foundation/files/save_queue.h"
 #include "foundation/places/place_alerts.h"
 #include "foundation/places/rota.h"
@@ -16,6 +14,8 @@
 #include "foundation/records.h"
 #include "foundation/warnings/official_warning.h"
 #include "foundation/weather/past_days.h"
+#include "shell/app/app_environment.h"
+#include "shell/app/feed_scheduler.h"
 
 class QFrame;
 class QLabel;

@@ -2,16 +2,16 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "shell/archive/archive_keeper.h"
 #include "foundation/files/file_io.h"
 #include "foundation/quakes/event_export.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 #include "shell/app/nimbrel_app.h"
+#include "shell/archive/archive_keeper.h"
 #include "shell/places/other_places.h"
-#include "shell/weather/place_weather.h"
 #include "shell/quakes/quake_watch.h"
 #include "shell/settings/settings_model.h"
+#include "shell/weather/place_weather.h"
 #include "views/map_tab.h"
 #include "views/overview_tab.h"
 #include "views/places_card.h"

@@ -4,17 +4,17 @@
 
 #include <algorithm>
 
-#include "shell/alerts/alert_monitor.h"
 #include "foundation/alerts/alert_text.h"
 #include "foundation/alerts/tray_status.h"
 #include "foundation/platform/autostart.h"
 #include "foundation/quakes/shaking.h"
+#include "shell/alerts/alert_monitor.h"
 #include "shell/app/nimbrel_app.h"
+#include "shell/desktop/tray.h"
 #include "shell/places/other_places.h"
-#include "shell/weather/place_weather.h"
 #include "shell/quakes/quake_watch.h"
 #include "shell/settings/settings_model.h"
-#include "shell/desktop/tray.h"
+#include "shell/weather/place_weather.h"
 #include "views/settings_tab.h"
 #include "widgets/qt_text.h"
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTimer>
 
+#include "foundation/text/number_text.h"
 #include "shell/alerts/alert_monitor.h"
 #include "shell/alerts/alert_notifications.h"
-#include "foundation/text/number_text.h"
 #include "shell/app/nimbrel_app.h"
 #include "shell/places/other_places.h"
-#include "shell/weather/place_weather.h"
 #include "shell/quakes/quake_watch.h"
 #include "shell/settings/settings_model.h"
+#include "shell/weather/place_weather.h"
 #include "views/map_tab.h"
 #include "views/overview_tab.h"
 #include "views/places_card.h"

@@ -2,8 +2,8 @@
 #include "shell/alerts/alert_notifications.h"
 #include "shell/app/nimbrel_app.h"
 #include "shell/places/other_places.h"
-#include "shell/weather/place_weather.h"
 #include "shell/settings/settings_model.h"
+#include "shell/weather/place_weather.h"
 #include "views/overview_tab.h"
 #include "views/weather_tab.h"
 

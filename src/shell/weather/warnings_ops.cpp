@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTabWidget>
 
-#include "shell/alerts/alert_notifications.h"
 #include "foundation/quakes/event_page.h"
 #include "foundation/text/values.h"
+#include "shell/alerts/alert_notifications.h"
 #include "shell/app/nimbrel_app.h"
-#include "shell/places/other_places.h"
-#include "shell/weather/place_weather.h"
-#include "shell/settings/settings_model.h"
 #include "shell/desktop/tray.h"
+#include "shell/places/other_places.h"
+#include "shell/settings/settings_model.h"
+#include "shell/weather/place_weather.h"
 #include "views/map_tab.h"
 #include "views/overview_tab.h"
 #include "views/warnings_panel.h"
