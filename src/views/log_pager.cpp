@@ -15,6 +15,7 @@
 
 #include "log_view_text.h"
 #include "widgets/theme.h"
+#include "widgets/ui_wake.h"
 
 namespace nimbrel {
 
@@ -65,7 +66,9 @@ LogPager::LogPager(QPlainTextEdit* view, std::size_t block_bytes,
       bar_(view->verticalScrollBar()),
       block_bytes_(std::max<std::size_t>(block_bytes, 1)),
       window_(block_bytes_),
-      reader_(this, block_bytes_, std::move(read_gate), [this] { finish_loading(); }) {
+      // The wake is a child of the pager and so outlives the reader, which joins its thread.
+      reader_(block_bytes_, std::move(read_gate),
+              [wake = new UiWake(this, [this] { finish_loading(); })] { wake->wake(); }) {
     store_.insert(0, {LogBlock{}});
     view_->installEventFilter(this);
     // Blocks are fetched once the view is done with what moved it: in the midst of its own
@@ -193,7 +196,7 @@ void LogPager::insert_view_text(QTextCursor& at, const LogViewText& view) const 
 }
 
 std::string LogPager::clean_range(int from, int to) const {
-    std::vector<std::pair<qsizetype, char16_t>> stand_ins;
+    std::vector<StandIn> stand_ins;
     const QString raw = range_text(from, to);
     // Each stand-in carries the character it shows; text typed beside one takes on its format,
     // so only the stand-in's own symbol is put back.

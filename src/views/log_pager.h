@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/log/log_head_reader.h"
 #include "foundation/log/log_store.h"
 #include "foundation/log/log_window.h"
-#include "log_head_reader.h"
 #include "log_view_text.h"
 
 class QPlainTextEdit;

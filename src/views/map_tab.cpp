@@ -48,8 +48,8 @@ void MapTab::show_note(const QString& note) {
     nimbrel::show_note(note_, note);
 }
 
-void MapTab::show_events(const ArrangedQuakes& quakes) {
-    map_->set_events(quakes.shown_events());
+void MapTab::show_events(const ShownEvents& shown) {
+    map_->set_events(shown);
     select_event(std::nullopt);
 }
 

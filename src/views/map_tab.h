@@ -7,7 +7,6 @@ class QLabel;
 #include <optional>
 #include <vector>
 
-#include "arranged_quakes.h"
 #include "foundation/geo/geo.h"
 #include "foundation/records.h"
 #include "widgets/world_map.h"
@@ -26,7 +25,7 @@ class MapTab : public QFrame {
     explicit MapTab(QWidget* parent = nullptr);
 
     // The events shown, in their order: an index here is a row of the Earthquakes table.
-    void show_events(const ArrangedQuakes& quakes);
+    void show_events(const ShownEvents& shown);
     void show_location(GeoPoint where, const QString& label);
     // The places beside the watched one, marked with their labels.
     void show_other_places(std::vector<WorldMap::MapPlace> places);

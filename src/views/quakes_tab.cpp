@@ -357,15 +357,14 @@ bool QuakesTab::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
-void QuakesTab::show_events(const ArrangedQuakes& quakes) {
+void QuakesTab::show_events(const ShownEvents& shown, std::size_t total) {
     // The rows hold other events now: neither the selection nor the keyboard's row stays. Let go
     // first, so that a highlight moved down with its row's pixels is painted over there.
     quake_tree_->selectionModel()->clear();
-    const ShownEvents shown = quakes.shown_events();
     // Newer events at the head move every row down: the rows' pixels move with them.
     const int moved = quake_tree_->isVisible() ? model_->rows_moved_down(shown) : 0;
     quake_tree_->change_moving_rows_down(moved, [&] { model_->set_events(shown); });
-    showing_->setText(showing_text(quakes.shown().size(), quakes.all().size()));
+    showing_->setText(showing_text(shown.size(), total));
     // Qt measures every row of a table that is not on screen, and only the rows in view of one
     // that is: a table out of sight is fitted once it is shown.
     columns_fitted_ = false;
@@ -460,7 +459,7 @@ QuakeOrder QuakesTab::order() const {
 QuakeFilter QuakesTab::filter() const {
     std::optional<double> min_mag = read_decimal_field(mag_filter_->text());
     if (min_mag && !std::isfinite(*min_mag)) min_mag.reset();
-    return {place_filter_->text().trimmed(), min_mag, felt_filter_->isChecked()};
+    return {place_filter_->text().trimmed().toStdString(), min_mag, felt_filter_->isChecked()};
 }
 
 void QuakesTab::focus_place_filter() {

@@ -5,8 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "arranged_quakes.h"
+#include "foundation/quakes/quake_arrangement.h"
 #include "foundation/quakes/quake_feed.h"
+#include "foundation/quakes/shown_events.h"
 #include "foundation/records.h"
 
 class QCheckBox;
@@ -31,9 +32,9 @@ class QuakesTab : public QFrame {
     QuakesTab(const QString& threshold_text, QuakeFeed feed, bool archive = false,
               QWidget* parent = nullptr);
 
-    // Rebuilds the table from the events shown, at most the table's limit of them; no row is
-    // selected afterwards.
-    void show_events(const ArrangedQuakes& quakes);
+    // Rebuilds the table from the events shown, at most the table's limit of them, of `total`
+    // in the result; no row is selected afterwards.
+    void show_events(const ShownEvents& shown, std::size_t total);
     void show_fetched(const QString& timestamp);
     // The selected row's position in display order, if a row is selected.
     std::optional<int> selected_row() const;

@@ -8,9 +8,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include "shell/quakes/arranged_quakes.h"
 #include "support/sample_records.h"
 #include "support/widget_lookup.h"
-#include "views/arranged_quakes.h"
 #include "views/quakes_tab.h"
 
 using namespace nimbrel;
@@ -36,6 +36,11 @@ struct PaintedRegion : QObject {
 class QuakesTabTest : public QObject {
     Q_OBJECT
 
+    // The table is given what an arrangement shows, as the window gives it.
+    static void show(QuakesTab& tab, const ArrangedQuakes& quakes) {
+        tab.show_events(quakes.shown_events(), quakes.all().size());
+    }
+
     static ArrangedQuakes three_events() {
         ArrangedQuakes quakes;
         quakes.set_events({sample_quake(2.5, "Small"), sample_quake(6.1, "Strong", 33.0),
@@ -47,13 +52,13 @@ class QuakesTabTest : public QObject {
     void showsTheEventsItIsGiven() {
         QuakesTab tab("5.0", DEFAULT_QUAKE_FEED);
         ArrangedQuakes quakes = three_events();
-        tab.show_events(quakes);
+        show(tab, quakes);
         auto* table = child<QTableView>(&tab, "quake_tree");
         QCOMPARE(table->model()->rowCount(), 3);
         QCOMPARE(table->model()->index(1, 3).data().toString(), QString("Strong"));
         QCOMPARE(label_text(&tab, "quake_showing"), QString("Showing 3 of 3"));
-        quakes.set_filter({QString(), 5.0});
-        tab.show_events(quakes);
+        quakes.set_filter({std::string(), 5.0});
+        show(tab, quakes);
         QCOMPARE(table->model()->rowCount(), 1);
         QCOMPARE(label_text(&tab, "quake_showing"), QString("Showing 1 of 3"));
 
@@ -72,7 +77,7 @@ class QuakesTabTest : public QObject {
         std::vector<QuakeEvent> events = three_events().all();
         ArrangedQuakes quakes;
         quakes.set_events(events);
-        tab.show_events(quakes);
+        show(tab, quakes);
         QAbstractItemModel* model = child<QTableView>(&tab, "quake_tree")->model();
         QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
         const auto changed_rows = [&changed] {
@@ -81,19 +86,19 @@ class QuakesTabTest : public QObject {
         };
 
         quakes.set_events(events);  // the same events, a new result
-        tab.show_events(quakes);
+        show(tab, quakes);
         QCOMPARE(changed.size(), 0);
 
         events[1].mag = 6.3;  // revised
         quakes.set_events(events);
-        tab.show_events(quakes);
+        show(tab, quakes);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed_rows(), (std::pair{1, 1}));
         QCOMPARE(model->index(1, 1).data().toString(), QString("6.3"));
 
         events.insert(events.begin(), sample_quake(4.0, "Newer"));  // every row moves down
         quakes.set_events(events);
-        tab.show_events(quakes);
+        show(tab, quakes);
         QCOMPARE(model->rowCount(), 4);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed_rows(), (std::pair{0, 2}));
@@ -114,7 +119,7 @@ class QuakesTabTest : public QObject {
             events.push_back(sample_quake(2.0 + 0.1 * i, "Place " + std::to_string(i)));
         ArrangedQuakes quakes;
         quakes.set_events(events);
-        tab.show_events(quakes);
+        show(tab, quakes);
         auto* table = child<QTableView>(&tab, "quake_tree");
         QWidget* port = table->viewport();
         table->selectRow(2);
@@ -147,7 +152,7 @@ class QuakesTabTest : public QObject {
                               sample_quake(7.0, std::string(c.what) + " " + std::to_string(i)));
             quakes.set_events(events);
             painted.region = {};
-            tab.show_events(quakes);
+            show(tab, quakes);
             QTRY_VERIFY2(!painted.region.isEmpty(), c.what);
             QCoreApplication::processEvents();
             QCOMPARE(painted.region, c.painted);
@@ -161,7 +166,7 @@ class QuakesTabTest : public QObject {
         events[5].mag = 9.9;
         quakes.set_events(events);
         painted.region = {};
-        tab.show_events(quakes);
+        show(tab, quakes);
         QTRY_VERIFY(!painted.region.isEmpty());
         QCOMPARE(painted.region.boundingRect(), port->rect());
     }
@@ -170,7 +175,7 @@ class QuakesTabTest : public QObject {
         QuakesTab tab("5.0", DEFAULT_QUAKE_FEED);
         tab.show();
         const ArrangedQuakes quakes = three_events();
-        tab.show_events(quakes);
+        show(tab, quakes);
         QSignalSpy refresh(&tab, &QuakesTab::refresh_requested);
         QSignalSpy copy(&tab, &QuakesTab::copy_url_requested);
         QSignalSpy selection(&tab, &QuakesTab::selection_changed);
@@ -199,7 +204,7 @@ class QuakesTabTest : public QObject {
         QCOMPARE(tab.order(), QuakeOrder::Strongest);
         testing::type_into(&tab, "quake_filter_place", "str");
         QVERIFY(filter.size() >= 1);
-        QCOMPARE(tab.filter().place, QString("str"));
+        QCOMPARE(tab.filter().place, std::string("str"));
         auto* period = child<QComboBox>(&tab, "quake_period");
         period->setCurrentIndex(2);
         emit period->activated(2);

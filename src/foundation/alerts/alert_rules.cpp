@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/alerts/alert_rules.h"
 
+#include "foundation/quakes/event_identity.h"
 #include "foundation/quakes/quake_text.h"
 #include "foundation/text/values.h"
 
@@ -46,12 +47,6 @@ AlertState evaluate_alerts(const std::vector<QuakeEvent>& quakes,
         state.shaking = strongest_of(state.shaking_reached);
     }
     return state;
-}
-
-std::string event_identity(const QuakeEvent& e) {
-    if (!e.url.empty()) return e.url;
-    return std::to_string(e.time_utc.time_since_epoch().count()) + " " + std::to_string(e.lat) +
-           " " + std::to_string(e.lon);
 }
 
 std::vector<AlertKind> AlertTracker::update(const AlertState& state,

@@ -68,10 +68,6 @@ enum class AlertKind { Quake, Wind, Nearby, WindAhead, Warning, Air, Shaking };
 inline constexpr std::size_t ALERT_KIND_COUNT = 7;
 static_assert(static_cast<std::size_t>(AlertKind::Shaking) + 1 == ALERT_KIND_COUNT);
 
-// What an event is known by across evaluations and runs: the agency's page for it, else its time
-// and place when the feed gives no page.
-std::string event_identity(const QuakeEvent& e);
-
 // What the nearby alert watches; another place or rule makes every nearby quake news again.
 struct NearbyScope {
     GeoPoint watched{0, 0};

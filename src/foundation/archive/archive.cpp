@@ -13,6 +13,7 @@
 
 #include "foundation/archive/archive_schema.h"
 #include "foundation/archive/record_json.h"
+#include "foundation/quakes/event_identity.h"
 #include "foundation/text/number_text.h"
 
 namespace nimbrel {
@@ -124,14 +125,6 @@ std::optional<std::int64_t> flag_of(const std::optional<bool>& b) {
 
 std::optional<std::int64_t> level_of(const std::optional<PagerLevel>& p) {
     return p ? std::optional<std::int64_t>(static_cast<std::int64_t>(*p)) : std::nullopt;
-}
-
-// What an event is known by: the agency's identity, else its page, else where and when.
-std::string event_key(const QuakeEvent& e) {
-    if (!e.id.empty()) return e.id;
-    if (!e.url.empty()) return e.url;
-    return std::to_string(millis_of(e.time_utc)) + " " + plain_text(e.lat) + " " +
-           plain_text(e.lon);
 }
 
 // Resets a statement made once when its use ends: one left standing on a row would hold the
@@ -518,7 +511,7 @@ void Archive::store_quakes(const std::string& feed, const std::vector<QuakeEvent
         std::string ids;
         ids.reserve(events.size() * 12);
         for (const QuakeEvent& e : events) {
-            const std::string key = event_key(e);
+            const std::string key = event_identity(e);
             if (!ids.empty()) ids += '\n';
             ids += key;
             // Where the feed names no revision time, the revision is known by when it was seen.

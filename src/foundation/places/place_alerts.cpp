@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/places/place_alerts.h"
+#include "foundation/quakes/event_identity.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTabWidget>
 
+#include "foundation/quakes/event_identity.h"
 #include "shell/alerts/alert_notifications.h"
 #include "shell/app/nimbrel_app.h"
 #include "shell/quakes/quake_watch.h"

@@ -3,12 +3,12 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "foundation/files/file_io.h"
+#include "foundation/snapshot/snapshot.h"
 #include "foundation/text/values.h"
 #include "shell/app/nimbrel_app.h"
 #include "shell/quakes/quake_watch.h"
 #include "shell/settings/settings_model.h"
 #include "shell/weather/place_weather.h"
-#include "views/snapshot.h"
 #include "widgets/qt_text.h"
 
 namespace nimbrel {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/quakes/quake_watch.h"
+#include "foundation/quakes/event_identity.h"
 
 #include <QCoreApplication>
 #include <QPointer>

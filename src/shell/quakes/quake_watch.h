@@ -11,7 +11,7 @@
 
 #include "foundation/quakes/shaking.h"
 #include "foundation/records.h"
-#include "views/arranged_quakes.h"
+#include "shell/quakes/arranged_quakes.h"
 
 namespace nimbrel {
 

@@ -118,12 +118,13 @@ void NimbrelApp::_catch_up_quake_views() {
     const std::optional<std::size_t> selected = quakes_->selected_shown();
     if (table_behind_ && in_front == tab_quakes_) {
         table_behind_ = false;
-        tab_quakes_->show_events(quakes_->arranged());
+        tab_quakes_->show_events(quakes_->arranged().shown_events(),
+                                 quakes_->arranged().all().size());
         tab_quakes_->select_row(in_table(selected) ? selected : std::nullopt);
     }
     if (map_behind_ && in_front == tab_map_) {
         map_behind_ = false;
-        tab_map_->show_events(quakes_->arranged());
+        tab_map_->show_events(quakes_->arranged().shown_events());
         tab_map_->select_event(selected);
     }
 }

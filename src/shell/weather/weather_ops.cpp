@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
+#include "foundation/weather/weather_text.h"
 #include "shell/app/nimbrel_app.h"
 #include "shell/places/other_places.h"
 #include "shell/settings/settings_model.h"
 #include "shell/weather/place_weather.h"
 #include "views/overview_tab.h"
 #include "views/weather_tab.h"
-#include "views/weather_text.h"
 #include "widgets/clipboard.h"
 #include "widgets/qt_text.h"
 

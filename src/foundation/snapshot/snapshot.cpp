@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "snapshot.h"
+#include "foundation/snapshot/snapshot.h"
 
 #include <algorithm>
 
 #include "foundation/text/values.h"
-#include "weather_text.h"
+#include "foundation/weather/weather_text.h"
 
 namespace nimbrel {
 

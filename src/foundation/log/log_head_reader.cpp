@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log_head_reader.h"
+#include "foundation/log/log_head_reader.h"
 
 #include <utility>
 
 #include "foundation/platform/platform.h"
-#include "widgets/ui_wake.h"
 
 namespace nimbrel {
 
-LogHeadReader::LogHeadReader(QObject* context, std::size_t block_bytes,
-                             std::shared_ptr<ReadGate> gate, std::function<void()> done)
-    : block_bytes_(block_bytes),
-      gate_(std::move(gate)),
-      wake_(new UiWake(context, std::move(done))) {}
+LogHeadReader::LogHeadReader(std::size_t block_bytes, std::shared_ptr<ReadGate> gate,
+                             std::function<void()> done)
+    : block_bytes_(block_bytes), gate_(std::move(gate)), done_(std::move(done)) {}
 
 LogHeadReader::~LogHeadReader() {
     stop();
@@ -23,8 +20,8 @@ void LogHeadReader::start(std::unique_ptr<std::istream> file, std::uint64_t head
         if (gate_) gate_->wait(stop_);
         read_ = pack_log_head(*file, head_bytes, block_bytes_, stop_);
         platform::release_free_memory();  // the read buffers, freed in this thread's own heap
-        // The owner joins this thread before the wake goes.
-        wake_->wake();
+        // The owner joins this thread before what `done` reaches goes.
+        done_();
     });
 }
 

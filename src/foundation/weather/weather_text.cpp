@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "weather_text.h"
+#include "foundation/weather/weather_text.h"
 
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"

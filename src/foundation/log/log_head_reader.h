@@ -12,19 +12,16 @@
 
 #include "foundation/log/log_store.h"
 
-class QObject;
-
 namespace nimbrel {
-
-class UiWake;
 
 // Reads and packs the earlier part of a log file on a thread of its own, so that a large log
 // opens at once at its end; tells its owner's thread when it is done.
 class LogHeadReader {
   public:
-    // `done` runs on the thread of `context` once a reading has ended. A gate, when given, holds
-    // each reading back until opened.
-    LogHeadReader(QObject* context, std::size_t block_bytes, std::shared_ptr<ReadGate> gate,
+    // `done` runs on the reading thread once a reading has ended, as its last act: the owner
+    // hands the news to its own thread from there. A gate, when given, holds each reading back
+    // until opened.
+    LogHeadReader(std::size_t block_bytes, std::shared_ptr<ReadGate> gate,
                   std::function<void()> done);
     ~LogHeadReader();
     LogHeadReader(const LogHeadReader&) = delete;
@@ -41,7 +38,7 @@ class LogHeadReader {
   private:
     std::size_t block_bytes_;
     std::shared_ptr<ReadGate> gate_;
-    UiWake* wake_;  // the reader's way back to the owner's thread
+    std::function<void()> done_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::optional<std::vector<LogBlock>> read_;  // written by the thread before it ends

@@ -4,8 +4,8 @@
 #include <numeric>
 
 #include "foundation/quakes/shaking.h"
+#include "shell/quakes/arranged_quakes.h"
 #include "support/sample_records.h"
-#include "views/arranged_quakes.h"
 #include "views/quake_table_model.h"
 
 using namespace nimbrel;
@@ -129,7 +129,7 @@ class ArrangedQuakesTest : public QObject {
         QFETCH(QString, place);
         QFETCH(std::optional<double>, min_mag);
         QFETCH(Indices, expected);
-        QCOMPARE(shown_with(QuakeOrder::Newest, {place, min_mag}), expected);
+        QCOMPARE(shown_with(QuakeOrder::Newest, {place.toStdString(), min_mag}), expected);
     }
 
     void filterThenSortAndChangesOnlyWhenTheyChange() {

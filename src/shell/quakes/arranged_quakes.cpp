@@ -71,7 +71,7 @@ void ArrangedQuakes::arrange() const {
         spare_ && spare_.use_count() == 1 ? std::move(spare_)
                                           : std::make_shared<std::vector<std::size_t>>();
     shown->clear();
-    const QString needle = filter_.place.toCaseFolded();
+    const QString needle = qtext(filter_.place).toCaseFolded();
     if (!filter_.keeps_all()) shown->reserve(events.size());
     if (!needle.isEmpty() && folded_places_.size() != events.size()) {
         folded_places_.clear();
