@@ -608,19 +608,6 @@ void WorldMap::paint_marks(QPainter& p) const {
     }
 }
 
-std::vector<WorldMap::ShakingRing> WorldMap::shaking_rings(const QuakeEvent& e) {
-    std::vector<ShakingRing> rings;
-    if (!e.mag) return rings;
-    const double depth = depth_taken_km(e);
-    // From the strongest level felt above the hypocentre down to III (weak): the distance at
-    // which the expected intensity falls to each whole level.
-    const int top = intensity_level(expected_intensity(*e.mag, depth));
-    for (int level = top; level >= LOWEST_SHAKING_RING; --level)
-        if (const std::optional<double> km = surface_km_for(*e.mag, depth, level); km && *km > 0)
-            rings.push_back({level, *km});
-    return rings;
-}
-
 void WorldMap::paint_shaking_rings(QPainter& p, const QuakeEvent& e) const {
     const MapViewport v = view();
     p.setBrush(Qt::NoBrush);
@@ -641,9 +628,7 @@ void WorldMap::paint_shaking_rings(QPainter& p, const QuakeEvent& e) const {
     p.setFont(FONT_UI.font());
     const double line = QFontMetricsF(p.font()).height() + 2;
     const double legend_top = area.bottom() - 10 - (DEPTH_CLASS_COUNT + 3) * line - 8;
-    const QString text =
-        qtext(std::string("Rings: shaking expected, ") + roman_numeral(rings.front().level) +
-              (rings.size() > 1 ? std::string(" to ") + roman_numeral(rings.back().level) : ""));
+    const QString text = qtext(shaking_rings_legend(rings));
     const double width = QFontMetricsF(p.font()).horizontalAdvance(text) + 14;
     const QRectF box(area.left() + 10, legend_top - line - 12, width, line + 6);
     p.setPen(QPen(with_alpha(C_MUTED, 80), 1));

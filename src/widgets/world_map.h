@@ -97,15 +97,6 @@ class WorldMap : public HoverTipWidget {
     // The circle's radius in pixels for a magnitude; events without one are drawn smallest.
     static double radius_for(const std::optional<double>& magnitude);
 
-    // The selected event's rings of expected shaking: each whole level from the strongest down to
-    // III, at the distance along the surface where the intensity falls to it.
-    static constexpr int LOWEST_SHAKING_RING = 3;
-    struct ShakingRing {
-        int level;
-        double km;
-    };
-    static std::vector<ShakingRing> shaking_rings(const QuakeEvent& e);
-
   signals:
     // A click on an event, or on the map away from every event.
     void event_clicked(std::size_t index);

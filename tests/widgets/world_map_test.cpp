@@ -109,9 +109,9 @@ class WorldMapTest : public QObject {
         QuakeEvent e = sample_quake(8.5, "At sea", 10.0);
         e.lat = 0;
         e.lon = -130;
-        const auto rings = WorldMap::shaking_rings(e);
+        const auto rings = shaking_rings(e);
         QVERIFY(rings.size() >= 3);
-        QCOMPARE(rings.back().level, WorldMap::LOWEST_SHAKING_RING);
+        QCOMPARE(rings.back().level, LOWEST_SHAKING_RING);
         for (const auto& ring : rings)
             QVERIFY(std::abs(expected_intensity(8.5, std::hypot(ring.km, 10.0)) - ring.level) <
                     1e-6);

@@ -24,10 +24,9 @@ std::optional<NearbyQuake> strongest_nearby(const std::vector<QuakeEvent>& quake
     return best;
 }
 
-AlertState evaluate_alerts(const std::vector<QuakeEvent>& quakes,
-                           const std::optional<WeatherSnapshot>& weather, double mag_threshold,
-                           GeoPoint watched, const NearbyRule& rule, int shaking_level,
-                           const QuakeSurvey* survey) {
+AlertState evaluate_alerts(const std::vector<QuakeEvent>& quakes, const WeatherSnapshot* weather,
+                           double mag_threshold, GeoPoint watched, const NearbyRule& rule,
+                           int shaking_level, const QuakeSurvey* survey) {
     AlertState state;
     if (!quakes.empty()) {
         const std::optional<std::size_t> strongest =
@@ -38,7 +37,7 @@ AlertState evaluate_alerts(const std::vector<QuakeEvent>& quakes,
             state.strongest = strongest;
         }
     }
-    if (weather && weather->windspeed_kmh && *weather->windspeed_kmh >= WIND_ALERT_KMH)
+    if (weather != nullptr && weather->windspeed_kmh && *weather->windspeed_kmh >= WIND_ALERT_KMH)
         state.wind_kmh = weather->windspeed_kmh;
     state.nearby = strongest_nearby(quakes, watched, rule);
     if (shaking_level >= SHAKING_ALERT_LOWEST) {

@@ -54,11 +54,18 @@ inline constexpr int SHAKING_ALERT_OFF = 0;
 inline constexpr int SHAKING_ALERT_LOWEST = 2;
 inline constexpr int SHAKING_ALERT_HIGHEST = 8;
 
-AlertState evaluate_alerts(const std::vector<QuakeEvent>& quakes,
-                           const std::optional<WeatherSnapshot>& weather, double mag_threshold,
-                           GeoPoint watched, const NearbyRule& rule,
+AlertState evaluate_alerts(const std::vector<QuakeEvent>& quakes, const WeatherSnapshot* weather,
+                           double mag_threshold, GeoPoint watched, const NearbyRule& rule,
                            int shaking_level = SHAKING_ALERT_OFF,
                            const QuakeSurvey* survey = nullptr);
+inline AlertState evaluate_alerts(const std::vector<QuakeEvent>& quakes,
+                                  const std::optional<WeatherSnapshot>& weather,
+                                  double mag_threshold, GeoPoint watched, const NearbyRule& rule,
+                                  int shaking_level = SHAKING_ALERT_OFF,
+                                  const QuakeSurvey* survey = nullptr) {
+    return evaluate_alerts(quakes, weather ? &*weather : nullptr, mag_threshold, watched, rule,
+                           shaking_level, survey);
+}
 
 // WindAhead: the forecast's gusts reach the wind level within the next hours.
 // Shaking: the shaking expected at the watched place reaches the level asked for.

@@ -242,6 +242,25 @@ std::optional<double> hypocentral_km_for(double magnitude, double level) {
     return (near + far) / 2;
 }
 
+std::vector<ShakingRing> shaking_rings(const QuakeEvent& e) {
+    std::vector<ShakingRing> rings;
+    if (!e.mag) return rings;
+    const double depth = depth_taken_km(e);
+    const int top = intensity_level(expected_intensity(*e.mag, depth));
+    for (int level = top; level >= LOWEST_SHAKING_RING; --level)
+        if (const std::optional<double> km = surface_km_for(*e.mag, depth, level); km && *km > 0)
+            rings.push_back({level, *km});
+    return rings;
+}
+
+std::string shaking_rings_legend(const std::vector<ShakingRing>& rings) {
+    if (rings.empty()) return {};
+    std::string text = "Rings: shaking expected, ";
+    text += roman_numeral(rings.front().level);
+    if (rings.size() > 1) text.append(" to ").append(roman_numeral(rings.back().level));
+    return text;
+}
+
 std::optional<double> surface_km_for(double magnitude, double depth_km, double level) {
     const std::optional<double> r = hypocentral_km_for(magnitude, level);
     const double depth = std::max(0.0, depth_km);

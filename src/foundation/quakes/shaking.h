@@ -108,4 +108,16 @@ std::optional<double> hypocentral_km_for(double magnitude, double level);
 // none when the level is not reached at the surface at all.
 std::optional<double> surface_km_for(double magnitude, double depth_km, double level);
 
+// An event's rings of expected shaking, as the map draws them for the event selected: each whole
+// level from the strongest felt above the hypocentre down to III (weak), at the distance along
+// the surface where the intensity falls to it; none for an event without a magnitude.
+inline constexpr int LOWEST_SHAKING_RING = 3;
+struct ShakingRing {
+    int level;
+    double km;
+};
+std::vector<ShakingRing> shaking_rings(const QuakeEvent& e);
+// The legend's entry for them: "Rings: shaking expected, VI to III"; empty for none.
+std::string shaking_rings_legend(const std::vector<ShakingRing>& rings);
+
 }  // namespace nimbrel

@@ -87,6 +87,25 @@ TEST(ShakingRings, DistancesGiveTheirLevelBack) {
     EXPECT_FALSE(surface_km_for(4.0, 300, 5));
 }
 
+// The rings the map draws for an event: from its strongest level down to III, each farther out,
+// and their legend; an event without a magnitude, or one too weak to reach III, has none.
+TEST(ShakingRings, FromTheStrongestLevelDownToThree) {
+    QuakeEvent e{};
+    e.mag = 7.0;
+    e.depth_km = 10.0;
+    const std::vector<ShakingRing> rings = shaking_rings(e);
+    ASSERT_GE(rings.size(), 2u);
+    EXPECT_EQ(rings.front().level, intensity_level(expected_intensity(7.0, 10.0)));
+    EXPECT_EQ(rings.back().level, LOWEST_SHAKING_RING);
+    for (std::size_t i = 1; i < rings.size(); ++i) EXPECT_GT(rings[i].km, rings[i - 1].km);
+    EXPECT_EQ(shaking_rings_legend(rings), std::string("Rings: shaking expected, ") +
+                                               roman_numeral(rings.front().level) + " to III");
+    EXPECT_EQ(shaking_rings_legend({{3, 12.0}}), "Rings: shaking expected, III");
+    e.mag.reset();
+    EXPECT_TRUE(shaking_rings(e).empty());
+    EXPECT_EQ(shaking_rings_legend({}), "");
+}
+
 }  // namespace
 }  // namespace nimbrel
 

@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "foundation/alerts/alert_news.h"
+
+#include <algorithm>
+
+#include "foundation/alerts/alert_text.h"
+#include "foundation/quakes/event_identity.h"
+#include "foundation/quakes/quake_text.h"
+#include "foundation/quakes/shaking.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/values.h"
+
+namespace nimbrel {
+
+namespace {
+
+// Where the file of what was told keeps the official warnings told, and what was told of the
+// places beside the watched one.
+constexpr const char* WARNINGS_KEY = "warnings";
+constexpr const char* PLACES_KEY = "places";
+
+// Magnitude from which a quake's notification asks to stay on screen, and the shaking from which
+// its notification does: VI, strong.
+constexpr double CRITICAL_MAGNITUDE = 7.0;
+constexpr int CRITICAL_SHAKING_LEVEL = 6;
+
+// The thread of each kind's notices at the watched place: a newer one takes the older's place.
+const char* kind_thread(AlertKind kind) {
+    switch (kind) {
+        case AlertKind::Quake:
+            return "quake";
+        case AlertKind::Wind:
+            return "wind";
+        case AlertKind::Nearby:
+            return "nearby";
+        case AlertKind::WindAhead:
+            return "wind ahead";
+        case AlertKind::Warning:
+            return "";
+        case AlertKind::Air:
+            return "air";
+        case AlertKind::Shaking:
+            return "shaking";
+    }
+    return "";
+}
+
+// "{time}, depth {depth} km" for a notice's body.
+std::string when_and_depth(const QuakeEvent& e) {
+    return fmt_ts(e.time_utc) + ", depth " +
+           (e.depth_km ? fixed(*e.depth_km, 1) + " km" : std::string("unknown"));
+}
+
+bool grave_quake(const QuakeEvent& e) {
+    return (e.mag && *e.mag >= CRITICAL_MAGNITUDE) || flags_are_grave(e);
+}
+
+std::string with_flags(std::string body, const QuakeEvent& e) {
+    if (const std::string flags = quake_flags_text(e); !flags.empty()) body += "\n" + flags;
+    return body;
+}
+
+// The quake alert of the feed at the watched place: its strongest event, or none of them with a
+// magnitude (only with a threshold of 0).
+Notice magnitude_notice(const AlertsNow& now, const std::string& label, DistanceUnit unit) {
+    const AlertState& state = now.watched;
+    if (!state.strongest)
+        return {AlertKind::Quake, "Quake Alert: M" + fixed(*state.quake_max, 1),
+                "No event of the feed has a magnitude.", false, kind_thread(AlertKind::Quake)};
+    const QuakeEvent& e = now.events()[*state.strongest];
+    const double km = great_circle_km(now.weighed_at(), {e.lat, e.lon});
+    return {AlertKind::Quake,
+            "Quake Alert: M" + fixed(*e.mag, 1) + " " + e.place,
+            with_flags(when_and_depth(e) + ", " + distance_from(km, label, unit), e),
+            grave_quake(e),
+            kind_thread(AlertKind::Quake),
+            0,
+            e};
+}
+
+}  // namespace
+
+Notice AlertNews::quake_notice(const AlertsNow& now, std::size_t i, std::size_t event,
+                               std::optional<NearbyQuake> nearby, std::optional<ShakingAt> shaking,
+                               const std::string& thread, DistanceUnit unit) {
+    const QuakeEvent& e = now.events()[event];
+    const std::string& label = now.places[i].label;
+    const std::string identity = event_identity(e);
+    // What was told of the event here before: its reasons are named again, and its notice is
+    // replaced while it is the one its thread shows.
+    std::string on = thread;
+    const auto told = std::ranges::find_if(quakes_told_, [&](const ToldQuake& t) {
+        return t.place == label && t.identity == identity;
+    });
+    if (told != quakes_told_.end()) {
+        if (!nearby) nearby = told->nearby;
+        if (!shaking) shaking = told->shaking;
+        const bool still_shown =
+            std::none_of(told + 1, quakes_told_.end(),
+                         [&](const ToldQuake& t) { return t.thread == told->thread; });
+        if (still_shown) on = told->thread;
+        quakes_told_.erase(told);
+    }
+    quakes_told_.push_back({label, identity, nearby, shaking, on});
+    if (quakes_told_.size() > TOLD_QUAKES_KEPT) quakes_told_.pop_front();
+
+    const bool strong_shaking =
+        shaking && intensity_level(shaking->intensity) >= CRITICAL_SHAKING_LEVEL;
+    Notice n{nearby ? AlertKind::Nearby : AlertKind::Shaking, {}, {}, strong_shaking, on, i};
+    if (i == 0) n.event = e;
+    if (!nearby) {
+        n.summary = shaking_alert_headline(shaking->intensity, label);
+        n.body = "M" + one_decimal_or_dashes(e.mag) + " " + e.place + "\n" + when_and_depth(e) +
+                 ", " + distance_from(shaking->km, label, unit);
+        return n;
+    }
+    n.summary = nearby_headline(e, nearby->distance_km, label, unit);
+    if (shaking) n.summary += ", shaking " + intensity_text(shaking->intensity) + " expected";
+    // The watched place's notice names what the agency flags, as its quake alert does.
+    n.body = e.place + "\n" + when_and_depth(e);
+    if (i == 0) n.body = with_flags(n.body, e);
+    n.critical = n.critical || grave_quake(e);
+    return n;
+}
+
+void AlertNews::watched_news(const AlertsNow& now, const AlertRules& rules,
+                             std::vector<Notice>& out) {
+    const GeoPoint here = now.weighed_at();
+    const std::string& label = now.places.front().label;
+    const std::vector<AlertKind> news = tracker_.update(
+        now.watched, now.events(), {here, rules.nearby}, now.heard, {here, rules.shaking_level});
+    const bool nearby_news = std::ranges::count(news, AlertKind::Nearby) > 0;
+    const bool shaking_news = std::ranges::count(news, AlertKind::Shaking) > 0;
+    const std::optional<ShakingAt>& shaking = tracker_.shaking_news();
+    // One event near by and shaking here: one notice for both.
+    const bool one_event =
+        nearby_news && shaking_news && now.watched.nearby->index == shaking->index;
+    for (AlertKind kind : news) {
+        if (kind == AlertKind::Quake) {
+            out.push_back(magnitude_notice(now, label, rules.unit));
+        } else if (kind == AlertKind::Wind) {
+            out.push_back({kind, wind_headline(*now.watched.wind_kmh), "at " + now.reading_label,
+                           false, kind_thread(kind)});
+        } else if (kind == AlertKind::Nearby) {
+            const NearbyQuake& nearby = *now.watched.nearby;
+            out.push_back(quake_notice(now, 0, nearby.index, nearby,
+                                       one_event ? shaking : std::nullopt, kind_thread(kind),
+                                       rules.unit));
+        } else if (kind == AlertKind::Shaking && !one_event) {
+            out.push_back(quake_notice(now, 0, shaking->index, std::nullopt, shaking,
+                                       kind_thread(kind), rules.unit));
+        }
+    }
+}
+
+void AlertNews::ahead_news(const AlertsNow& now, std::vector<Notice>& out) {
+    const PlaceAlert& watched = now.at.front();
+    const GeoPoint here = now.weighed_at();
+    const std::string& label = now.places.front().label;
+    // Told once a spell: again once it has ended and a new one comes, or the place changes.
+    const auto spell = [&](bool known, const std::string& line, std::optional<GeoPoint>& told_at,
+                           AlertKind kind, const char* summary) {
+        if (!known) return;
+        if (line.empty()) {
+            told_at.reset();
+            return;
+        }
+        if (told_at && told_at->lat == here.lat && told_at->lon == here.lon) return;
+        told_at = here;
+        out.push_back({kind, summary, line + " at " + label, false, kind_thread(kind)});
+    };
+    spell(watched.forecast_known, watched.wind_ahead, wind_spell_at_, AlertKind::WindAhead,
+          "Strong Wind Ahead");
+    spell(watched.air_known, watched.air_ahead, air_spell_at_, AlertKind::Air, "Air and Sun");
+}
+
+void AlertNews::warning_news(const AlertsNow& now, const AlertRules& rules,
+                             std::vector<Notice>& out) {
+    const PlaceAlert& watched = now.at.front();
+    if (!watched.warnings_known) return;
+    for (const OfficialWarning* w : warnings_told_.news(watched.warnings, rules.warnings_from)) {
+        std::string body = w->headline.empty() ? w->area : w->headline;
+        if (body.empty()) body = "at " + now.places.front().label;
+        out.push_back({AlertKind::Warning, warning_until_text(*w), body,
+                       w->severity >= Severity::Severe, ""});
+    }
+}
+
+void AlertNews::places_news(const AlertsNow& now, const AlertRules& rules,
+                            std::vector<Notice>& out) {
+    std::vector<std::string> labels;
+    for (std::size_t i = 1; i < now.at.size(); ++i) {
+        const std::string& label = now.places[i].label;
+        const PlaceAlert& alert = now.at[i];
+        labels.push_back(label);
+        const PlaceNews::News news = places_told_.update(label, alert, now.events());
+        // Each event's notice is a thread of its own, so that a rule it meets later replaces it.
+        const auto event_thread = [&](std::size_t event) {
+            return "place " + label + " " + event_identity(now.events()[event]);
+        };
+        const bool one_event =
+            news.shaking && news.nearby && news.shaking->index == news.nearby->index;
+        if (news.shaking)
+            out.push_back(quake_notice(now, i, news.shaking->index,
+                                       one_event ? news.nearby : std::nullopt, news.shaking,
+                                       event_thread(news.shaking->index), rules.unit));
+        if (news.nearby && !one_event)
+            out.push_back(quake_notice(now, i, news.nearby->index, news.nearby, std::nullopt,
+                                       event_thread(news.nearby->index), rules.unit));
+        if (news.wind_ahead)
+            out.push_back({AlertKind::WindAhead, "Strong Wind Ahead",
+                           alert.wind_ahead + " at " + label, false, "", i});
+        if (news.air_ahead)
+            out.push_back(
+                {AlertKind::Air, "Air and Sun", alert.air_ahead + " at " + label, false, "", i});
+        for (const OfficialWarning* w : news.warnings)
+            out.push_back({AlertKind::Warning, warning_until_text(*w),
+                           "at " + label + (w->headline.empty() ? "" : ": " + w->headline),
+                           w->severity >= Severity::Severe, "", i});
+    }
+    places_told_.keep_only(labels);
+}
+
+std::vector<Notice> AlertNews::update(const AlertsNow& now, const AlertRules& rules) {
+    std::vector<Notice> out;
+    if (now.places.empty()) return out;
+    watched_news(now, rules, out);
+    ahead_news(now, out);
+    warning_news(now, rules, out);
+    places_news(now, rules, out);
+    return out;
+}
+
+JsonObject AlertNews::to_json() const {
+    JsonObject told = tracker_.to_json();
+    if (JsonArray warnings = warnings_told_.to_json(); !warnings.empty())
+        told.set(WARNINGS_KEY, Json(std::move(warnings)));
+    if (JsonArray places = places_told_.to_json(); !places.empty())
+        told.set(PLACES_KEY, Json(std::move(places)));
+    return told;
+}
+
+AlertNews AlertNews::from_json(const JsonObject& saved) {
+    AlertNews news;
+    news.tracker_ = AlertTracker::from_json(saved);
+    news.warnings_told_ = WarningNotices::from_json(saved.find(WARNINGS_KEY));
+    news.places_told_ = PlaceNews::from_json(saved.find(PLACES_KEY));
+    return news;
+}
+
+}  // namespace nimbrel
