@@ -51,7 +51,7 @@ AirPanel::AirPanel(QWidget* parent) : QFrame(parent) {
     column->addWidget(strip_, 1);
 }
 
-void AirPanel::show_air(const std::optional<AirQuality>& air, const std::string& failure,
+void AirPanel::show_air(const AirQuality* air, const std::string& failure,
                         const std::string& warning, TimePoint now) {
     std::string status;
     if (!failure.empty()) {

@@ -24,8 +24,8 @@ class AirPanel : public QFrame {
 
     // The last good reading (none yet), why the newest fetch failed (empty when it did not) and
     // the warning (empty: none), as of `now`.
-    void show_air(const std::optional<AirQuality>& air, const std::string& failure,
-                  const std::string& warning, TimePoint now);
+    void show_air(const AirQuality* air, const std::string& failure, const std::string& warning,
+                  TimePoint now);
 
   private:
     QLabel* status_;

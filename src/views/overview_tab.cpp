@@ -177,6 +177,10 @@ void OverviewTab::append_preview(const QString& line) {
     preview_->verticalScrollBar()->setValue(preview_->verticalScrollBar()->maximum());
 }
 
+void OverviewTab::_append_preview(const std::string& tag, const std::string& message) {
+    append_preview(qtext("[" + fmt_ts(utc_now()) + "] " + tag + ": " + message + "\n"));
+}
+
 void OverviewTab::replace_preview(const QString& text) {
     preview_->setPlainText(text);
     preview_->verticalScrollBar()->setValue(0);

@@ -45,6 +45,8 @@ class OverviewTab : public QFrame {
     void show_as_of(const std::string& line);
 
     void append_preview(const QString& line);
+    // Appends "[{time}] {tag}: {message}", stamped now, as one line.
+    void _append_preview(const std::string& tag, const std::string& message);
     // Replaces the whole preview and shows its first line.
     void replace_preview(const QString& text);
 

@@ -73,7 +73,7 @@ void WeatherTab::show_warnings(const std::string& status, bool status_warns,
     warnings_->show_warnings(status, status_warns, in_force);
 }
 
-void WeatherTab::show_air(const std::optional<AirQuality>& air, const std::string& failure,
+void WeatherTab::show_air(const AirQuality* air, const std::string& failure,
                           const std::string& warning, TimePoint now) {
     air_->show_air(air, failure, warning, now);
 }
@@ -163,7 +163,7 @@ QFrame* WeatherTab::days_card() {
     return card;
 }
 
-void WeatherTab::show_forecast(const std::optional<Forecast>& forecast, const std::string& failure,
+void WeatherTab::show_forecast(const Forecast* forecast, const std::string& failure,
                                const std::string& wind_warning, TimePoint now) {
     std::string status;
     if (!failure.empty()) {
@@ -183,7 +183,7 @@ void WeatherTab::show_forecast(const std::optional<Forecast>& forecast, const st
     fc_wind_ahead_->setText(qtext(wind_warning));
     fc_wind_ahead_->setVisible(!wind_warning.empty());
 
-    chart_->set_forecast(forecast.value_or(Forecast{}), now);
+    chart_->set_forecast(forecast != nullptr ? *forecast : Forecast{}, now);
     if (forecast) {
         shown_offset_ = forecast->utc_offset;
         shown_zone_ = forecast->timezone_abbreviation;

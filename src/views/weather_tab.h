@@ -41,7 +41,7 @@ class WeatherTab : public QFrame {
     void show_weather(const WeatherSnapshot& snapshot);
     // The forecast cards: the last good forecast (none yet), why the newest fetch failed (empty
     // when it did not) and the wind warning (empty: none), as of `now`.
-    void show_forecast(const std::optional<Forecast>& forecast, const std::string& failure,
+    void show_forecast(const Forecast* forecast, const std::string& failure,
                        const std::string& wind_warning, TimePoint now);
     // The units of the forecast's chart and days (the lines of the reading keep theirs); the
     // forecast shown next follows them.
@@ -55,8 +55,8 @@ class WeatherTab : public QFrame {
                        const std::vector<OfficialWarning>& in_force);
     WarningsPanel* warnings_panel() const { return warnings_; }
     // The air's card: the last good reading, why the newest fetch failed, the warning.
-    void show_air(const std::optional<AirQuality>& air, const std::string& failure,
-                  const std::string& warning, TimePoint now);
+    void show_air(const AirQuality* air, const std::string& failure, const std::string& warning,
+                  TimePoint now);
 
     // Marks the part's cards as showing what the archive last knew, fetched at `as_of`; none:
     // they show this run's answer (or nothing yet).

@@ -4,9 +4,19 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "foundation/files/file_io.h"
+#include "qt_text.h"
 #include "row_chooser.h"
 
 namespace nimbrel {
+
+bool write_chosen_file(Dialogs& dialogs, QWidget* parent, const QString& path,
+                       const std::string& text, const QString& failure_title) {
+    const std::string failure = replace_file(path.toStdString(), to_platform_line_ends(text));
+    if (failure.empty()) return true;
+    dialogs.error(parent, failure_title, qtext(failure));
+    return false;
+}
 
 bool QtDialogs::question(QWidget* parent, const QString& title, const QString& text) {
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,

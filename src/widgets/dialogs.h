@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -29,6 +30,12 @@ class Dialogs {
                                           const QStringList& headings,
                                           const std::vector<QStringList>& rows) = 0;
 };
+
+// Replaces the file at `path` (chosen in a save dialog) with the text in the system's line ends;
+// the earlier file stays whole until the new one is. On failure shows the reason under
+// `failure_title` and returns false.
+bool write_chosen_file(Dialogs& dialogs, QWidget* parent, const QString& path,
+                       const std::string& text, const QString& failure_title);
 
 class QtDialogs : public Dialogs {
   public:

@@ -76,7 +76,7 @@ class ArchiveWindowTest : public QObject {
         AppHarness h;
         NimbrelApp* app = h.start();
         QVERIFY(h.settle());
-        app->archive().wait_idle();
+        app->core().archive().wait_idle();
         QCOMPARE(label_text(app, "ov_weather"), QString("Weather: (pending)"));
         QCOMPARE(label_text(app, "ov_quakes"), QString("Earthquakes: (pending)"));
         for (const char* mark : {"ov_as_of", "w_as_of", "fc_as_of", "q_as_of", "map_as_of"})
@@ -122,7 +122,7 @@ class ArchiveWindowTest : public QObject {
         QCOMPARE(child<QLabel>(app, "ov_alert")->text(), QString("ALERTS: None"));
         QVERIFY(!preview_text(app).contains("ALERT"));
         QCOMPARE(h.count_logged("ALERT"), 0);
-        QVERIFY(!app->quakes().heard());
+        QVERIFY(!app->core().quakes().heard());
         // What the archive knew is shown, not handed on: the copy waits for this run's answer.
         h.dialogs->expect(nimbrel::testing::ExpectInformation{"Copy Weather JSON"});
         click(app, "btn_copy_weather_json");
@@ -155,11 +155,11 @@ class ArchiveWindowTest : public QObject {
         QVERIFY(h.deliver(ResultMessage{events, "all_day"}));
         // The feed's next answer comes minutes later, when this one is written: one that came
         // while it still waited would replace it.
-        app->archive().wait_idle();
+        app->core().archive().wait_idle();
         events[1].mag = 5.9;  // revised
         events[1].updated_utc = now + 1min;
         QVERIFY(h.deliver(ResultMessage{events, "all_day"}));
-        app->archive().wait_idle();
+        app->core().archive().wait_idle();
         Archive archive(h.env.archive_path());
         QCOMPARE(archive.readings({DEFAULT_LAT, DEFAULT_LON}, now - 1min, now + 1min).size(),
                  std::size_t{1});
@@ -180,7 +180,7 @@ class ArchiveWindowTest : public QObject {
             "The archive was damaged and was set aside as archive.sqlite.damaged-"));
         QVERIFY(h.settle());
         QVERIFY(h.deliver(ResultMessage{reading_at(utc_now(), 3.0)}));
-        app->archive().wait_idle();
+        app->core().archive().wait_idle();
         QCOMPARE(label_text(app, "ov_weather"), QString("Weather: 3.0\u00b0C / 37.4\u00b0F"));
         int aside = 0;
         for (const std::string& name : testing::folder_entries(h.env.data_dir))
@@ -231,7 +231,7 @@ class ArchiveWindowTest : public QObject {
         keep->setFocus();
         QTest::keyClick(keep, Qt::Key_Up);  // 30 days
         QTRY_VERIFY(h.config_text().find("\"archive_keep_days\": 30") != std::string::npos);
-        app->archive().wait_idle();
+        app->core().archive().wait_idle();
         const GeoPoint here{DEFAULT_LAT, DEFAULT_LON};
         QCOMPARE(Archive(h.env.archive_path())
                      .readings(here, utc_now() - std::chrono::days(50), utc_now())
@@ -240,14 +240,14 @@ class ArchiveWindowTest : public QObject {
 
         h.dialogs->expect(ExpectQuestion{"Clear Archive", false});
         click(app, "btn_clear_archive");
-        app->archive().wait_idle();
+        app->core().archive().wait_idle();
         QCOMPARE(Archive(h.env.archive_path())
                      .readings(here, utc_now() - std::chrono::days(50), utc_now())
                      .size(),
                  std::size_t{1});
         h.dialogs->expect(ExpectQuestion{"Clear Archive", true});
         click(app, "btn_clear_archive");
-        app->archive().wait_idle();
+        app->core().archive().wait_idle();
         QVERIFY(h.dialogs->all_used());
         QCOMPARE(Archive(h.env.archive_path())
                      .readings(here, utc_now() - std::chrono::days(50), utc_now())

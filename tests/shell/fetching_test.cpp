@@ -55,18 +55,18 @@ class FetchingTest : public QObject {
         // Each feed is asked twice: by the constructor and by the first refresh check, which
         // stamps both times; the answers, once they come, stamp them again.
         QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(server.request_lines().size()), 4, 3000);
-        const double weather_checked = app->feeds().last_fetch(Feed::Weather);
-        const double quakes_checked = app->feeds().last_fetch(Feed::Quakes);
+        const double weather_checked = app->core().feeds().last_fetch(Feed::Weather);
+        const double quakes_checked = app->core().feeds().last_fetch(Feed::Quakes);
         QVERIFY(weather_checked > 0 && quakes_checked > 0);
         now += std::chrono::seconds(2);
         server.release_held();
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("OK weather tempC=14.1 windKmh=14.4 code=0"), 2,
                                   5000);
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("OK quakes count=151"), 2, 5000);
-        QCOMPARE(app->weather().reading()->temperature_c, 14.1);
-        QCOMPARE(app->quakes().all().size(), std::size_t{151});
-        QCOMPARE(app->feeds().last_fetch(Feed::Weather), weather_checked + 2);
-        QCOMPARE(app->feeds().last_fetch(Feed::Quakes), quakes_checked + 2);
+        QCOMPARE(app->core().weather().reading()->temperature_c, 14.1);
+        QCOMPARE(app->core().quakes().all().size(), std::size_t{151});
+        QCOMPARE(app->core().feeds().last_fetch(Feed::Weather), weather_checked + 2);
+        QCOMPARE(app->core().feeds().last_fetch(Feed::Quakes), quakes_checked + 2);
         QCOMPARE(h.count_logged("FETCH weather lat=37.7749 lon=-122.4194 label='SF Bay (Default)'"),
                  2);
         QCOMPARE(h.count_logged("FETCH quakes feed=all_day"), 2);
@@ -99,8 +99,8 @@ class FetchingTest : public QObject {
         point_at(h, server);
         NimbrelApp* app = h.start();
         QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(server.request_lines().size()), 4, 3000);
-        QCOMPARE(app->feeds().in_flight(Feed::Weather), 2);
-        QCOMPARE(app->feeds().in_flight(Feed::Quakes), 2);
+        QCOMPARE(app->core().feeds().in_flight(Feed::Weather), 2);
+        QCOMPARE(app->core().feeds().in_flight(Feed::Quakes), 2);
         QTest::mouseClick(app->btn_fetch_all(), Qt::LeftButton);
         QTest::qWait(300);  // time enough for a worker to have asked
         QCOMPARE(server.request_lines().size(), std::size_t{4});
@@ -108,7 +108,8 @@ class FetchingTest : public QObject {
 
         server.release_held();
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("OK "), 4, 5000);
-        QTRY_COMPARE(app->feeds().in_flight(Feed::Weather) + app->feeds().in_flight(Feed::Quakes),
+        QTRY_COMPARE(app->core().feeds().in_flight(Feed::Weather) +
+                         app->core().feeds().in_flight(Feed::Quakes),
                      0);
         QTest::mouseClick(app->btn_fetch_all(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("OK "), 6, 5000);
@@ -122,7 +123,7 @@ class FetchingTest : public QObject {
         server.route("/feed/all_day.geojson", Route{.mode = Route::Mode::NoAnswer});
         point_at(h, server);
         NimbrelApp* app = h.start();
-        app->feeds().queue()->put({std::string("Weather fetch failed: marker")});
+        app->core().feeds().queue()->put({std::string("Weather fetch failed: marker")});
         // The pump keeps running on the UI thread while all four fetches wait.
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR Weather fetch failed: marker"), 1, 1000);
         QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(server.request_lines().size()), 4, 2000);

@@ -62,9 +62,9 @@ class FileFailureTest : public QObject {
             FileSizeLimit limit(64);
             type_into(app, "rw_var", "300");
             click(app, "btn_apply_settings");
-            app->saves().finish();  // written off the UI thread, still under the limit
+            app->core().saves().finish();  // written off the UI thread, still under the limit
         }
-        QCOMPARE(app->settings().values().refresh_weather_sec, std::int64_t{300});
+        QCOMPARE(app->core().settings().values().refresh_weather_sec, std::int64_t{300});
         QCOMPARE(h.config_text(), std::string("{\"kept\": true}"));
         // No file of a save cut short is left (the archive, with files of its own, aside).
         std::vector<std::string> entries = testing::folder_entries(h.env.data_dir);

@@ -46,15 +46,15 @@ class LargeAnswerTest : public QObject {
         AppHarness h;
         h.env.feeds = local.endpoints(server, 2000ms);
         NimbrelApp* app = h.start();
-        app->feeds().queue()->put({std::string("Weather fetch failed: marker")});
+        app->core().feeds().queue()->put({std::string("Weather fetch failed: marker")});
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR Weather fetch failed: marker"), 1, 1000);
         QTRY_COMPARE_WITH_TIMEOUT(
             h.count_logged("ERROR Weather fetch failed: answer larger than 1048576 bytes"), 2,
             60000);
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR Quakes fetch failed: Too many values"), 2,
                                   60000);
-        QVERIFY(!app->weather().reading());
-        QVERIFY(app->quakes().all().empty());
+        QVERIFY(!app->core().weather().reading());
+        QVERIFY(app->core().quakes().all().empty());
     }
 
     // Text from a broken or hostile feed reaches the log cut short and on one line of its own:

@@ -262,23 +262,23 @@ class LayoutTest : public QObject {
         if (!h.deliver({weather_from_answer(answer, "London", 51.5072, -0.1276, utc_now())}) ||
             !h.deliver({quakes_from_feed(parse_json(testing::fixture("usgs_all_day.geojson")))}))
             return nullptr;
-        const double lat = app->settings().values().lat;
-        const double lon = app->settings().values().lon;
-        app->feeds().queue()->put({ForecastResult{
+        const double lat = app->core().settings().values().lat;
+        const double lon = app->core().settings().values().lon;
+        app->core().feeds().queue()->put({ForecastResult{
             lat,
             lon,
             forecast_from_answer(parse_json(testing::fixture("open_meteo_forecast_london.json")),
                                  lat, lon, now),
             {}}});
         // The warnings and the air at the place watched, as its services give them.
-        app->feeds().queue()->put({WarningsResult{
+        app->core().feeds().queue()->put({WarningsResult{
             lat,
             lon,
             Coverage::Covered,
             warnings_from_answer(parse_json(testing::fixture("nws_alerts_sf.json"))),
             {},
             now}});
-        app->feeds().queue()->put({AirResult{
+        app->core().feeds().queue()->put({AirResult{
             lat,
             lon,
             air_quality_from_answer(parse_json(testing::fixture("open_meteo_air_quality_sf.json")),
@@ -286,8 +286,8 @@ class LayoutTest : public QObject {
             {}}});
         const bool arrived = QTest::qWaitFor(
             [app] {
-                return app->weather().forecast() && app->weather().warnings() &&
-                       app->weather().air();
+                return app->core().weather().forecast() && app->core().weather().warnings() &&
+                       app->core().weather().air();
             },
             3000);
         return arrived ? app : nullptr;

@@ -416,9 +416,9 @@ class NotificationTest : public QObject {
         NimbrelApp* app = start(h);
         QVERIFY(app);
         // Three results in one turn of the queue pump: no answer can come between them.
-        app->feeds().queue()->put({std::vector<QuakeEvent>{quake(6.0, "First")}});
-        app->feeds().queue()->put({std::vector<QuakeEvent>{quake(6.5, "Second")}});
-        app->feeds().queue()->put({std::vector<QuakeEvent>{quake(7.0, "Third")}});
+        app->core().feeds().queue()->put({std::vector<QuakeEvent>{quake(6.0, "First")}});
+        app->core().feeds().queue()->put({std::vector<QuakeEvent>{quake(6.5, "Second")}});
+        app->core().feeds().queue()->put({std::vector<QuakeEvent>{quake(7.0, "Third")}});
         QTRY_COMPARE(service.calls.size(), std::size_t{2});
         QCOMPARE(service.calls[0].summary, QString("Quake Alert: M6.0 First"));
         QCOMPARE(service.calls[0].replaces_id, 0u);

@@ -59,10 +59,10 @@ class PlaceSearchTest : public QObject {
         click(app, "btn_find_place");
         QTRY_VERIFY(h.dialogs->all_used());
         click(app, "btn_place_add");
-        QCOMPARE(app->settings().places().size(), std::size_t{1});
-        QCOMPARE(app->settings().places().front(),
+        QCOMPARE(app->core().settings().places().size(), std::size_t{1});
+        QCOMPARE(app->core().settings().places().front(),
                  (SavedPlace{"Zürich, Switzerland", 47.36667, 8.55}));
-        QCOMPARE(app->settings().values().location_label, std::string("SF Bay (Default)"));
+        QCOMPARE(app->core().settings().values().location_label, std::string("SF Bay (Default)"));
     }
 
     void aChosenPlaceFillsTheFieldsAndNothingElse() {
@@ -85,7 +85,7 @@ class PlaceSearchTest : public QObject {
         QCOMPARE(rows[3], (QStringList{"東京", "", "Japan", "35.6895", "139.6917", "8336599"}));
         expect_fields(app, "Zürich, Switzerland", "47.36667", "8.55");
         // Nothing is stored or logged until Apply Location.
-        QCOMPARE(app->settings().values().location_label, std::string("SF Bay (Default)"));
+        QCOMPARE(app->core().settings().values().location_label, std::string("SF Bay (Default)"));
         QVERIFY(!std::filesystem::exists(h.env.config_path()));
         QCOMPARE(h.log_lines(), log_before);
         click(app, "btn_apply_location");

@@ -432,7 +432,7 @@ class TrayTest : public QObject {
         QVERIFY(!box->isHidden());
         QVERIFY(!box->isChecked());
         box->click();
-        QVERIFY(app->settings().values().keep_in_tray);
+        QVERIFY(app->core().settings().values().keep_in_tray);
 
         const int notices = static_cast<int>(desktop_->notices().summaries().size());
         QVERIFY(!app->close());

@@ -39,15 +39,15 @@ class WindowTest : public QObject {
     void defaultsFromAnEmptyFolder() {
         AppHarness h;
         NimbrelApp* app = h.start();
-        QCOMPARE(app->settings().values().location_label, std::string("SF Bay (Default)"));
-        QCOMPARE(app->settings().values().lat, 37.7749);
-        QCOMPARE(app->settings().values().lon, -122.4194);
-        QCOMPARE(app->settings().values().refresh_weather_sec, std::int64_t{120});
-        QCOMPARE(app->settings().values().refresh_quakes_sec, std::int64_t{180});
-        QCOMPARE(app->settings().values().mag_alert_threshold, 5.0);
-        QVERIFY(app->settings().cfg().empty());
-        QVERIFY(!app->weather().reading());
-        QVERIFY(app->quakes().all().empty());
+        QCOMPARE(app->core().settings().values().location_label, std::string("SF Bay (Default)"));
+        QCOMPARE(app->core().settings().values().lat, 37.7749);
+        QCOMPARE(app->core().settings().values().lon, -122.4194);
+        QCOMPARE(app->core().settings().values().refresh_weather_sec, std::int64_t{120});
+        QCOMPARE(app->core().settings().values().refresh_quakes_sec, std::int64_t{180});
+        QCOMPARE(app->core().settings().values().mag_alert_threshold, 5.0);
+        QVERIFY(app->core().settings().cfg().empty());
+        QVERIFY(!app->core().weather().reading());
+        QVERIFY(app->core().quakes().all().empty());
         const QStringList lines = h.log_lines();
         QVERIFY(lines.size() >= 2);
         QVERIFY(lines[0].endsWith("] BOOT Nimbrel v1.0.0"));
@@ -61,12 +61,12 @@ class WindowTest : public QObject {
                                  "location_label": "Bergen", "refresh_weather_sec": 90.7,
                                  "refresh_quakes_sec": " 0 ", "mag_alert_threshold": null})");
         NimbrelApp* app = h.start();
-        QCOMPARE(app->settings().values().lat, 38.0);
-        QCOMPARE(app->settings().values().lon, -3.5);
-        QCOMPARE(app->settings().values().location_label, std::string("Bergen"));
-        QCOMPARE(app->settings().values().refresh_weather_sec, std::int64_t{90});
-        QCOMPARE(app->settings().values().refresh_quakes_sec, std::int64_t{0});
-        QCOMPARE(app->settings().values().mag_alert_threshold, 5.0);
+        QCOMPARE(app->core().settings().values().lat, 38.0);
+        QCOMPARE(app->core().settings().values().lon, -3.5);
+        QCOMPARE(app->core().settings().values().location_label, std::string("Bergen"));
+        QCOMPARE(app->core().settings().values().refresh_weather_sec, std::int64_t{90});
+        QCOMPARE(app->core().settings().values().refresh_quakes_sec, std::int64_t{0});
+        QCOMPARE(app->core().settings().values().mag_alert_threshold, 5.0);
         QVERIFY(h.log_lines().at(1).endsWith("] CONFIG lat=38.0 lon=-3.5 label='Bergen'"));
     }
 
@@ -93,14 +93,14 @@ class WindowTest : public QObject {
         AppHarness h;
         QPointer<NimbrelApp> app = h.start();
         QVERIFY(h.settle());
-        app->feeds().queue()->put(
+        app->core().feeds().queue()->put(
             {std::vector<QuakeEvent>{QuakeEvent{TimePoint{}, 1.0, "late", 2.0, 0, 0, ""}}});
-        app->feeds().set_last_fetch(Feed::Weather, 0);  // a weather fetch is due
+        app->core().feeds().set_last_fetch(Feed::Weather, 0);  // a weather fetch is due
         app->close();
         // Timers that fire before the window is gone find it closing and do nothing.
-        app->feeds().pump();
-        app->feeds().check_due();
-        QVERIFY(app->quakes().all().empty());
+        app->core().feeds().pump();
+        app->core().feeds().check_due();
+        QVERIFY(app->core().quakes().all().empty());
         QVERIFY(h.log_lines().last().endsWith("] SHUTDOWN requested"));
         app->nb()->setCurrentWidget(app->tab_logs());  // as the user reads it
         auto* log_view = testing::child<QPlainTextEdit>(app, "log_text");
@@ -159,7 +159,7 @@ class WindowTest : public QObject {
         QCOMPARE(h.count_logged("ERROR Weather fetch failed: "), 2);
         QCOMPARE(h.count_logged("ERROR Quakes fetch failed: "), 2);
         // One more refresh check, two minutes before anything falls due, starts nothing.
-        h.app()->feeds().check_due();
+        h.app()->core().feeds().check_due();
         QCOMPARE(h.count_logged("FETCH "), 4);
     }
 
@@ -209,16 +209,16 @@ class WindowTest : public QObject {
         h.env.clock = [&now] { return now; };
         NimbrelApp* app = h.start();
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR "), 4, 3000);
-        const double stamped = app->feeds().last_fetch(Feed::Quakes);
+        const double stamped = app->core().feeds().last_fetch(Feed::Quakes);
         now += std::chrono::seconds(1);
         QuakeEvent first{TimePoint{}, 1.0, "first", std::nullopt, 0, 0, ""};
         QuakeEvent second{TimePoint{}, 2.0, "second", std::nullopt, 0, 0, ""};
-        app->feeds().queue()->put({std::vector<QuakeEvent>{first}});
-        app->feeds().queue()->put({std::string("Quakes fetch failed: test")});
-        app->feeds().queue()->put({std::vector<QuakeEvent>{second, first}});
-        QTRY_COMPARE_WITH_TIMEOUT(app->quakes().all().size(), std::size_t{2}, 1000);
-        QCOMPARE(app->quakes().all()[0].place, std::string("second"));
-        QCOMPARE(app->feeds().last_fetch(Feed::Quakes), stamped + 1);
+        app->core().feeds().queue()->put({std::vector<QuakeEvent>{first}});
+        app->core().feeds().queue()->put({std::string("Quakes fetch failed: test")});
+        app->core().feeds().queue()->put({std::vector<QuakeEvent>{second, first}});
+        QTRY_COMPARE_WITH_TIMEOUT(app->core().quakes().all().size(), std::size_t{2}, 1000);
+        QCOMPARE(app->core().quakes().all()[0].place, std::string("second"));
+        QCOMPARE(app->core().feeds().last_fetch(Feed::Quakes), stamped + 1);
         const QStringList lines = h.log_lines();
         QVERIFY(lines[lines.size() - 3].endsWith("] OK quakes count=1"));
         QVERIFY(lines[lines.size() - 2].endsWith("] ERROR Quakes fetch failed: test"));
@@ -229,13 +229,13 @@ class WindowTest : public QObject {
         AppHarness h;
         NimbrelApp* app = h.start();
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR "), 4, 3000);
-        const double weather = app->feeds().last_fetch(Feed::Weather);
-        const double quakes = app->feeds().last_fetch(Feed::Quakes);
-        app->feeds().queue()->put({std::string("Weather fetch failed: x")});
+        const double weather = app->core().feeds().last_fetch(Feed::Weather);
+        const double quakes = app->core().feeds().last_fetch(Feed::Quakes);
+        app->core().feeds().queue()->put({std::string("Weather fetch failed: x")});
         QTRY_COMPARE_WITH_TIMEOUT(h.count_logged("ERROR Weather fetch failed: x"), 1, 1000);
-        QCOMPARE(app->feeds().last_fetch(Feed::Weather), weather);
-        QCOMPARE(app->feeds().last_fetch(Feed::Quakes), quakes);
-        QVERIFY(!app->weather().reading());
+        QCOMPARE(app->core().feeds().last_fetch(Feed::Weather), weather);
+        QCOMPARE(app->core().feeds().last_fetch(Feed::Quakes), quakes);
+        QVERIFY(!app->core().weather().reading());
     }
 
     void refreshCheckHonoursTheFloors() {
@@ -253,12 +253,12 @@ class WindowTest : public QObject {
         };
         for (const Case c : {Case{4.9, 9.9, false, false}, Case{5.0, 10.0, true, true},
                              Case{5.1, 9.9, true, false}}) {
-            app->feeds().set_last_fetch(Feed::Weather, t - c.weather_age);
-            app->feeds().set_last_fetch(Feed::Quakes, t - c.quakes_age);
-            app->feeds().check_due();
+            app->core().feeds().set_last_fetch(Feed::Weather, t - c.weather_age);
+            app->core().feeds().set_last_fetch(Feed::Quakes, t - c.quakes_age);
+            app->core().feeds().check_due();
             // A feed that is due is fetched and stamped with the clock's time.
-            QCOMPARE(app->feeds().last_fetch(Feed::Weather) == t, c.weather_due);
-            QCOMPARE(app->feeds().last_fetch(Feed::Quakes) == t, c.quakes_due);
+            QCOMPARE(app->core().feeds().last_fetch(Feed::Weather) == t, c.weather_due);
+            QCOMPARE(app->core().feeds().last_fetch(Feed::Quakes) == t, c.quakes_due);
         }
     }
 };

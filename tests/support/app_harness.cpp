@@ -38,7 +38,7 @@ bool AppHarness::settle() {
 bool AppHarness::deliver(ResultMessage message) {
     // Every result the pump handles writes exactly one OK or ERROR line.
     const int before = count_logged("OK ") + count_logged("ERROR ");
-    app_->feeds().queue()->put(std::move(message));
+    app_->core().feeds().queue()->put(std::move(message));
     return QTest::qWaitFor(
         [this, before] { return count_logged("OK ") + count_logged("ERROR ") > before; }, 2000);
 }
@@ -58,7 +58,7 @@ int AppHarness::count_logged(const QString& prefix) const {
 }
 
 std::string AppHarness::config_text() const {
-    if (app_) app_->saves().finish();  // saves are written off the UI thread
+    if (app_) app_->core().saves().finish();  // saves are written off the UI thread
     return read_file(env.config_path()).value_or("<missing>");
 }
 

@@ -7,7 +7,11 @@
 
 #include "scripted_dialogs.h"
 #include "shell/alerts/alert_monitor.h"
+#include "shell/app/app_core.h"
+#include "shell/app/feed_plan.h"
+#include "shell/app/feed_scheduler.h"
 #include "shell/app/nimbrel_app.h"
+#include "shell/archive/archive_keeper.h"
 #include "shell/desktop/tray.h"
 #include "shell/quakes/quake_watch.h"
 #include "shell/settings/settings_model.h"

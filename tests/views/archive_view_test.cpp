@@ -125,7 +125,7 @@ class ArchiveViewTest : public QObject {
         AppHarness h;
         NimbrelApp* app = h.start();
         QVERIFY(h.settle());
-        app->archive().wait_idle();
+        app->core().archive().wait_idle();
         QTRY_COMPARE(label_text(app, "past_status"),
                      QString("From the archive: no readings kept yet"));
         QVERIFY(child<QLabel>(app, "past_yesterday")->isHidden());

@@ -57,7 +57,7 @@ class ForecastViewTest : public QObject {
         told = std::make_shared<std::vector<DesktopNotification>>();
         testing::record_notifications(h.env, told);
         NimbrelApp* app = h.start();
-        return QTest::qWaitFor([app] { return app->weather().forecast().has_value(); }, 5000)
+        return QTest::qWaitFor([app] { return app->core().weather().forecast() != nullptr; }, 5000)
                    ? app
                    : nullptr;
     }
@@ -128,7 +128,7 @@ class ForecastViewTest : public QObject {
             {Route{.body = "not json"}, ""},
         };
         for (const Case& c : cases) {
-            const TimePoint fetched = app->weather().forecast()->fetched_at_utc;
+            const TimePoint fetched = app->core().weather().forecast()->fetched_at_utc;
             server.route(testing::FORECAST_PATH, c.route);
             const int before = forecast_requests(server);
             testing::click(app, "btn_refresh_weather");
@@ -162,15 +162,16 @@ class ForecastViewTest : public QObject {
         QVERIFY(server.request_lines().back().find("latitude=51.5&longitude=-0.12") !=
                 std::string::npos);
         QTRY_VERIFY_WITH_TIMEOUT(
-            app->weather().forecast() && app->weather().forecast()->lat == 51.5, 3000);
+            app->core().weather().forecast() && app->core().weather().forecast()->lat == 51.5,
+            3000);
         // Another place: its spell is told afresh.
         QTRY_COMPARE(count_of(*told, AlertKind::WindAhead), 2);
         // The same place applied again: asked anew, its spell not told twice.
         const int again = forecast_requests(server);
         testing::click(app, "btn_apply_location");
-        QVERIFY(!app->weather().forecast());
+        QVERIFY(!app->core().weather().forecast());
         QTRY_VERIFY_WITH_TIMEOUT(forecast_requests(server) > again, 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(app->weather().forecast().has_value(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(app->core().weather().forecast() != nullptr, 3000);
         QCOMPARE(count_of(*told, AlertKind::WindAhead), 2);
 
         auto* box = child<QCheckBox>(app, "wind_ahead_var");
@@ -178,8 +179,8 @@ class ForecastViewTest : public QObject {
         box->click();
         QVERIFY(!child<QLabel>(app, "fc_wind_ahead")->isVisibleTo(app));
         QVERIFY(!child<QLabel>(app, "ov_wind_ahead")->isVisibleTo(app));
-        QVERIFY(!app->settings().values().warn_wind_ahead);
-        app->saves().finish();
+        QVERIFY(!app->core().settings().values().warn_wind_ahead);
+        app->core().saves().finish();
         QVERIFY(h.config_text().find("\"warn_wind_ahead\": false") != std::string::npos);
     }
 
@@ -230,7 +231,7 @@ class ForecastViewTest : public QObject {
         QCOMPARE(label_text(app, "w_temp"), temp);
         QCOMPARE(label_text(app, "w_wind"), wind);
         QCOMPARE(count_of(*told, AlertKind::WindAhead), 1);
-        app->saves().finish();
+        app->core().saves().finish();
         const std::string config = h.config_text();
         QVERIFY(config.find("\"temperature_unit\": \"fahrenheit\"") != std::string::npos);
         QVERIFY(config.find("\"wind_unit\": \"beaufort\"") != std::string::npos);

@@ -61,7 +61,7 @@ class NearbySettingsTest : public QObject {
         QVERIFY(h.settle());
         type_into(app, "nearby_km_var", "300");
         click(app, "btn_apply_settings");
-        QCOMPARE(app->settings().values().nearby_radius_km, 300.0);
+        QCOMPARE(app->core().settings().values().nearby_radius_km, 300.0);
         const std::string written = h.config_text();
         QVERIFY(written.find("\"nearby_radius_km\": 300.0") != std::string::npos);
         QVERIFY(written.find("nearby_min_mag") == std::string::npos);
@@ -74,7 +74,7 @@ class NearbySettingsTest : public QObject {
         QVERIFY(h.config_text().find("\"nearby_radius_km\": 0.0") != std::string::npos);
 
         child<QCheckBox>(app, "notify_var")->click();
-        QVERIFY(!app->settings().values().desktop_notifications);
+        QVERIFY(!app->core().settings().values().desktop_notifications);
         QVERIFY(h.config_text().find("\"desktop_notifications\": false") != std::string::npos);
         delete app;
 
@@ -114,8 +114,8 @@ class NearbySettingsTest : public QObject {
         QCOMPARE(h.dialogs->shown.back().text,
                  QString("The nearby radius must be a number of km, 0 or more, and the nearby "
                          "minimum magnitude a number."));
-        QCOMPARE(app->settings().values().refresh_weather_sec, std::int64_t{120});
-        QCOMPARE(app->settings().values().nearby_radius_km, 0.0);
+        QCOMPARE(app->core().settings().values().refresh_weather_sec, std::int64_t{120});
+        QCOMPARE(app->core().settings().values().nearby_radius_km, 0.0);
         QCOMPARE(static_cast<int>(h.log_lines().size()), lines);
         QVERIFY(!std::filesystem::exists(h.env.config_path()));
     }

@@ -85,7 +85,7 @@ class PlacesViewTest : public QObject {
         QVERIFY(child<PlacesCard>(app, "places_card")->isVisibleTo(app));
         QCOMPARE(card_column(app, 0),
                  (QStringList{"SF Bay (Default)", "Office", "Plant", "office (2)"}));
-        app->saves().finish();
+        app->core().saves().finish();
         QVERIFY(h.config_text().find(R"("label": "Plant")") != std::string::npos);
 
         auto* list = child<QListWidget>(app, "places_list");
@@ -99,7 +99,7 @@ class PlacesViewTest : public QObject {
         // Watched: the place becomes the watched one, and the one watched before its row.
         list->setCurrentRow(1);
         click(app, "btn_place_watch");
-        QCOMPARE(app->settings().values().location_label, std::string("Plant"));
+        QCOMPARE(app->core().settings().values().location_label, std::string("Plant"));
         QCOMPARE(list_texts(app), (QStringList{"Office", "SF Bay (Default)"}));
         QCOMPARE(h.count_logged("LOCATION UPDATED -> Plant (-33.9000, 151.2000)"), 1);
         // The map marks the places beside the watched one; the rings stay around the watched.
@@ -116,7 +116,7 @@ class PlacesViewTest : public QObject {
         list->setCurrentRow(0);
         click(app, "btn_place_remove");
         QVERIFY(!child<PlacesCard>(app, "places_card")->isVisibleTo(app));
-        app->saves().finish();
+        app->core().saves().finish();
         QVERIFY(h.config_text().find("places") == std::string::npos);
         // Nothing chosen: the buttons that act on a row do nothing.
         click(app, "btn_place_remove");
@@ -193,12 +193,13 @@ class PlacesViewTest : public QObject {
         list->setCurrentRow(0);
         click(app, "btn_place_remove");
         // Their answers log nothing: each is handed over and waited for by what it shows.
-        app->feeds().queue()->put({result});
+        app->core().feeds().queue()->put({result});
         QTRY_COMPARE(card_column(app, 1), (QStringList{"--", "25.0 \u00b0C"}));
         QCOMPARE(card_column(app, 0), (QStringList{"SF Bay (Default)", "Plant"}));
         // A failure keeps what was heard.
         QSignalSpy taken(app->findChild<OtherPlaces*>(), &OtherPlaces::changed);
-        app->feeds().queue()->put({PlacesWeatherResult{result.places, {}, "HTTP Error 503: Busy"}});
+        app->core().feeds().queue()->put(
+            {PlacesWeatherResult{result.places, {}, "HTTP Error 503: Busy"}});
         QTRY_COMPARE(taken.count(), 1);
         QCOMPARE(card_column(app, 1), (QStringList{"--", "25.0 \u00b0C"}));
         // A row clicked opens the Weather tab.
@@ -218,22 +219,22 @@ class PlacesViewTest : public QObject {
         add_place(app, "Office", "47.37", "8.54");
         auto* others = app->findChild<OtherPlaces*>();
         QCOMPARE(others->size(), std::size_t{1});
-        const double forecast_asked = app->feeds().last_fetch(Feed::Forecast);
-        const std::string watched_failure = app->weather().forecast_failure();
+        const double forecast_asked = app->core().feeds().last_fetch(Feed::Forecast);
+        const std::string watched_failure = app->core().weather().forecast_failure();
         ResultMessage message{ForecastResult{47.37, 8.54, Forecast{}, {}}};
         message.feed = OTHER_PLACE_TAG;
         QSignalSpy taken(&others->weather(0), &PlaceWeather::forecast_changed);
-        app->feeds().queue()->put(message);
+        app->core().feeds().queue()->put(message);
         QTRY_COMPARE(taken.count(), 1);
-        QVERIFY(others->weather(0).forecast().has_value());
-        QCOMPARE(app->feeds().last_fetch(Feed::Forecast), forecast_asked);
-        QCOMPARE(app->weather().forecast_failure(), watched_failure);
+        QVERIFY(others->weather(0).forecast() != nullptr);
+        QCOMPARE(app->core().feeds().last_fetch(Feed::Forecast), forecast_asked);
+        QCOMPARE(app->core().weather().forecast_failure(), watched_failure);
         // One that cannot tell its place (no thread started for it) goes to none.
         ResultMessage lost{AirResult{NAN, NAN, std::nullopt, "no thread"}};
         lost.feed = OTHER_PLACE_TAG;
         QSignalSpy air(&others->weather(0), &PlaceWeather::air_changed);
-        app->feeds().queue()->put(lost);
-        app->feeds().queue()->put(message);
+        app->core().feeds().queue()->put(lost);
+        app->core().feeds().queue()->put(message);
         QTRY_COMPARE(taken.count(), 2);
         QCOMPARE(air.count(), 0);
     }
@@ -251,12 +252,12 @@ class PlacesViewTest : public QObject {
         QCOMPARE(chooser->count(), 2);
         auto* others = app->findChild<OtherPlaces*>();
         QSignalSpy taken(others, &OtherPlaces::changed);
-        app->feeds().queue()->put({PlacesWeatherResult{
+        app->core().feeds().queue()->put({PlacesWeatherResult{
             {{"Office", 47.37, 8.54}}, {reading("Office", 47.37, 8.54, 3)}, {}}});
         ResultMessage forecast{ForecastResult{47.37, 8.54, Forecast{}, {}}};
         forecast.feed = OTHER_PLACE_TAG;
-        app->feeds().queue()->put(forecast);
-        QTRY_VERIFY(others->weather(0).forecast().has_value());
+        app->core().feeds().queue()->put(forecast);
+        QTRY_VERIFY(others->weather(0).forecast() != nullptr);
         const QString watched_status = label_text(app, "fc_status");
 
         chooser->setCurrentIndex(1);
@@ -336,18 +337,18 @@ class PlacesViewTest : public QObject {
         ResultMessage warnings{
             WarningsResult{47.37, 8.54, Coverage::Covered, std::vector{w}, {}, utc_now()}};
         warnings.feed = OTHER_PLACE_TAG;
-        app->feeds().queue()->put(warnings);
-        QTRY_VERIFY(others->weather(1).warnings().has_value());
+        app->core().feeds().queue()->put(warnings);
+        QTRY_VERIFY(others->weather(1).warnings() != nullptr);
         QCOMPARE(card_column(app, 4).at(2), QString("1, Severe"));
         QCOMPARE(card_column(app, 6).at(2), QString("Alert"));
         QCOMPARE(testing::count_of(*told, AlertKind::Warning), 1);
         QCOMPARE(told->back().body, QString("at Zurich: Rivers rising"));
         // Again, followed by a forecast: once that is taken, so are the warnings before it.
-        app->feeds().queue()->put(warnings);
+        app->core().feeds().queue()->put(warnings);
         ResultMessage forecast{ForecastResult{47.37, 8.54, Forecast{}, {}}};
         forecast.feed = OTHER_PLACE_TAG;
-        app->feeds().queue()->put(forecast);
-        QTRY_VERIFY(others->weather(1).forecast().has_value());
+        app->core().feeds().queue()->put(forecast);
+        QTRY_VERIFY(others->weather(1).forecast() != nullptr);
         QCOMPARE(testing::count_of(*told, AlertKind::Warning), 1);
 
         // Another run on the same data folder tells nothing again.
@@ -357,8 +358,8 @@ class PlacesViewTest : public QObject {
         QVERIFY(h.settle());
         QVERIFY(h.deliver({quakes}));
         QCOMPARE(named("Point Reyes"), 1);
-        app->feeds().queue()->put(warnings);
-        QTRY_VERIFY(app->findChild<OtherPlaces*>()->weather(1).warnings().has_value());
+        app->core().feeds().queue()->put(warnings);
+        QTRY_VERIFY(app->findChild<OtherPlaces*>()->weather(1).warnings() != nullptr);
         QCOMPARE(testing::count_of(*told, AlertKind::Warning), 1);
     }
 
@@ -387,7 +388,7 @@ class PlacesViewTest : public QObject {
         forecast.feed = OTHER_PLACE_TAG;
         for (int i = 0; i < 2; ++i) {
             QSignalSpy taken(&others->weather(0), &PlaceWeather::forecast_changed);
-            app->feeds().queue()->put(forecast);
+            app->core().feeds().queue()->put(forecast);
             QTRY_COMPARE(taken.count(), 1);
         }
         QCOMPARE(testing::count_of(*told, AlertKind::WindAhead), 1);
@@ -455,7 +456,7 @@ class PlacesViewTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(app));
         QVERIFY(h.settle());
         QVERIFY(h.deliver({reading("SF Bay (Default)", 37.7749, -122.4194, 14.2)}));
-        app->feeds().queue()->put({PlacesWeatherResult{
+        app->core().feeds().queue()->put({PlacesWeatherResult{
             {{"Office", 47.37, 8.54}, {"Plant", -33.87, 151.21}, {"Point Reyes", 38.1, -122.57}},
             {reading("Office", 47.37, 8.54, 3.5), reading("Plant", -33.87, 151.21, 24.8),
              reading("Point Reyes", 38.1, -122.57, 12.9)},

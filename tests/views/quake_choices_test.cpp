@@ -112,11 +112,11 @@ class QuakeChoicesTest : public QObject {
         QTRY_VERIFY(h.config_text().find(R"("quake_feed": "2.5_week")") != std::string::npos);
 
         // The late answer counts as a fetch, and is not shown.
-        const double answered = app->feeds().last_fetch(Feed::Quakes);
+        const double answered = app->core().feeds().last_fetch(Feed::Quakes);
         const int results = h.count_logged("OK quakes ");
         server.release_held();
-        QTRY_VERIFY(app->feeds().last_fetch(Feed::Quakes) > answered);
-        QCOMPARE(app->quakes().all().size(), std::size_t{1513});
+        QTRY_VERIFY(app->core().feeds().last_fetch(Feed::Quakes) > answered);
+        QCOMPARE(app->core().quakes().all().size(), std::size_t{1513});
         QCOMPARE(h.count_logged("OK quakes "), results);
     }
 
@@ -153,12 +153,13 @@ class QuakeChoicesTest : public QObject {
         QCOMPARE(world_map(app)->events().front().mag, std::optional(7.6));
         QCOMPARE(world_map(app)->events().size(), std::size_t{1513});
         // The alerts and the Overview still read the whole result, in the feed's order.
-        QCOMPARE(app->quakes().all().front().place, week_feed().front().place);
+        QCOMPARE(app->core().quakes().all().front().place, week_feed().front().place);
 
         step_down(child<QComboBox>(app, "quake_sort"));  // Deepest first
         QCOMPARE(cell(table(app), 0, 2), QString("578.5"));
         step_down(child<QComboBox>(app, "quake_sort"));  // Nearest first, from San Francisco
-        const GeoPoint here{app->settings().values().lat, app->settings().values().lon};
+        const GeoPoint here{app->core().settings().values().lat,
+                            app->core().settings().values().lon};
         const auto km = [&here](const QuakeEvent& e) {
             return great_circle_km(here, {e.lat, e.lon});
         };
@@ -218,7 +219,7 @@ class QuakeChoicesTest : public QObject {
         QCOMPARE(table(app)->model()->rowCount(), 0);
         QCOMPARE(world_map(app)->events().size(), std::size_t{0});
         QVERIFY(child<QLabel>(app, "ov_alert")->text().contains("max 7.6"));
-        QCOMPARE(app->quakes().all().size(), std::size_t{1513});
+        QCOMPARE(app->core().quakes().all().size(), std::size_t{1513});
 
         // Emptied: everything again.
         type_into(app, "quake_filter_place", "");

@@ -156,7 +156,7 @@ class QuakesViewTest : public QObject {
         auto* tree = child<QTableView>(app, "quake_tree");
         QCOMPARE(tree->model()->rowCount(), 500);
         QCOMPARE(cell(tree, 499, 3), QString("place 499"));
-        QCOMPARE(app->quakes().all().size(), std::size_t{620});
+        QCOMPARE(app->core().quakes().all().size(), std::size_t{620});
         QCOMPARE(h.count_logged("OK quakes count=620"), 1);
         QCOMPARE(label_text(app, "ov_quakes"),
                  QString("Earthquakes: 620 events (latest: M1.0 @ place 0)"));
@@ -220,7 +220,7 @@ class QuakesViewTest : public QObject {
         QVERIFY(h.deliver({std::vector<QuakeEvent>{sample_quake(2.0)}}));
         QVERIFY(!tree->selectionModel()->hasSelection());
         QCOMPARE(label_text(app, "quake_details"), QString("Selection: none"));
-        QVERIFY(app->quakes().selected() == nullptr);
+        QVERIFY(app->core().quakes().selected() == nullptr);
     }
 
     // A new result of as many rows repaints the rows alone: the header and what lies behind it
@@ -292,12 +292,12 @@ class QuakesViewTest : public QObject {
         QTest::keyClicks(spin, "7");
         QTest::keyClick(spin, Qt::Key_Return);
         QCOMPARE(spin->text(), QString("7"));
-        QCOMPARE(app->settings().values().mag_alert_threshold, 5.0);
+        QCOMPARE(app->core().settings().values().mag_alert_threshold, 5.0);
         QVERIFY(!std::filesystem::exists(h.env.config_path()));
 
         click_up_arrow(spin);
         QCOMPARE(spin->text(), QString("7.1"));
-        QCOMPARE(app->settings().values().mag_alert_threshold, 7.1);
+        QCOMPARE(app->core().settings().values().mag_alert_threshold, 7.1);
         QCOMPARE(child<StepField>(app, "mag_cfg_var")->text(), QString("7.1"));
         QVERIFY(h.config_text().find("\"mag_alert_threshold\": 7.1\n") != std::string::npos);
         QCOMPARE(h.count_logged("SET "), 0);  // a step writes no log line
@@ -312,12 +312,12 @@ class QuakesViewTest : public QObject {
         spin->set_text("10.0");
         click_up_arrow(spin);
         QCOMPARE(spin->text(), QString("10.0"));
-        app->saves().finish();  // written off the UI thread
+        app->core().saves().finish();  // written off the UI thread
         std::filesystem::remove(h.env.config_path());
         const int alerts = preview_alert_lines(app);
         click_up_arrow(spin);
         QCOMPARE(spin->text(), QString("10.0"));
-        app->saves().finish();
+        app->core().saves().finish();
         QVERIFY(std::filesystem::exists(h.env.config_path()));
         QCOMPARE(preview_alert_lines(app), alerts + 1);
         QCOMPARE(label_text(app, "ov_alert"),

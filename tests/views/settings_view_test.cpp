@@ -89,13 +89,13 @@ class SettingsViewTest : public QObject {
                  title == "Invalid Input"
                      ? QString("Latitude and Longitude must be numeric.")
                      : QString("Latitude must be [-90, 90] and longitude [-180, 180]."));
-        QCOMPARE(app->settings().values().location_label, std::string("SF Bay (Default)"));
-        QCOMPARE(app->settings().values().lat, 37.7749);
+        QCOMPARE(app->core().settings().values().location_label, std::string("SF Bay (Default)"));
+        QCOMPARE(app->core().settings().values().lat, 37.7749);
         QVERIFY(!std::filesystem::exists(h.env.config_path()));
         QCOMPARE(h.count_logged("LOCATION UPDATED"), 0);
         // Applying resets both fetch times before it fetches; they stand as they were.
-        QVERIFY(app->feeds().last_fetch(Feed::Weather) > 0 &&
-                app->feeds().last_fetch(Feed::Quakes) > 0);
+        QVERIFY(app->core().feeds().last_fetch(Feed::Weather) > 0 &&
+                app->core().feeds().last_fetch(Feed::Quakes) > 0);
         QCOMPARE(h.count_logged("FETCH weather"), fetches);
     }
 
@@ -153,9 +153,10 @@ class SettingsViewTest : public QObject {
         type_into(app, "lat_var", lat);
         type_into(app, "lon_var", lon);
         click(app, "btn_apply_location");
-        QCOMPARE(QString::fromStdString(app->settings().values().location_label), stored_label);
-        QCOMPARE(app->feeds().last_fetch(Feed::Weather), 0.0);
-        QCOMPARE(app->feeds().last_fetch(Feed::Quakes), 0.0);
+        QCOMPARE(QString::fromStdString(app->core().settings().values().location_label),
+                 stored_label);
+        QCOMPARE(app->core().feeds().last_fetch(Feed::Weather), 0.0);
+        QCOMPARE(app->core().feeds().last_fetch(Feed::Quakes), 0.0);
         QCOMPARE(h.count_logged(logged), 1);
         QCOMPARE(field_text(app, "loc_label_var"), label);  // the entry keeps what was typed
         // A first run writes only the three location keys.
@@ -189,9 +190,9 @@ class SettingsViewTest : public QObject {
         type_into(app, "mag_cfg_var", "12");
         const int alerts = child<QPlainTextEdit>(app, "preview")->toPlainText().count("] ALERT: ");
         click(app, "btn_apply_settings");
-        QCOMPARE(app->settings().values().refresh_weather_sec, std::int64_t{3});
-        QCOMPARE(app->settings().values().refresh_quakes_sec, std::int64_t{90});
-        QCOMPARE(app->settings().values().mag_alert_threshold, 12.0);
+        QCOMPARE(app->core().settings().values().refresh_weather_sec, std::int64_t{3});
+        QCOMPARE(app->core().settings().values().refresh_quakes_sec, std::int64_t{90});
+        QCOMPARE(app->core().settings().values().mag_alert_threshold, 12.0);
         QCOMPARE(field_text(app, "mag_spin"), QString("12.0"));
         QCOMPARE(field_text(app, "mag_cfg_var"), QString("12"));  // fields are not rewritten
         QCOMPARE(h.count_logged("SET refresh weather=3s quakes=90s magAlert=12.0"), 1);
@@ -204,7 +205,7 @@ class SettingsViewTest : public QObject {
 
         type_into(app, "rq_var", "0");
         click(app, "btn_apply_settings");
-        QCOMPARE(app->settings().values().refresh_quakes_sec, std::int64_t{0});
+        QCOMPARE(app->core().settings().values().refresh_quakes_sec, std::int64_t{0});
     }
 
     void aFieldWithoutANumberStoresNothing_data() {
@@ -240,9 +241,9 @@ class SettingsViewTest : public QObject {
         QVERIFY(h.dialogs->all_used());
         QCOMPARE(h.dialogs->shown.back().text,
                  QString("Refresh intervals and the magnitude threshold must be numbers."));
-        QCOMPARE(app->settings().values().refresh_weather_sec, std::int64_t{120});
-        QCOMPARE(app->settings().values().refresh_quakes_sec, std::int64_t{180});
-        QCOMPARE(app->settings().values().mag_alert_threshold, 5.0);
+        QCOMPARE(app->core().settings().values().refresh_weather_sec, std::int64_t{120});
+        QCOMPARE(app->core().settings().values().refresh_quakes_sec, std::int64_t{180});
+        QCOMPARE(app->core().settings().values().mag_alert_threshold, 5.0);
         QCOMPARE(field_text(app, "mag_spin"), QString("5.0"));
         QCOMPARE(h.count_logged("SET "), 0);
         QVERIFY(!std::filesystem::exists(h.env.config_path()));

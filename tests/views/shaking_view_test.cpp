@@ -107,7 +107,7 @@ class ShakingViewTest : public QObject {
                                              sample_quake(5.0, "Larger")};
         // Not what the events give (the larger one is IV): the line shows which survey was read.
         const QuakeSurvey told{0, {ShakingAt{0, 2.4, 41.0}}};
-        const Settings& s = app->settings().values();
+        const Settings& s = app->core().settings().values();
         ResultMessage here{events};
         here.survey = PlaceSurvey{{s.lat, s.lon}, told};
         QVERIFY(h.deliver(std::move(here)));

@@ -208,7 +208,7 @@ class SnapshotTest : public QObject {
                            QVERIFY(h.deliver({sample_weather(1.0, 2.0)}));
                        }});
         click_save(app);
-        QCOMPARE(app->quakes().all().size(), std::size_t{1});
+        QCOMPARE(app->core().quakes().all().size(), std::size_t{1});
         const Json saved = parse_json(file_bytes(path));
         QVERIFY(saved.find("weather")->is_null());
         QVERIFY(saved.find("earthquakes")->as_array().empty());

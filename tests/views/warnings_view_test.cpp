@@ -83,17 +83,20 @@ class WarningsViewTest : public QObject {
             return QString();
         };
         NimbrelApp* app = h.start();
-        return QTest::qWaitFor([app] { return app->weather().warnings() && app->weather().air(); },
-                               5000)
+        return QTest::qWaitFor(
+                   [app] {
+                       return app->core().weather().warnings() && app->core().weather().air();
+                   },
+                   5000)
                    ? app
                    : nullptr;
     }
 
     // "Refresh Weather", and the warnings' answer to it applied.
     static void refresh_and_wait(NimbrelApp* app) {
-        const TimePoint before = app->weather().warnings_as_of();
+        const TimePoint before = app->core().weather().warnings_as_of();
         testing::click(app, "btn_refresh_weather");
-        QTRY_VERIFY(app->weather().warnings_as_of() != before);
+        QTRY_VERIFY(app->core().weather().warnings_as_of() != before);
     }
 
   private slots:
@@ -170,7 +173,7 @@ class WarningsViewTest : public QObject {
         app = open(h, server);
         QVERIFY(app);
         QCOMPARE(count_of(*told, AlertKind::Warning), 3);
-        app->saves().finish();
+        app->core().saves().finish();
         QVERIFY(h.config_text().find("warn") == std::string::npos);
         // Nothing of the warnings or the air reaches the activity log.
         for (const QString& logged : h.log_lines())
@@ -248,7 +251,7 @@ class WarningsViewTest : public QObject {
         // Turned off: no warning shown, and the choice is stored.
         child<QCheckBox>(app, "warn_air_var")->click();
         QVERIFY(!child<QLabel>(app, "ov_air_ahead")->isVisibleTo(app));
-        app->saves().finish();
+        app->core().saves().finish();
         QVERIFY(h.config_text().find("\"warn_air\": false") != std::string::npos);
 
         // A failed fetch keeps the reading and says why.

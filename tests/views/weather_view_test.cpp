@@ -118,7 +118,7 @@ class WeatherViewTest : public QObject {
         AppHarness h;
         h.env.feeds = local.endpoints(server, 2000ms);
         NimbrelApp* app = h.start();
-        QTRY_VERIFY_WITH_TIMEOUT(app->weather().reading().has_value(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(app->core().weather().reading() != nullptr, 5000);
         QCOMPARE(label_text(app, "w_temp"), QString("Temp: 14.1\u00b0C  |  57.4\u00b0F"));
         QCOMPARE(label_text(app, "w_wind"),
                  QString("Wind: 14.4 km/h  |  8.9 mph  |  Dir: 188\u00b0"));

@@ -82,7 +82,8 @@ Notice magnitude_notice(const AlertsNow& now, const std::string& label, Distance
 
 Notice AlertNews::quake_notice(const AlertsNow& now, std::size_t i, std::size_t event,
                                std::optional<NearbyQuake> nearby, std::optional<ShakingAt> shaking,
-                               const std::string& thread, DistanceUnit unit) {
+                               const std::string& thread) {
+    const DistanceUnit unit = now.rules.unit;
     const QuakeEvent& e = now.events()[event];
     const std::string& label = now.places[i].label;
     const std::string identity = event_identity(e);
@@ -123,8 +124,8 @@ Notice AlertNews::quake_notice(const AlertsNow& now, std::size_t i, std::size_t 
     return n;
 }
 
-void AlertNews::watched_news(const AlertsNow& now, const AlertRules& rules,
-                             std::vector<Notice>& out) {
+void AlertNews::watched_news(const AlertsNow& now, std::vector<Notice>& out) {
+    const AlertRules& rules = now.rules;
     const GeoPoint here = now.weighed_at();
     const std::string& label = now.places.front().label;
     const std::vector<AlertKind> news = tracker_.update(
@@ -144,11 +145,10 @@ void AlertNews::watched_news(const AlertsNow& now, const AlertRules& rules,
         } else if (kind == AlertKind::Nearby) {
             const NearbyQuake& nearby = *now.watched.nearby;
             out.push_back(quake_notice(now, 0, nearby.index, nearby,
-                                       one_event ? shaking : std::nullopt, kind_thread(kind),
-                                       rules.unit));
+                                       one_event ? shaking : std::nullopt, kind_thread(kind)));
         } else if (kind == AlertKind::Shaking && !one_event) {
-            out.push_back(quake_notice(now, 0, shaking->index, std::nullopt, shaking,
-                                       kind_thread(kind), rules.unit));
+            out.push_back(
+                quake_notice(now, 0, shaking->index, std::nullopt, shaking, kind_thread(kind)));
         }
     }
 }
@@ -174,11 +174,11 @@ void AlertNews::ahead_news(const AlertsNow& now, std::vector<Notice>& out) {
     spell(watched.air_known, watched.air_ahead, air_spell_at_, AlertKind::Air, "Air and Sun");
 }
 
-void AlertNews::warning_news(const AlertsNow& now, const AlertRules& rules,
-                             std::vector<Notice>& out) {
+void AlertNews::warning_news(const AlertsNow& now, std::vector<Notice>& out) {
     const PlaceAlert& watched = now.at.front();
     if (!watched.warnings_known) return;
-    for (const OfficialWarning* w : warnings_told_.news(watched.warnings, rules.warnings_from)) {
+    for (const OfficialWarning* w :
+         warnings_told_.news(watched.warnings, now.rules.warnings_from)) {
         std::string body = w->headline.empty() ? w->area : w->headline;
         if (body.empty()) body = "at " + now.places.front().label;
         out.push_back({AlertKind::Warning, warning_until_text(*w), body,
@@ -186,8 +186,7 @@ void AlertNews::warning_news(const AlertsNow& now, const AlertRules& rules,
     }
 }
 
-void AlertNews::places_news(const AlertsNow& now, const AlertRules& rules,
-                            std::vector<Notice>& out) {
+void AlertNews::places_news(const AlertsNow& now, std::vector<Notice>& out) {
     std::vector<std::string> labels;
     for (std::size_t i = 1; i < now.at.size(); ++i) {
         const std::string& label = now.places[i].label;
@@ -203,10 +202,10 @@ void AlertNews::places_news(const AlertsNow& now, const AlertRules& rules,
         if (news.shaking)
             out.push_back(quake_notice(now, i, news.shaking->index,
                                        one_event ? news.nearby : std::nullopt, news.shaking,
-                                       event_thread(news.shaking->index), rules.unit));
+                                       event_thread(news.shaking->index)));
         if (news.nearby && !one_event)
             out.push_back(quake_notice(now, i, news.nearby->index, news.nearby, std::nullopt,
-                                       event_thread(news.nearby->index), rules.unit));
+                                       event_thread(news.nearby->index)));
         if (news.wind_ahead)
             out.push_back({AlertKind::WindAhead, "Strong Wind Ahead",
                            alert.wind_ahead + " at " + label, false, "", i});
@@ -221,13 +220,13 @@ void AlertNews::places_news(const AlertsNow& now, const AlertRules& rules,
     places_told_.keep_only(labels);
 }
 
-std::vector<Notice> AlertNews::update(const AlertsNow& now, const AlertRules& rules) {
+std::vector<Notice> AlertNews::update(const AlertsNow& now) {
     std::vector<Notice> out;
     if (now.places.empty()) return out;
-    watched_news(now, rules, out);
+    watched_news(now, out);
     ahead_news(now, out);
-    warning_news(now, rules, out);
-    places_news(now, rules, out);
+    warning_news(now, out);
+    places_news(now, out);
     return out;
 }
 

@@ -43,7 +43,7 @@ class AlertNews {
   public:
     // What the alerts now hold and was not told yet, as notices; from here on it counts as told.
     // Places no longer weighed are forgotten.
-    std::vector<Notice> update(const AlertsNow& now, const AlertRules& rules);
+    std::vector<Notice> update(const AlertsNow& now);
 
     // What was told, in the form of the file of what was told (the tracker's members, then
     // "warnings" and "places" while they hold anything).
@@ -63,15 +63,15 @@ class AlertNews {
     };
     static constexpr std::size_t TOLD_QUAKES_KEPT = 64;
 
-    void watched_news(const AlertsNow& now, const AlertRules& rules, std::vector<Notice>& out);
+    void watched_news(const AlertsNow& now, std::vector<Notice>& out);
     void ahead_news(const AlertsNow& now, std::vector<Notice>& out);
-    void warning_news(const AlertsNow& now, const AlertRules& rules, std::vector<Notice>& out);
-    void places_news(const AlertsNow& now, const AlertRules& rules, std::vector<Notice>& out);
+    void warning_news(const AlertsNow& now, std::vector<Notice>& out);
+    void places_news(const AlertsNow& now, std::vector<Notice>& out);
     // The notice of a quake that met the nearby rule, the shaking rule or both at place `i`, with
     // what was told of it before in this run; `thread` unless its earlier notice is still shown.
     Notice quake_notice(const AlertsNow& now, std::size_t i, std::size_t event,
                         std::optional<NearbyQuake> nearby, std::optional<ShakingAt> shaking,
-                        const std::string& thread, DistanceUnit unit);
+                        const std::string& thread);
 
     AlertTracker tracker_;
     // The place whose wind spell and air spell were last told, while that spell lasts.

@@ -88,6 +88,7 @@ AlertsNow weigh_alerts(const AlertInputs& in, const AlertRules& rules, bool line
     AlertsNow now;
     if (in.quakes_heard && in.quakes) now.quakes = in.quakes;
     now.line_weighed = line_weighed;
+    now.rules = rules;
     for (const PlaceReport& r : in.reports) now.places.push_back(r.place);
     if (in.reports.empty()) return now;
     const std::vector<QuakeEvent>& quakes = now.events();
@@ -123,9 +124,22 @@ AlertsNow weigh_alerts(const AlertInputs& in, const AlertRules& rules, bool line
     return now;
 }
 
-bool marks_the_tray(const AlertsNow& alerts) {
-    if (!alerts.text.empty() || alerts.watched.shaking) return true;
-    if (!alerts.at.empty() && !alerts.at.front().warnings.empty()) return true;
+std::string shaking_line(const AlertsNow& alerts, const SavedPlace& watched, DistanceUnit unit) {
+    if (!(alerts.weighed_at() == watched.point())) return {};
+    return shaking_alert_line(alerts.watched, alerts.events(), watched.label, unit);
+}
+
+const std::vector<OfficialWarning>& warnings_told_of(const AlertsNow& alerts,
+                                                     const SavedPlace& watched) {
+    static const std::vector<OfficialWarning> none;
+    if (alerts.at.empty() || !(alerts.weighed_at() == watched.point())) return none;
+    return alerts.at.front().warnings;
+}
+
+bool marks_the_tray(const AlertsNow& alerts, const SavedPlace& watched) {
+    if (!alerts.text.empty() || !shaking_line(alerts, watched, alerts.rules.unit).empty())
+        return true;
+    if (!warnings_told_of(alerts, watched).empty()) return true;
     return std::any_of(alerts.at.begin() + (alerts.at.empty() ? 0 : 1), alerts.at.end(),
                        [](const PlaceAlert& a) { return a.holds(); });
 }

@@ -67,6 +67,8 @@ struct AlertsNow {
     bool line_weighed = false;
     // Every alert that holds, one entry each: by place, then in the order of the rules.
     std::vector<Alert> list;
+    // The rules it was weighed by.
+    AlertRules rules;
 
     const std::vector<QuakeEvent>& events() const { return *quakes; }
     // The place the rules were weighed for: what `watched` says of nearby quakes and shaking is
@@ -86,9 +88,18 @@ struct AlertInputs {
 // Weighs every rule at every place. What the archive stands in for is weighed by no rule.
 AlertsNow weigh_alerts(const AlertInputs& inputs, const AlertRules& rules, bool line_weighed);
 
+// The shaking alert's own line at the watched place as it is now (`watched`), while the alert
+// holds there: empty when it does not, or was weighed for another place (the next weighing,
+// which the new place's first answer brings, tells).
+std::string shaking_line(const AlertsNow& alerts, const SavedPlace& watched, DistanceUnit unit);
+
+// The official warnings at the watched place as it is now that the alerts tell of (at or above
+// the level told of); none when weighed for another place.
+const std::vector<OfficialWarning>& warnings_told_of(const AlertsNow& alerts,
+                                                     const SavedPlace& watched);
+
 // Whether what holds marks the tray's icon: an alert of the ALERTS line or the shaking line, an
-// official warning at the watched place at or above the level told of, or anything at a place
-// beside it.
-bool marks_the_tray(const AlertsNow& alerts);
+// official warning told of at the watched place, or anything at a place beside it.
+bool marks_the_tray(const AlertsNow& alerts, const SavedPlace& watched);
 
 }  // namespace nimbrel

@@ -9,9 +9,9 @@ namespace nimbrel {
 
 namespace {
 
-std::string weather_line(const std::string& label, const std::optional<WeatherSnapshot>& weather,
+std::string weather_line(const std::string& label, const WeatherSnapshot* weather,
                          const Units& units) {
-    if (!weather) return label + ": no weather yet";
+    if (weather == nullptr) return label + ": no weather yet";
     std::string parts;
     if (weather->temperature_c)
         parts = temperature_figure(*weather->temperature_c, units.temperature, 1) +
@@ -47,8 +47,7 @@ std::string tray_alert_line(const std::string& alerts) {
     return alerts.empty() ? "No alerts" : "ALERTS: " + alerts;
 }
 
-std::string tray_status_text(const std::string& label,
-                             const std::optional<WeatherSnapshot>& weather,
+std::string tray_status_text(const std::string& label, const WeatherSnapshot* weather,
                              const std::vector<QuakeEvent>* quakes, const std::string& alerts,
                              const std::optional<std::size_t>* strongest, const Units& units,
                              const TrayAsOf& as_of) {

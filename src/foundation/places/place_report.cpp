@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/text/values.h"
+
 namespace nimbrel {
 
 namespace {
@@ -158,6 +160,50 @@ PlaceReport make_report(const SavedPlace& place, bool watched, const PlaceCondit
     r.fresh_warnings = held.fresh(PlacePart::Warnings);
     r.fresh_air = held.fresh(PlacePart::Air);
     return r;
+}
+
+WarningsStatus warnings_status(const PlaceReport& r) {
+    using Tone = WarningsStatus::Tone;
+    WarningsStatus s;
+    s.failed = !r.warnings_failure.empty();
+    if (r.coverage == Coverage::NotCovered) {
+        s.status = s.line = not_covered_text(r.place.label);
+        return s;
+    }
+    if (!r.warnings) {
+        s.status = s.line = s.failed ? "Warnings unavailable: " + r.warnings_failure
+                                     : std::string("Warnings: waiting for the service");
+        if (s.failed) s.tone = Tone::Failed;
+        return s;
+    }
+    const std::vector<OfficialWarning>& in_force = *r.warnings;
+    s.status = in_force.empty()
+                   ? NO_WARNINGS_TEXT
+                   : std::to_string(in_force.size()) +
+                         (in_force.size() == 1 ? " warning in force" : " warnings in force");
+    // The list kept through a failed fetch says how old it is.
+    if (s.failed)
+        s.status = "Warnings unavailable: " + r.warnings_failure + ". As of " +
+                   fmt_ts(r.warnings_as_of) + ": " + s.status;
+    s.line = in_force.empty() ? std::string(NO_WARNINGS_TEXT) : warnings_line(in_force);
+    s.tone = in_force.empty() ? Tone::Clear : Tone::Gravest;
+    if (!in_force.empty()) s.gravest = in_force.front().severity;
+    return s;
+}
+
+std::string shaking_status(const PlaceReport& r) {
+    if (!r.quakes_known) return "--";
+    return r.strongest_shaking ? intensity_text(r.strongest_shaking->intensity) : "none felt";
+}
+
+std::string air_status(const PlaceReport& r) {
+    if (r.air) return air_line(*r.air, r.at);
+    return r.air_failure.empty() ? std::string("Air: --")
+                                 : "Air quality unavailable: " + r.air_failure;
+}
+
+std::string outlook_status(const PlaceReport& r, const Units& units) {
+    return r.forecast ? outlook_line(*r.forecast, r.at, units) : std::string("Next 24 h: --");
 }
 
 TimePoint next_change(const PlaceConditions& held, TimePoint now) {

@@ -118,8 +118,7 @@ struct PlaceReport {
     // ahead, as their lines say them; empty for none, and when the user asked for none.
     std::string wind_ahead;
     std::string air_ahead;
-    // The strongest shaking expected there from the feed's result, once a result is known (this
-    // run's, or the archive's standing in for it).
+    // The strongest shaking expected there from this run's result of the feed, once one came.
     bool quakes_known = false;
     std::optional<ShakingAt> strongest_shaking;
     // How old each part is, where the archive stands in for it.
@@ -136,6 +135,26 @@ struct PlaceReport {
 PlaceReport make_report(const SavedPlace& place, bool watched, const PlaceConditions& held,
                         Coverage coverage, const QuakeSurvey* survey, TimePoint now,
                         const ReportOptions& options);
+
+// What the Weather tab's warnings card and the Overview's warnings line say of a report: where
+// the list stands, the warnings themselves, and the line's tone (nothing heard yet or no service
+// there, the newest fetch failed with no list to show, none in force, or the gravest's severity).
+struct WarningsStatus {
+    enum class Tone { Muted, Failed, Clear, Gravest };
+    std::string status;
+    std::string line;
+    bool failed = false;
+    Tone tone = Tone::Muted;
+    Severity gravest = Severity::Unknown;
+};
+WarningsStatus warnings_status(const PlaceReport& r);
+// The Places card's line of the shaking there: "--" before the first result, "none felt", or
+// the strongest ("IV (light)").
+std::string shaking_status(const PlaceReport& r);
+// The Overview's air line: the air and the sun now, why they are not known, or "Air: --".
+std::string air_status(const PlaceReport& r);
+// The Overview's outlook for the next 24 hours, in `units`; "Next 24 h: --" without a forecast.
+std::string outlook_status(const PlaceReport& r, const Units& units);
 
 // When a report of these conditions would say otherwise with time alone, after `now`: the next
 // whole hour (the forecast and the air move on), or the end of the first warning in force

@@ -61,12 +61,12 @@ void store_places(const std::vector<SavedPlace>& places, JsonObject& cfg) {
     cfg.set(std::string(KEY), std::move(list));
 }
 
-PlaceLine place_line(const std::string& label, const std::optional<WeatherSnapshot>& reading,
-                     const Units& units, bool watched) {
+PlaceLine place_line(const std::string& label, const WeatherSnapshot* reading, const Units& units,
+                     bool watched) {
     PlaceLine line;
     line.label = label;
     line.watched = watched;
-    if (!reading) return line;
+    if (reading == nullptr) return line;
     if (reading->temperature_c)
         line.temperature = temperature_figure(*reading->temperature_c, units.temperature, 1) + " " +
                            std::string(temperature_sign(units.temperature));

@@ -45,8 +45,12 @@ struct PlaceLine {
     std::string alert;  // empty while none holds
 };
 // The row of a place from its reading (none yet: every figure "--"), in the units chosen.
-PlaceLine place_line(const std::string& label, const std::optional<WeatherSnapshot>& reading,
-                     const Units& units, bool watched);
+PlaceLine place_line(const std::string& label, const WeatherSnapshot* reading, const Units& units,
+                     bool watched);
+inline PlaceLine place_line(const std::string& label, const std::optional<WeatherSnapshot>& reading,
+                            const Units& units, bool watched) {
+    return place_line(label, reading ? &*reading : nullptr, units, watched);
+}
 
 // How many places may stand beside the watched one.
 inline constexpr std::size_t MAX_OTHER_PLACES = 9;

@@ -72,35 +72,54 @@ namespace {
 
 using G = SettingGroup;
 using W = Written;
+using R = Reaction;
 
+// What the Settings tab says of a value it refuses.
+constexpr const char* COORDINATES = "Latitude must be [-90, 90] and longitude [-180, 180].";
+constexpr const char* REFRESH = "Refresh intervals and the magnitude threshold must be numbers.";
+constexpr const char* NEARBY =
+    "The nearby radius must be a number of km, 0 or more, and the nearby minimum magnitude a "
+    "number.";
+
+// clang-format off
 const SettingRow SETTINGS[] = {
-    {"location_label", &Settings::location_label, G::Location, W::Always},
-    {"lat", &Settings::lat, G::Location, W::Always, valid_latitude},
-    {"lon", &Settings::lon, G::Location, W::Always, valid_longitude},
-    {"refresh_weather_sec", &Settings::refresh_weather_sec, G::Refresh, W::Always},
-    {"refresh_quakes_sec", &Settings::refresh_quakes_sec, G::Refresh, W::Always},
-    {"mag_alert_threshold", &Settings::mag_alert_threshold, G::Refresh, W::Always, valid_magnitude},
-    {"nearby_radius_km", &Settings::nearby_radius_km, G::Refresh, W::OnceChanged,
-     valid_nearby_radius, true},
-    {"nearby_min_mag", &Settings::nearby_min_mag, G::Refresh, W::OnceChanged, valid_magnitude,
-     true},
+    // key, field, group, written, reactions; check, checked at start, refused (title, text)
+    {"location_label", &Settings::location_label, G::Location, W::Always, R::MoveWatchedPlace},
+    {"lat", &Settings::lat, G::Location, W::Always, R::MoveWatchedPlace,
+     valid_latitude, false, "Invalid Coordinates", COORDINATES},
+    {"lon", &Settings::lon, G::Location, W::Always, R::MoveWatchedPlace,
+     valid_longitude, false, "Invalid Coordinates", COORDINATES},
+    {"refresh_weather_sec", &Settings::refresh_weather_sec, G::Refresh, W::Always, R::Reschedule,
+     nullptr, false, "Invalid Settings", REFRESH},
+    {"refresh_quakes_sec", &Settings::refresh_quakes_sec, G::Refresh, W::Always, R::Reschedule,
+     nullptr, false, "Invalid Settings", REFRESH},
+    {"mag_alert_threshold", &Settings::mag_alert_threshold, G::Refresh, W::Always,
+     R::ShowThreshold | R::WeighAlerts, valid_magnitude, false, "Invalid Settings", REFRESH},
+    {"nearby_radius_km", &Settings::nearby_radius_km, G::Refresh, W::OnceChanged, R::WeighAlerts,
+     valid_nearby_radius, true, "Invalid Settings", NEARBY},
+    {"nearby_min_mag", &Settings::nearby_min_mag, G::Refresh, W::OnceChanged, R::WeighAlerts,
+     valid_magnitude, true, "Invalid Settings", NEARBY},
+    // Read whenever a notification goes out, or the window is closed.
     {"desktop_notifications", &Settings::desktop_notifications, G::Alerts, W::OnceChanged},
-    {"warn_wind_ahead", &Settings::warn_wind_ahead, G::Alerts, W::OnceChanged},
+    {"warn_wind_ahead", &Settings::warn_wind_ahead, G::Alerts, W::OnceChanged, R::ShowWindAhead},
     {"notification_sound", &Settings::notification_sound, G::Alerts, W::OnceChanged},
     {"keep_in_tray", &Settings::keep_in_tray, G::Desktop, W::OnceChanged},
-    {"quake_feed", &Settings::quake_feed, G::Feed, W::OnceChanged},
-    {"warnings_notify_from", &Settings::warnings_notify_from, G::Alerts, W::OnceChanged},
-    {"warn_air", &Settings::warn_air, G::Alerts, W::OnceChanged},
+    {"quake_feed", &Settings::quake_feed, G::Feed, W::OnceChanged,
+     R::Reschedule | R::FetchQuakes},
+    {"warnings_notify_from", &Settings::warnings_notify_from, G::Alerts, W::OnceChanged,
+     R::ShowWarnings},
+    {"warn_air", &Settings::warn_air, G::Alerts, W::OnceChanged, R::ShowWarnings},
     {"shaking_alert_level", &Settings::shaking_alert_level, G::Alerts, W::OnceChanged,
-     valid_shaking_level, true},
-    {"temperature_unit", &Settings::temperature_unit, G::Units, W::OnceChanged},
-    {"wind_unit", &Settings::wind_unit, G::Units, W::OnceChanged},
-    {"precipitation_unit", &Settings::precipitation_unit, G::Units, W::OnceChanged},
-    {"distance_unit", &Settings::distance_unit, G::Units, W::OnceChanged},
-    {"quake_archive", &Settings::quake_archive, G::Feed, W::OnceChanged},
-    {"archive_keep_days", &Settings::archive_keep_days, G::Archive, W::OnceChanged, valid_keep_days,
-     true},
+     R::WeighAlerts, valid_shaking_level, true},
+    {"temperature_unit", &Settings::temperature_unit, G::Units, W::OnceChanged, R::ShowUnits},
+    {"wind_unit", &Settings::wind_unit, G::Units, W::OnceChanged, R::ShowUnits},
+    {"precipitation_unit", &Settings::precipitation_unit, G::Units, W::OnceChanged, R::ShowUnits},
+    {"distance_unit", &Settings::distance_unit, G::Units, W::OnceChanged, R::ShowUnits},
+    {"quake_archive", &Settings::quake_archive, G::Feed, W::OnceChanged, R::ShowQuakeArchive},
+    {"archive_keep_days", &Settings::archive_keep_days, G::Archive, W::OnceChanged,
+     R::KeepArchive, valid_keep_days, true},
 };
+// clang-format on
 
 // Reads one row's value into `s` from the configuration.
 struct Reader {
@@ -135,8 +154,33 @@ struct Reader {
 
 bool is_default(const Settings& s, const SettingRow& row) {
     static const Settings defaults;
-    return std::visit([&](auto field) { return s.*field == defaults.*field; }, row.field);
+    return !differs(s, defaults, row);
 }
+
+// Takes a number field's text into the row's field; false when it gives no value the row takes.
+struct TextReader {
+    const std::string& text;
+    const SettingRow& row;
+    Settings& s;
+
+    bool operator()(double Settings::*field) const {
+        const std::optional<double> value = parse_decimal(text);
+        if (!value || !passes(row, *value)) return false;
+        s.*field = *value;
+        return true;
+    }
+    bool operator()(std::int64_t Settings::*field) const {
+        const std::optional<double> number = parse_decimal(text);
+        const std::optional<std::int64_t> value = number ? cut_to_whole(*number) : std::nullopt;
+        if (!value || !passes(row, static_cast<double>(*value))) return false;
+        s.*field = *value;
+        return true;
+    }
+    template <typename Other>
+    bool operator()(Other) const {
+        return true;  // not a number field: set by its own box or choice
+    }
+};
 
 void store_row(const Settings& s, const SettingRow& row, JsonObject& cfg) {
     if (row.written == Written::Always || !is_default(s, row) || cfg.find(row.key) != nullptr)
@@ -144,6 +188,37 @@ void store_row(const Settings& s, const SettingRow& row, JsonObject& cfg) {
 }
 
 }  // namespace
+
+bool differs(const Settings& a, const Settings& b, const SettingRow& row) {
+    return std::visit([&](auto field) { return !(a.*field == b.*field); }, row.field);
+}
+
+Reactions reactions_between(const Settings& before, const Settings& after) {
+    Reactions due;
+    for (const SettingRow& row : SETTINGS)
+        if (differs(before, after, row)) due |= row.reactions;
+    return due;
+}
+
+GroupRead read_group(const Settings& settings, SettingGroup group,
+                     const std::function<std::string(std::string_view key)>& field_text) {
+    GroupRead read{settings};
+    for (const SettingRow& row : SETTINGS) {
+        if (row.group != group) continue;
+        const std::string text = field_text(row.key);
+        if (!std::visit(TextReader{text, row, read.settings}, row.field)) {
+            read.refused = &row;
+            return read;
+        }
+    }
+    return read;
+}
+
+const SettingRow* refused_location(double lat, double lon) {
+    if (!passes(setting_row("lat"), lat)) return &setting_row("lat");
+    if (!passes(setting_row("lon"), lon)) return &setting_row("lon");
+    return nullptr;
+}
 
 Units units_of(const Settings& s) {
     return {temperature_unit_named(s.temperature_unit), wind_unit_named(s.wind_unit),

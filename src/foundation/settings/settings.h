@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -100,11 +101,66 @@ enum class Written { Always, OnceChanged };
 // applied.
 enum class SettingGroup { Location, Refresh, Alerts, Desktop, Feed, Units, Archive };
 
+// What follows when a setting changes. Each row names its own; a change runs those of the rows
+// that changed, each once, in this order, and the operations of the Settings tab add those
+// their steps always take.
+enum class Reaction : unsigned {
+    // The watched place moved: its weather anew, and what is measured from it.
+    MoveWatchedPlace = 1U << 0U,
+    // Every field that shows the magnitude threshold shows it.
+    ShowThreshold = 1U << 1U,
+    // The feeds' jobs and intervals anew.
+    Reschedule = 1U << 2U,
+    // Another earthquake feed: asked for at once, and the archive read at its level.
+    FetchQuakes = 1U << 3U,
+    // The Earthquakes tab shows the archive's events, or the feed's again.
+    ShowQuakeArchive = 1U << 4U,
+    // The archive keeps what it saw for as long as chosen.
+    KeepArchive = 1U << 5U,
+    // Every figure beyond the weather's own lines shown anew in the units chosen.
+    ShowUnits = 1U << 6U,
+    // The forecast's wind ahead shown, and told, or not.
+    ShowWindAhead = 1U << 7U,
+    // The official warnings and the air shown and told anew.
+    ShowWarnings = 1U << 8U,
+    // The alert rules weighed anew, as the ALERTS line's rules are when applied.
+    WeighAlerts = 1U << 9U,
+};
+inline constexpr Reaction REACTIONS[] = {
+    Reaction::MoveWatchedPlace, Reaction::ShowThreshold,    Reaction::Reschedule,
+    Reaction::FetchQuakes,      Reaction::ShowQuakeArchive, Reaction::KeepArchive,
+    Reaction::ShowUnits,        Reaction::ShowWindAhead,    Reaction::ShowWarnings,
+    Reaction::WeighAlerts,
+};
+
+// A set of reactions.
+class Reactions {
+  public:
+    constexpr Reactions() = default;
+    constexpr Reactions(Reaction r) : bits_(static_cast<unsigned>(r)) {}  // NOLINT: a set of one
+    constexpr Reactions operator|(Reactions other) const { return Reactions(bits_ | other.bits_); }
+    constexpr Reactions& operator|=(Reactions other) {
+        bits_ |= other.bits_;
+        return *this;
+    }
+    constexpr bool has(Reaction r) const { return (bits_ & static_cast<unsigned>(r)) != 0; }
+    constexpr bool empty() const { return bits_ == 0; }
+    constexpr bool operator==(const Reactions&) const = default;
+
+  private:
+    constexpr explicit Reactions(unsigned bits) : bits_(bits) {}
+    unsigned bits_ = 0;
+};
+constexpr Reactions operator|(Reaction a, Reaction b) {
+    return Reactions(a) | Reactions(b);
+}
+
 // One setting: its key in the configuration, the field of Settings it fills (its kind follows
-// from the field's type; its default is that field's in Settings{}), when it is written, and
-// the check a value passes when applied (and, with `checked_at_start`, when read at start-up; a
-// stored value that fails gives the default). A new setting is one row here, its field in
-// Settings and its field on the Settings tab.
+// from the field's type; its default is that field's in Settings{}), when it is written, what
+// follows when it changes, and the check a value passes when applied (and, with
+// `checked_at_start`, when read at start-up; a stored value that fails gives the default) with
+// what is said of a value refused when applied (one that is no number, or fails the check). A
+// new setting is one row here, its field in Settings and its field on the Settings tab.
 struct SettingRow {
     using Field = std::variant<double Settings::*, std::int64_t Settings::*,
                                std::string Settings::*, bool Settings::*, QuakeFeed Settings::*>;
@@ -113,8 +169,12 @@ struct SettingRow {
     Field field;
     SettingGroup group;
     Written written;
+    Reactions reactions{};
     bool (*check)(double) = nullptr;
     bool checked_at_start = false;
+    // The title of the message box that refuses a value, and its text.
+    const char* refused_title = nullptr;
+    const char* refused_text = nullptr;
 };
 
 // Every setting, in the order the configuration file is given them.
@@ -126,6 +186,25 @@ bool passes(const SettingRow& row, double value);
 // The setting as the configuration file holds it, and as the Settings tab's field shows it.
 Json setting_json(const Settings& settings, const SettingRow& row);
 std::string setting_text(const Settings& settings, const SettingRow& row);
+
+// Whether the row's setting differs between the two.
+bool differs(const Settings& a, const Settings& b, const SettingRow& row);
+// The reactions of the rows whose settings differ between the two.
+Reactions reactions_between(const Settings& before, const Settings& after);
+
+// The settings of a group as the Settings tab's fields hold them (each field's text by its key),
+// each read as its kind (a whole or a decimal number) and checked: the new settings, or the first
+// row in table order whose field does not give a value it takes. Only number fields are read.
+struct GroupRead {
+    Settings settings;
+    const SettingRow* refused = nullptr;
+};
+GroupRead read_group(const Settings& settings, SettingGroup group,
+                     const std::function<std::string(std::string_view key)>& field_text);
+
+// The row whose check refuses a place at these coordinates (its latitude's, then its
+// longitude's), or none.
+const SettingRow* refused_location(double lat, double lon);
 
 // The settings stored in a configuration; what is missing or cannot be taken gives its default.
 Settings load_settings(const JsonObject& cfg);

@@ -20,7 +20,7 @@ struct SnapshotState {
     std::string location_label;
     double lat;
     double lon;
-    const std::optional<WeatherSnapshot>& weather;
+    const WeatherSnapshot* weather;
     const std::vector<QuakeEvent>& quakes;
 };
 

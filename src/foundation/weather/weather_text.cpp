@@ -14,8 +14,8 @@ std::string raw_weather_json(const WeatherSnapshot& snapshot) {
     return snapshot.raw ? pretty_json_within(Json(*snapshot.raw)) : "{}";
 }
 
-bool has_weather_data(const std::optional<WeatherSnapshot>& snapshot) {
-    return snapshot && snapshot->raw && !snapshot->raw->empty();
+bool has_weather_data(const WeatherSnapshot* snapshot) {
+    return snapshot != nullptr && snapshot->raw && !snapshot->raw->empty();
 }
 
 }  // namespace nimbrel

@@ -16,6 +16,6 @@ std::string location_text(const std::string& label, double lat, double lon);
 std::string raw_weather_json(const WeatherSnapshot& snapshot);
 
 // Whether a weather answer is held; an absent or empty one counts as none.
-bool has_weather_data(const std::optional<WeatherSnapshot>& snapshot);
+bool has_weather_data(const WeatherSnapshot* snapshot);
 
 }  // namespace nimbrel

@@ -1,37 +1,55 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/alerts/alert_monitor.h"
 
-#include "foundation/alerts/alert_text.h"
+#include "shell/places/other_places.h"
+#include "shell/places/place_reports.h"
 #include "shell/quakes/quake_watch.h"
 #include "shell/settings/settings_model.h"
 #include "shell/weather/place_weather.h"
 
 namespace nimbrel {
 
-AlertMonitor::AlertMonitor(const QuakeWatch& quakes, const PlaceWeather& weather,
-                           const SettingsModel& settings, QObject* parent)
-    : QObject(parent), quakes_(quakes), weather_(weather), settings_(settings) {
-    connect(&quakes, &QuakeWatch::result_changed, this, &AlertMonitor::evaluate);
-    connect(&weather, &PlaceWeather::reading_changed, this, &AlertMonitor::evaluate);
-    connect(&settings, &SettingsModel::alert_rules_applied, this, &AlertMonitor::evaluate);
+namespace {
+
+AlertRules rules_of(const Settings& s) {
+    return {s.mag_alert_threshold,
+            {s.nearby_radius_km, s.nearby_min_mag},
+            static_cast<int>(s.shaking_alert_level),
+            notify_level(s.warnings_notify_from),
+            s.warn_wind_ahead,
+            s.warn_air,
+            units_of(s).distance};
 }
 
-void AlertMonitor::rewrite_text() {
-    const Settings& s = settings_.values();
-    text_ = alert_text(state_, quakes_.fresh(), s.mag_alert_threshold, s.location_label,
-                       units_of(s).distance);
+}  // namespace
+
+AlertMonitor::AlertMonitor(const PlaceReports& reports, const QuakeWatch& quakes,
+                           const SettingsModel& settings, const PlaceWeather& watched,
+                           const OtherPlaces& others, QObject* parent)
+    : QObject(parent), reports_(reports), quakes_(quakes), settings_(settings) {
+    const auto line = [this] { weigh(true); };
+    const auto quiet = [this] { weigh(false); };
+    connect(&quakes, &QuakeWatch::result_changed, this, line);
+    connect(&watched, &PlaceWeather::reading_changed, this, line);
+    connect(&settings, &SettingsModel::alert_rules_applied, this, line);
+    for (auto part : {&PlaceWeather::forecast_changed, &PlaceWeather::warnings_changed,
+                      &PlaceWeather::air_changed})
+        connect(&watched, part, this, quiet);
+    connect(&others, &OtherPlaces::changed, this, quiet);
+    connect(&others, &OtherPlaces::weather_changed, this, quiet);
+    for (auto option : {&SettingsModel::wind_ahead_changed, &SettingsModel::warning_options_changed,
+                        &SettingsModel::units_changed})
+        connect(&settings, option, this, quiet);
+    connect(&reports, &PlaceReports::moved_on, this, quiet);
 }
 
-void AlertMonitor::evaluate() {
-    const Settings& s = settings_.values();
-    weighed_at_ = {s.lat, s.lon};
+void AlertMonitor::weigh(bool line_inputs) {
     // What the archive knew stands in on the views only: the alerts weigh this run's answers.
-    state_ = evaluate_alerts(quakes_.fresh(), weather_.fresh_reading(), s.mag_alert_threshold,
-                             {s.lat, s.lon}, {s.nearby_radius_km, s.nearby_min_mag},
-                             static_cast<int>(s.shaking_alert_level),
-                             quakes_.heard() ? &quakes_.survey_at(weighed_at_) : nullptr);
-    rewrite_text();
-    emit evaluated(state_, text_);
+    AlertInputs inputs{std::make_shared<const std::vector<QuakeEvent>>(), quakes_.heard(),
+                       reports_.all(), reports_.surveys()};
+    if (quakes_.heard()) inputs.quakes = quakes_.result();
+    alerts_ = weigh_alerts(inputs, rules_of(settings_.values()), line_inputs);
+    emit weighed(alerts_);
 }
 
 }  // namespace nimbrel

@@ -4,48 +4,52 @@
 #include <QObject>
 #include <string>
 
-#include "foundation/alerts/alert_rules.h"
+#include "foundation/alerts/alerts_now.h"
 
 namespace nimbrel {
 
+class OtherPlaces;
+class PlaceReports;
 class PlaceWeather;
 class QuakeWatch;
 class SettingsModel;
 
-// Weighs the alert rules whenever one of their inputs changes (an earthquake result, a weather
-// reading, the rules applied) and publishes the outcome; the Overview, the preview, the tray and
-// the desktop notifications each follow it. A new consumer of alerts is one connection to
-// `evaluated`; a new alert kind is one rule in the foundation's alert_rules.
+// The one place where the alert rules are weighed: every rule (the feed's magnitude, the wind,
+// the nearby quake, the shaking at a place, the wind ahead, the air and the official warnings) at
+// every place, whenever one of their inputs changes, published as one value (AlertsNow). The
+// Overview's ALERTS line and preview, the Places card, the tray and the notifications each follow
+// it; a new consumer of alerts is one connection to `weighed`, a new rule one in the
+// foundation's weigh_alerts.
+//
+// A new place watched is weighed at the next answer of any kind: until then what was weighed
+// stands, and what it says of nearby quakes and shaking is of the place before (weighed_at).
 class AlertMonitor : public QObject {
     Q_OBJECT
 
   public:
-    AlertMonitor(const QuakeWatch& quakes, const PlaceWeather& weather,
-                 const SettingsModel& settings, QObject* parent = nullptr);
+    AlertMonitor(const PlaceReports& reports, const QuakeWatch& quakes,
+                 const SettingsModel& settings, const PlaceWeather& watched,
+                 const OtherPlaces& others, QObject* parent = nullptr);
 
-    // Weighs the rules against the inputs as they now are and publishes the outcome.
-    void evaluate();
-    // Writes the alerts' text anew from the state as weighed (a unit changed), telling nobody:
-    // nothing was weighed, so nothing is told or logged again.
-    void rewrite_text();
+    // Weighs every rule against the inputs as they now are and publishes the outcome;
+    // `line_inputs` when an input of the ALERTS line changed (a result, a reading of the watched
+    // place, the rules applied), which the preview tells of.
+    void weigh(bool line_inputs);
+    // The ALERTS line's rules weighed anew, as after a result or a reading.
+    void _update_overview_alerts() { weigh(true); }
 
-    const AlertState& state() const { return state_; }
-    // The watched place the rules were last weighed for: until they are weighed again, what the
-    // state says of the place (nearby, shaking) is of this one.
-    GeoPoint weighed_at() const { return weighed_at_; }
+    const AlertsNow& alerts() const { return alerts_; }
     // The alerts that hold as the ALERTS line joins them; empty when none holds.
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return alerts_.text; }
 
   signals:
-    void evaluated(const nimbrel::AlertState& state, const std::string& text);
+    void weighed(const nimbrel::AlertsNow& alerts);
 
   private:
+    const PlaceReports& reports_;
     const QuakeWatch& quakes_;
-    const PlaceWeather& weather_;
     const SettingsModel& settings_;
-    AlertState state_;
-    GeoPoint weighed_at_{0, 0};
-    std::string text_;
+    AlertsNow alerts_;
 };
 
 }  // namespace nimbrel

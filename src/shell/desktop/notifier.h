@@ -16,13 +16,14 @@ struct DesktopNotification {
     bool critical = false;
     // Asks the desktop for its sound (a warning for a critical one); without it, for quiet.
     bool sound = false;
-    // Whether it replaces the kind's notification before; each official warning stands alone.
-    bool replaces = true;
+    // The notification it replaces: the newest one shown on the same thread; empty: it stands
+    // alone.
+    QString thread{};
 };
 
-// Shows alerts outside the window. A newer notification of a kind replaces the older one of
-// that kind. Sending never blocks, and a desktop that cannot show it changes nothing: no box, no
-// log line, and the next alert simply tries again.
+// Shows alerts outside the window. A newer notification on a thread replaces the older one on
+// it. Sending never blocks, and a desktop that cannot show it changes nothing: no box, no log
+// line, and the next alert simply tries again.
 class Notifier : public QObject {
     Q_OBJECT
 

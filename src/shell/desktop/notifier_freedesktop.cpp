@@ -5,9 +5,10 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <algorithm>
-#include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -38,16 +39,16 @@ class FreedesktopNotifier : public Notifier {
         listen(bus);
         when_capabilities_known(bus, [this, n] {
             QDBusConnection bus = QDBusConnection::sessionBus();
-            if (!n.replaces) {
+            if (n.thread.isEmpty()) {
                 send(bus, n);
                 return;
             }
-            Kind& kind = kinds_[static_cast<std::size_t>(n.kind)];
+            Thread& thread = thread_of(n.thread);
             // The service has not yet said which id the one before got: this one waits for it,
             // or it would go out as a second notification beside the first. Only the newest
             // waits.
-            if (kind.in_flight) {
-                kind.waiting = n;
+            if (thread.in_flight) {
+                thread.waiting = n;
                 return;
             }
             send(bus, n);
@@ -63,10 +64,10 @@ class FreedesktopNotifier : public Notifier {
 
   private slots:
     void on_action(uint id, const QString& action) {
-        // Only the newest notification of each kind is still on screen; the others it replaced.
+        // Only the newest notification of each thread is still on screen; the others it replaced.
         if (id == 0 || action != "default") return;
-        for (std::size_t kind = 0; kind < kinds_.size(); ++kind)
-            if (id == kinds_[kind].last_id) emit activated(static_cast<AlertKind>(kind));
+        for (const Thread& thread : threads_)
+            if (id == thread.last_id) emit activated(thread.kind);
         if (const auto it = std::ranges::find(standing_, id, &Standing::id); it != standing_.end())
             emit activated(it->kind);
     }
@@ -74,18 +75,43 @@ class FreedesktopNotifier : public Notifier {
     // Another service took the name (or none has it now): its ids are not ours to replace, and
     // it may read markup otherwise.
     void on_service_changed() {
-        for (Kind& kind : kinds_) kind.last_id = 0;
+        for (Thread& thread : threads_) thread.last_id = 0;
         standing_.clear();
         if (!asking_capabilities_) reads_markup_.reset();
     }
 
   private:
-    struct Kind {
-        // The id the service gave our latest notification: the one a newer one replaces.
+    struct Thread {
+        QString name;
+        // The id the service gave our latest notification on it, the one a newer one replaces,
+        // and what that notification was of.
         uint last_id = 0;
+        AlertKind kind = AlertKind::Quake;
         bool in_flight = false;
         std::optional<DesktopNotification> waiting;
+        // When it was last told on, in notifications told.
+        std::uint64_t used = 0;
     };
+
+    // A thread's state, made the first time it is told on; of many, the one told on longest ago
+    // is forgotten.
+    Thread& thread_of(const QString& name) {
+        ++told_;
+        auto it = std::ranges::find(threads_, name, &Thread::name);
+        if (it == threads_.end()) {
+            if (threads_.size() >= THREAD_LIMIT) {
+                auto oldest = threads_.end();
+                for (auto t = threads_.begin(); t != threads_.end(); ++t)
+                    if (!t->in_flight && (oldest == threads_.end() || t->used < oldest->used))
+                        oldest = t;
+                if (oldest != threads_.end()) threads_.erase(oldest);
+            }
+            threads_.push_back({name});
+            it = std::prev(threads_.end());
+        }
+        it->used = told_;
+        return *it;
+    }
 
     // Runs `then` once the service has said whether it reads markup in a body: asked once, and
     // not waited for, so that sending never blocks.
@@ -131,7 +157,6 @@ class FreedesktopNotifier : public Notifier {
     }
 
     void send(QDBusConnection& bus, const DesktopNotification& n) {
-        const auto index = static_cast<std::size_t>(n.kind);
         QDBusMessage call = QDBusMessage::createMethodCall(SERVICE, PATH, INTERFACE, "Notify");
         QVariantMap hints{
             {"desktop-entry", QString(APP_ID)},
@@ -142,10 +167,11 @@ class FreedesktopNotifier : public Notifier {
             hints.insert("sound-name", n.critical ? "dialog-warning" : "dialog-information");
         else
             hints.insert("suppress-sound", true);
-        call << QString("Nimbrel") << (n.replaces ? kinds_[index].last_id : 0u) << QString(APP_ID)
-             << n.summary << body_text(n.body) << QStringList{"default", "Show"} << hints << -1;
-        if (!n.replaces) {
-            auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+        const uint replaces = n.thread.isEmpty() ? 0U : thread_of(n.thread).last_id;
+        call << QString("Nimbrel") << replaces << QString(APP_ID) << n.summary << body_text(n.body)
+             << QStringList{"default", "Show"} << hints << -1;
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+        if (n.thread.isEmpty()) {
             connect(watcher, &QDBusPendingCallWatcher::finished, this,
                     [this, kind = n.kind](QDBusPendingCallWatcher* done) {
                         done->deleteLater();
@@ -156,18 +182,20 @@ class FreedesktopNotifier : public Notifier {
                     });
             return;
         }
-        kinds_[index].in_flight = true;
-        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+        thread_of(n.thread).in_flight = true;
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
-                [this, index](QDBusPendingCallWatcher* done) {
+                [this, name = n.thread, kind = n.kind](QDBusPendingCallWatcher* done) {
                     done->deleteLater();
-                    Kind& kind = kinds_[index];
-                    kind.in_flight = false;
+                    Thread& thread = thread_of(name);
+                    thread.in_flight = false;
                     const QDBusPendingReply<uint> reply = *done;
-                    if (!reply.isError()) kind.last_id = reply.value();
-                    if (!kind.waiting) return;
-                    const DesktopNotification next = std::move(*kind.waiting);
-                    kind.waiting.reset();
+                    if (!reply.isError()) {
+                        thread.last_id = reply.value();
+                        thread.kind = kind;
+                    }
+                    if (!thread.waiting) return;
+                    const DesktopNotification next = std::move(*thread.waiting);
+                    thread.waiting.reset();
                     notify(next);
                 });
     }
@@ -189,7 +217,10 @@ class FreedesktopNotifier : public Notifier {
     std::optional<bool> reads_markup_;
     bool asking_capabilities_ = false;
     std::vector<std::function<void()>> until_known_;
-    std::array<Kind, ALERT_KIND_COUNT> kinds_{};
+    // The kinds' threads at the watched place and one per event beside it: far fewer than this.
+    static constexpr std::size_t THREAD_LIMIT = 64;
+    std::deque<Thread> threads_;
+    std::uint64_t told_ = 0;
     // Notifications that replace none, whose "Show" is still heard; the oldest are forgotten.
     struct Standing {
         uint id;

@@ -37,6 +37,7 @@ class QuakeWatch : public QObject {
     const ArrangedQuakes& arranged() const { return arranged_; }
     // The feed's latest result, this run's or the archive's standing in for it.
     const std::vector<QuakeEvent>& all() const { return *feed_result_; }
+    const Result& result() const { return feed_result_; }
     // The feed's result as the alerts weigh it: this run's only.
     const std::vector<QuakeEvent>& fresh() const;
     // The strongest event of the result and those felt at the place (II or more), worked out

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/settings/settings_model.h"
 
+#include <algorithm>
+
 #include "foundation/settings/config_store.h"
 
 namespace nimbrel {
@@ -13,8 +15,8 @@ SettingsModel::SettingsModel(std::filesystem::path config_path, SaveQueue& saves
       settings_(load_settings(cfg_)),
       places_(load_places(cfg_, settings_.location_label)) {}
 
-void SettingsModel::save(bool place_only) {
-    if (place_only)
+void SettingsModel::save(Saved saved) {
+    if (saved == Saved::PlaceOnly)
         store_location(settings_, cfg_);
     else
         store_settings(settings_, cfg_);
@@ -22,80 +24,90 @@ void SettingsModel::save(bool place_only) {
     saves_.save(cfg_, path_);
 }
 
-void SettingsModel::apply_location(std::string label, double lat, double lon) {
-    settings_.location_label = std::move(label);
-    settings_.lat = lat;
-    settings_.lon = lon;
-    save(true);
-    emit location_changed();
+void SettingsModel::commit(Settings next, Reactions always, Saved saved) {
+    const Reactions due = reactions_between(settings_, next) | always;
+    settings_ = std::move(next);
+    save(saved);
+    react(due);
 }
 
-void SettingsModel::apply_refresh(std::int64_t weather_sec, std::int64_t quakes_sec,
-                                  double threshold, double nearby_radius_km,
-                                  double nearby_min_mag) {
-    settings_.refresh_weather_sec = weather_sec;
-    settings_.refresh_quakes_sec = quakes_sec;
-    settings_.mag_alert_threshold = threshold;
-    settings_.nearby_radius_km = nearby_radius_km;
-    settings_.nearby_min_mag = nearby_min_mag;
-    emit threshold_changed(threshold);
-    emit refresh_applied();
-    save(false);
-    emit alert_rules_applied();
+void SettingsModel::react(Reactions due) {
+    for (Reaction r : REACTIONS) {
+        if (!due.has(r)) continue;
+        switch (r) {
+            case Reaction::MoveWatchedPlace:
+                emit location_changed();
+                break;
+            case Reaction::ShowThreshold:
+                emit threshold_changed(settings_.mag_alert_threshold);
+                break;
+            case Reaction::Reschedule:
+                emit schedule_changed();
+                break;
+            case Reaction::FetchQuakes:
+                emit quake_feed_changed();
+                break;
+            case Reaction::ShowQuakeArchive:
+                emit quake_archive_changed();
+                break;
+            case Reaction::KeepArchive:
+                emit archive_keep_changed();
+                break;
+            case Reaction::ShowUnits:
+                emit units_changed();
+                break;
+            case Reaction::ShowWindAhead:
+                emit wind_ahead_changed();
+                break;
+            case Reaction::ShowWarnings:
+                emit warning_options_changed();
+                break;
+            case Reaction::WeighAlerts:
+                emit alert_rules_applied();
+                break;
+        }
+    }
+}
+
+void SettingsModel::apply_location(std::string label, double lat, double lon) {
+    Settings next = settings_;
+    next.location_label = std::move(label);
+    next.lat = lat;
+    next.lon = lon;
+    commit(std::move(next), Reaction::MoveWatchedPlace, Saved::PlaceOnly);
+}
+
+void SettingsModel::apply_refresh(const Settings& read) {
+    Settings next = settings_;
+    next.refresh_weather_sec = read.refresh_weather_sec;
+    next.refresh_quakes_sec = read.refresh_quakes_sec;
+    next.mag_alert_threshold = read.mag_alert_threshold;
+    next.nearby_radius_km = read.nearby_radius_km;
+    next.nearby_min_mag = read.nearby_min_mag;
+    commit(std::move(next), Reaction::ShowThreshold | Reaction::Reschedule | Reaction::WeighAlerts);
 }
 
 void SettingsModel::set_threshold(double magnitude) {
-    settings_.mag_alert_threshold = magnitude;
-    emit threshold_changed(magnitude);
-    save(false);
-    emit alert_rules_applied();
-}
-
-void SettingsModel::set_quake_feed(QuakeFeed feed) {
-    if (feed == settings_.quake_feed) return;
-    settings_.quake_feed = feed;
-    save(false);
-    emit quake_feed_changed();
-}
-
-void SettingsModel::set_quake_archive(bool on) {
-    if (on == settings_.quake_archive) return;
-    settings_.quake_archive = on;
-    save(false);
-    emit quake_archive_changed();
-}
-
-void SettingsModel::set_archive_keep_days(std::int64_t days) {
-    if (days == settings_.archive_keep_days) return;
-    settings_.archive_keep_days = days;
-    save(false);
-    emit archive_keep_changed();
-}
-
-void SettingsModel::set_flag(bool Settings::*flag, bool on) {
-    settings_.*flag = on;
-    save(false);
-    if (flag == &Settings::warn_wind_ahead) emit wind_ahead_changed();
-    if (flag == &Settings::warn_air) emit warning_options_changed();
-}
-
-void SettingsModel::set_choice(std::string Settings::*field, std::string value) {
-    settings_.*field = std::move(value);
-    save(false);
-    if (field == &Settings::warnings_notify_from) emit warning_options_changed();
-    for (auto unit : {&Settings::temperature_unit, &Settings::wind_unit,
-                      &Settings::precipitation_unit, &Settings::distance_unit})
-        if (field == unit) emit units_changed();
+    Settings next = settings_;
+    next.mag_alert_threshold = magnitude;
+    commit(std::move(next), Reaction::ShowThreshold | Reaction::WeighAlerts);
 }
 
 void SettingsModel::set_shaking_level(std::int64_t level) {
-    settings_.shaking_alert_level = level;
-    save(false);
-    emit alert_rules_applied();
+    Settings next = settings_;
+    next.shaking_alert_level = level;
+    commit(std::move(next), Reaction::WeighAlerts);
 }
 
-void SettingsModel::persist() {
-    save(false);
+void SettingsModel::set(Settings changed) {
+    // A choice made again is no change: nothing is written.
+    const auto same = [&](const SettingRow& row) { return !differs(settings_, changed, row); };
+    if (std::ranges::all_of(setting_table(), same)) return;
+    commit(std::move(changed), {});
+}
+
+void SettingsModel::_persist_config() {
+    save(Saved::All);
 }
 
 bool SettingsModel::add_place(SavedPlace place) {
@@ -104,14 +116,14 @@ bool SettingsModel::add_place(SavedPlace place) {
     for (const SavedPlace& p : places_) taken.push_back(p.label);
     place.label = unique_label(place.label, taken);
     places_.push_back(std::move(place));
-    save_places(false);
+    save_places(Saved::All);
     return true;
 }
 
 void SettingsModel::remove_place(std::size_t index) {
     if (index >= places_.size()) return;
     places_.erase(places_.begin() + static_cast<std::ptrdiff_t>(index));
-    save_places(false);
+    save_places(Saved::All);
 }
 
 void SettingsModel::move_place(std::size_t index, int step) {
@@ -119,23 +131,27 @@ void SettingsModel::move_place(std::size_t index, int step) {
     if (index >= places_.size() || to < 0 || to >= static_cast<std::ptrdiff_t>(places_.size()))
         return;
     std::swap(places_[index], places_[static_cast<std::size_t>(to)]);
-    save_places(false);
+    save_places(Saved::All);
 }
 
 void SettingsModel::watch_place(std::size_t index) {
     if (index >= places_.size()) return;
     SavedPlace chosen = std::move(places_[index]);
     places_[index] = {settings_.location_label, settings_.lat, settings_.lon};
-    settings_.location_label = std::move(chosen.label);
-    settings_.lat = chosen.lat;
-    settings_.lon = chosen.lon;
-    save_places(true);
-    emit location_changed();
+    Settings next = settings_;
+    next.location_label = std::move(chosen.label);
+    next.lat = chosen.lat;
+    next.lon = chosen.lon;
+    const Reactions due = reactions_between(settings_, next) | Reaction::MoveWatchedPlace;
+    settings_ = std::move(next);
+    // The list first: the place watched before is one beside the watched one by then.
+    save_places(Saved::PlaceOnly);
+    react(due);
 }
 
-void SettingsModel::save_places(bool with_location) {
+void SettingsModel::save_places(Saved saved) {
     store_places(places_, cfg_);
-    save(with_location);
+    save(saved);
     emit places_changed();
 }
 

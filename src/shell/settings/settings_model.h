@@ -12,8 +12,10 @@
 namespace nimbrel {
 
 // The user's settings and the configuration file they live in: read at start, changed by the
-// operations below (each writes the file through one path, off the UI thread) and told by
-// signals to whoever shows or follows them. The values given are checked already.
+// operations below (each writes the file through one path, off the UI thread) and told by one
+// signal per reaction of the settings table to whoever shows or follows them. A change runs the
+// reactions of the rows that changed, each once, in the table's order of reactions; an operation
+// adds those its steps always take. The values given are checked already.
 class SettingsModel : public QObject {
     Q_OBJECT
 
@@ -24,26 +26,20 @@ class SettingsModel : public QObject {
     // The configuration as read, with the settings written into it as they were stored.
     const JsonObject& cfg() const { return cfg_; }
 
-    // The watched place. Only its three keys are written.
+    // The watched place: its three keys are written, and it moves even when it stays.
     void apply_location(std::string label, double lat, double lon);
-    // "Apply Settings": the intervals, the magnitude threshold and the nearby rule.
-    void apply_refresh(std::int64_t weather_sec, std::int64_t quakes_sec, double threshold,
-                       double nearby_radius_km, double nearby_min_mag);
-    // A step of the Earthquakes tab's threshold field.
+    // "Apply Settings": the settings of the refresh card; the schedule, the threshold and the
+    // rules follow whether or not a value changed.
+    void apply_refresh(const Settings& read);
+    // A step of the Earthquakes tab's threshold field; the alerts are weighed anew even when it
+    // stays.
     void set_threshold(double magnitude);
-    void set_quake_feed(QuakeFeed feed);
-    // Whether the Earthquakes tab shows the archive's events; the feed is fetched all the same.
-    void set_quake_archive(bool on);
-    // How many days the archive keeps (0: everything).
-    void set_archive_keep_days(std::int64_t days);
-    // One of the boxes that take effect at once.
-    void set_flag(bool Settings::*flag, bool on);
-    // One of the choices that take effect at once (a text setting).
-    void set_choice(std::string Settings::*field, std::string value);
     // The level of shaking that raises the alert (0: off); the alerts are weighed anew.
     void set_shaking_level(std::int64_t level);
+    // A setting that takes effect at once: a box, a choice, the feed, the archive's days.
+    void set(Settings changed);
     // Writes every setting (the close hook).
-    void persist();
+    void _persist_config();
 
     // The places beside the watched one, in the user's order.
     const std::vector<SavedPlace>& places() const { return places_; }
@@ -57,32 +53,30 @@ class SettingsModel : public QObject {
     void watch_place(std::size_t index);
 
   signals:
+    // One per reaction (Reaction), in that order.
     void location_changed();
-    // After every "Apply Settings", whether or not a value changed.
-    void refresh_applied();
-    // The magnitude threshold, however it was set: each field that shows it follows.
     void threshold_changed(double magnitude);
-    // The rules the alerts are weighed by were applied (the threshold, the nearby rule), whether
-    // or not a value changed: the alerts are weighed anew.
-    void alert_rules_applied();
+    void schedule_changed();
     void quake_feed_changed();
     void quake_archive_changed();
     void archive_keep_changed();
-    void wind_ahead_changed();
-    // What is told of the official warnings and the air changed: the level warnings are told
-    // from, or whether the air's warning is given.
-    void warning_options_changed();
-    // A unit the figures beyond the weather's own lines are shown in.
     void units_changed();
+    void wind_ahead_changed();
+    void warning_options_changed();
+    void alert_rules_applied();
     // The list of places beside the watched one changed (added, removed, moved, swapped).
     void places_changed();
 
   private:
-    // The one path by which the file is written: the settings (or the place alone) into the
-    // configuration, then the whole configuration saved.
-    void save(bool place_only);
-    // The list into the configuration, then saved as above (the place alone, or everything).
-    void save_places(bool place_only);
+    // What the file is given of the settings: all of them, or the place alone.
+    enum class Saved { All, PlaceOnly };
+    // Takes the settings, saves them and runs the reactions of what changed and of `always`.
+    void commit(Settings next, Reactions always, Saved saved = Saved::All);
+    void react(Reactions due);
+    // The one path by which the file is written.
+    void save(Saved saved);
+    // The list into the configuration, then saved as above.
+    void save_places(Saved saved);
 
     std::filesystem::path path_;
     SaveQueue& saves_;

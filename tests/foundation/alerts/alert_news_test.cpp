@@ -28,7 +28,7 @@ TEST(AlertNews, EachAlertToldOnceAcrossRestarts) {
     in.windy(63.0);
     const AlertRules rules;
     AlertNews news;
-    const std::vector<Notice> first = news.update(weigh_alerts(in.get(), rules, true), rules);
+    const std::vector<Notice> first = news.update(weigh_alerts(in.get(), rules, true));
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0].summary, "Quake Alert: M6.2 near strong");
     EXPECT_EQ(first[0].thread, "quake");
@@ -36,11 +36,11 @@ TEST(AlertNews, EachAlertToldOnceAcrossRestarts) {
     EXPECT_EQ(first[0].event->url, "https://quakes.test/strong");
     EXPECT_EQ(first[1].summary, "Wind Alert: 63.0 km/h");
     EXPECT_EQ(first[1].body, "at Testville");
-    EXPECT_TRUE(news.update(weigh_alerts(in.get(), rules, true), rules).empty());
+    EXPECT_TRUE(news.update(weigh_alerts(in.get(), rules, true)).empty());
 
     AlertNews again = AlertNews::from_json(
         parse_json(write_json(Json(news.to_json()), KeyOrder::Held)).as_object());
-    EXPECT_TRUE(again.update(weigh_alerts(in.get(), rules, true), rules).empty());
+    EXPECT_TRUE(again.update(weigh_alerts(in.get(), rules, true)).empty());
     EXPECT_TRUE(AlertNews{}.to_json().empty());
 }
 
@@ -54,7 +54,7 @@ TEST(AlertNews, OneEventOneNoticeNamingEveryReason) {
     rules.nearby = {100, 2.5};
     rules.shaking_level = 4;
     AlertNews news;
-    const std::vector<Notice> told = news.update(weigh_alerts(in.get(), rules, true), rules);
+    const std::vector<Notice> told = news.update(weigh_alerts(in.get(), rules, true));
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[0].kind, AlertKind::Nearby);
     EXPECT_EQ(told[0].place, 0u);
@@ -75,14 +75,14 @@ TEST(AlertNews, ALaterRuleReplacesTheEventsNotice) {
     AlertRules rules;
     rules.shaking_level = 4;
     AlertNews news;
-    std::vector<Notice> told = news.update(weigh_alerts(in.get(), rules, true), rules);
+    std::vector<Notice> told = news.update(weigh_alerts(in.get(), rules, true));
     ASSERT_EQ(
         summaries(told),
         (std::vector<std::string>{"Shaking Alert: VI (strong) expected at SF Bay (Default)"}));
     EXPECT_EQ(told[0].thread, "shaking");
 
     rules.nearby = {50, 2.5};  // now near by too
-    told = news.update(weigh_alerts(in.get(), rules, true), rules);
+    told = news.update(weigh_alerts(in.get(), rules, true));
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].summary,
               "Nearby Quake: M4.8 0 km from SF Bay (Default), shaking VI (strong) expected");
@@ -91,7 +91,7 @@ TEST(AlertNews, ALaterRuleReplacesTheEventsNotice) {
     // A wider radius names the weaker event to the south: the nearby thread is its own.
     rules.nearby = {200, 2.9};
     in = Inputs({quake_near({37.0, -122.0}, 3.0, "south")});
-    told = news.update(weigh_alerts(in.get(), rules, true), rules);
+    told = news.update(weigh_alerts(in.get(), rules, true));
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].thread, "nearby");
 }
@@ -108,25 +108,25 @@ TEST(AlertNews, WarningsAndSpellsAtEveryPlace) {
     }
     const AlertRules rules;
     AlertNews news;
-    std::vector<Notice> told = news.update(weigh_alerts(in.get(), rules, false), rules);
+    std::vector<Notice> told = news.update(weigh_alerts(in.get(), rules, false));
     EXPECT_EQ(summaries(told), (std::vector<std::string>{"Strong Wind Ahead", "Flood Warning",
                                                          "Strong Wind Ahead", "Flood Warning"}));
     EXPECT_EQ(told[0].body, "Gusts to 70 km/h expected from 09:00 GMT at SF Bay (Default)");
     EXPECT_EQ(told[1].body, "Rivers rising");
     EXPECT_TRUE(told[1].critical && told[1].thread.empty());
     EXPECT_EQ(told[3].body, "at Zurich: Rivers rising");
-    EXPECT_TRUE(news.update(weigh_alerts(in.get(), rules, false), rules).empty());
+    EXPECT_TRUE(news.update(weigh_alerts(in.get(), rules, false)).empty());
 
     // The spell ends and comes again: told again; a place that leaves the list is forgotten.
     for (PlaceReport& r : in.reports) r.wind_ahead.clear();
-    EXPECT_TRUE(news.update(weigh_alerts(in.get(), rules, false), rules).empty());
+    EXPECT_TRUE(news.update(weigh_alerts(in.get(), rules, false)).empty());
     for (PlaceReport& r : in.reports) r.wind_ahead = "Gusts to 60 km/h expected from 10:00 GMT";
-    EXPECT_EQ(news.update(weigh_alerts(in.get(), rules, false), rules).size(), 2u);
+    EXPECT_EQ(news.update(weigh_alerts(in.get(), rules, false)).size(), 2u);
     const JsonObject saved = news.to_json();
     ASSERT_NE(saved.find("places"), nullptr);
     in.reports.pop_back();
     in.surveys.pop_back();
-    news.update(weigh_alerts(in.get(), rules, false), rules);
+    news.update(weigh_alerts(in.get(), rules, false));
     EXPECT_EQ(news.to_json().find("places"), nullptr);
 }
 

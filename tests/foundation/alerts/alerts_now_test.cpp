@@ -37,7 +37,7 @@ TEST(AlertsNow, TheWatchedPlaceWeighsTheLineAndTheShaking) {
     EXPECT_EQ(now.list[2].kind, AlertKind::Shaking);
     EXPECT_EQ(now.list[2].identity, "https://quakes.test/strong");
     EXPECT_EQ(now.list[2].text.rfind("Shaking Alert: ", 0), 0u);
-    EXPECT_TRUE(marks_the_tray(now));
+    EXPECT_TRUE(marks_the_tray(now, now.places.front()));
 }
 
 // What the archive stands in for, and a feed not heard from yet, raise nothing.
@@ -53,7 +53,7 @@ TEST(AlertsNow, OnlyThisRunsAnswersAreWeighed) {
     EXPECT_TRUE(now.list.empty());
     EXPECT_FALSE(now.heard.quakes || now.heard.weather);
     EXPECT_TRUE(now.events().empty());
-    EXPECT_FALSE(marks_the_tray(now));
+    EXPECT_FALSE(marks_the_tray(now, now.places.front()));
 }
 
 // Every rule at a place beside the watched one: the quake rules, the warnings from the level
@@ -84,7 +84,10 @@ TEST(AlertsNow, EveryRuleAtEveryPlace) {
         if (a.place == 1) kinds.push_back(a.kind);
     EXPECT_EQ(kinds, (std::vector<AlertKind>{AlertKind::Nearby, AlertKind::Shaking,
                                              AlertKind::Warning, AlertKind::WindAhead}));
-    EXPECT_TRUE(marks_the_tray(now));
+    EXPECT_TRUE(marks_the_tray(now, now.places.front()));
+    // Weighed for another place: nothing of the watched place's stands for the new one.
+    EXPECT_TRUE(shaking_line(now, {"Elsewhere", 0, 0}, rules.unit).empty());
+    EXPECT_FALSE(shaking_line(now, now.places.front(), rules.unit).empty());
 
     // Below the level chosen a warning is no alert; the air no longer asked for is known over.
     rules.warnings_from = Severity::Extreme;

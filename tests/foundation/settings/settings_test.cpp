@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cmath>
 #include <set>
 
@@ -199,8 +201,50 @@ TEST(SettingTable, EveryRowRoundTripsAndIsWrittenAsItSays) {
         JsonObject untouched;
         store_settings(Settings{}, untouched);
         EXPECT_EQ(untouched.find(row.key) != nullptr, row.written == Written::Always) << row.key;
+        // A change of this row alone runs the reactions it names, and only those.
+        EXPECT_TRUE(reactions_between(Settings{}, changed) == row.reactions) << row.key;
     }
     EXPECT_EQ(&setting_row("archive_keep_days"), &setting_table().back());
+    EXPECT_TRUE(reactions_between(Settings{}, Settings{}).empty());
+}
+
+// The refresh card's fields as Apply Settings reads them: each number as its kind, checked, the
+// first field in table order refused with what its row says; a whole field cut toward zero.
+TEST(SettingTable, AGroupIsReadFromItsFieldsOrRefused) {
+    struct Case {
+        std::map<std::string_view, std::string> fields;
+        const char* refused;  // the key of the field refused, or none
+    };
+    const std::map<std::string_view, std::string> good = {{"refresh_weather_sec", "60.9"},
+                                                          {"refresh_quakes_sec", "0"},
+                                                          {"mag_alert_threshold", "4.5"},
+                                                          {"nearby_radius_km", "200"},
+                                                          {"nearby_min_mag", "3"}};
+    const auto with = [&good](std::string_view key, const char* text) {
+        std::map<std::string_view, std::string> fields = good;
+        fields[key] = text;
+        return fields;
+    };
+    const Case cases[] = {
+        {good, nullptr},
+        {with("refresh_quakes_sec", "soon"), "refresh_quakes_sec"},
+        {with("mag_alert_threshold", "nan"), "mag_alert_threshold"},
+        {with("nearby_radius_km", "-1"), "nearby_radius_km"},
+        {with("nearby_min_mag", ""), "nearby_min_mag"},
+    };
+    for (const Case& c : cases) {
+        const GroupRead read = read_group(Settings{}, SettingGroup::Refresh,
+                                          [&c](std::string_view key) { return c.fields.at(key); });
+        const char* refused = read.refused ? read.refused->key.data() : nullptr;
+        EXPECT_STREQ(refused, c.refused);
+        if (c.refused != nullptr) continue;
+        EXPECT_EQ(read.settings.refresh_weather_sec, 60);
+        EXPECT_EQ(read.settings.refresh_quakes_sec, 0);
+        EXPECT_EQ(read.settings.nearby_radius_km, 200.0);
+    }
+    EXPECT_STREQ(setting_row("nearby_min_mag").refused_text,
+                 "The nearby radius must be a number of km, 0 or more, and the nearby minimum "
+                 "magnitude a number.");
 }
 
 TEST(SettingChecks, RefuseOutOfRangeAndNotANumber) {

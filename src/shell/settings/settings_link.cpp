@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/settings/settings_link.h"
+
+#include <QCoreApplication>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "foundation/files/file_io.h"
+#include "foundation/platform/autostart.h"
+#include "foundation/program_version.h"
+#include "foundation/settings/config_store.h"
+#include "foundation/snapshot/snapshot.h"
+#include "foundation/text/number_text.h"
+#include "foundation/text/values.h"
+#include "shell/app/app_core.h"
+#include "shell/app/feed_plan.h"
+#include "shell/quakes/quake_watch.h"
+#include "shell/settings/settings_model.h"
+#include "shell/weather/place_weather.h"
+#include "views/config_viewer.h"
+#include "views/overview_tab.h"
+#include "views/settings_tab.h"
+#include "widgets/qt_text.h"
+#include "widgets/step_field.h"
+
+namespace nimbrel {
+
+namespace {
+
+// A snapshot whose text is larger than this is written on a thread of its own: only a hostile
+// weather answer, nested deep, makes one so large, and its text could take seconds to write.
+constexpr std::size_t SNAPSHOT_ON_UI_THREAD_MAX_BYTES = std::size_t{4} << 20;
+
+}  // namespace
+
+void location_applied(AppCore& core) {
+    const Settings& s = core.settings().values();
+    core.log("LOCATION UPDATED -> " + s.location_label + " (" + fixed(s.lat, 4) + ", " +
+             fixed(s.lon, 4) + ")");
+    core.plan()._trigger_fetch_weather();
+}
+
+SettingsLink::SettingsLink(AppCore& core, const Tabs& tabs)
+    : QObject(tabs.window), core_(core), tabs_(tabs) {
+    SettingsTab* tab = tabs.settings;
+    connect(tab, &SettingsTab::apply_location_requested, this, &SettingsLink::_apply_location);
+    connect(tab, &SettingsTab::apply_settings_requested, this, &SettingsLink::_apply_settings);
+    connect(tab, &SettingsTab::open_config_requested, this, &SettingsLink::_open_config);
+    connect(tab, &SettingsTab::open_data_folder_requested, this, &SettingsLink::_open_data_folder);
+    connect(tab, &SettingsTab::save_snapshot_requested, this, &SettingsLink::_save_snapshot);
+    connect(tab, &SettingsTab::autostart_toggled, this, &SettingsLink::_on_autostart_toggled);
+    connect_choices();
+    SettingsModel& settings = core.settings();
+    connect(&settings, &SettingsModel::threshold_changed, tab, &SettingsTab::show_threshold);
+    connect(&settings, &SettingsModel::location_changed, this, [this] {
+        tabs_.settings->show_place_label(qtext(core_.settings().values().location_label));
+    });
+}
+
+void SettingsLink::connect_choices() {
+    SettingsTab* tab = tabs_.settings;
+    SettingsModel& settings = core_.settings();
+    connect(tab, &SettingsTab::setting_toggled, this, [&settings](std::string_view key, bool on) {
+        Settings changed = settings.values();
+        changed.*std::get<bool Settings::*>(setting_row(key).field) = on;
+        settings.set(changed);
+    });
+    connect(tab, &SettingsTab::setting_chosen, this,
+            [&settings](std::string_view key, const QString& value) {
+                Settings changed = settings.values();
+                changed.*std::get<std::string Settings::*>(setting_row(key).field) =
+                    value.toStdString();
+                settings.set(changed);
+            });
+    connect(tab, &SettingsTab::shaking_level_chosen, &settings, &SettingsModel::set_shaking_level);
+    connect(tab, &SettingsTab::archive_keep_chosen, this, [&settings](int days) {
+        Settings changed = settings.values();
+        changed.archive_keep_days = days;
+        settings.set(changed);
+    });
+}
+
+void SettingsLink::_apply_location() {
+    const AppEnvironment& env = core_.env();
+    QString label = tabs_.settings->field_text("location_label").trimmed();
+    if (label.isEmpty()) label = DEFAULT_LOCATION_LABEL;
+    const std::optional<double> new_lat = read_decimal_field(tabs_.settings->field_text("lat"));
+    const std::optional<double> new_lon = read_decimal_field(tabs_.settings->field_text("lon"));
+    if (!new_lat || !new_lon) {
+        env.dialogs->error(tabs_.window, "Invalid Input",
+                           "Latitude and Longitude must be numeric.");
+        return;
+    }
+    if (const SettingRow* refused = refused_location(*new_lat, *new_lon)) {
+        env.dialogs->error(tabs_.window, refused->refused_title, refused->refused_text);
+        return;
+    }
+    core_.settings().apply_location(label.toStdString(), *new_lat, *new_lon);
+    location_applied(core_);
+}
+
+void SettingsLink::_apply_settings() {
+    // All are read and checked before anything is stored, so a bad field changes nothing.
+    const GroupRead read =
+        read_group(core_.settings().values(), SettingGroup::Refresh, [this](std::string_view key) {
+            return tabs_.settings->field_text(key).trimmed().toStdString();
+        });
+    if (read.refused != nullptr) {
+        core_.env().dialogs->error(tabs_.window, read.refused->refused_title,
+                                   read.refused->refused_text);
+        return;
+    }
+    const Settings& s = read.settings;
+    core_.log("SET refresh weather=" + std::to_string(s.refresh_weather_sec) +
+              "s quakes=" + std::to_string(s.refresh_quakes_sec) +
+              "s magAlert=" + fixed(s.mag_alert_threshold, 1));
+    core_.settings().apply_refresh(s);
+}
+
+void SettingsLink::_open_config() {
+    const JsonObject file = load_config(core_.env().config_path());
+    auto* viewer = new ConfigViewer(qtext(pretty_json(Json(file))), tabs_.window);
+    viewer->show();
+}
+
+void SettingsLink::_open_data_folder() {
+    const AppEnvironment& env = core_.env();
+    if (env.data_dir.empty()) {
+        env.dialogs->error(tabs_.window, "Open Folder Failed",
+                           "There is no data folder: the home folder is not known.");
+        return;
+    }
+    const QString path = qtext(env.data_dir.string());
+    if (const QString failure = env.open_on_desktop(path); !failure.isEmpty()) {
+        env.dialogs->error(tabs_.window, "Open Folder Failed", failure);
+        return;
+    }
+    core_.log("OPEN folder -> " + env.data_dir.string());
+}
+
+void SettingsLink::_on_autostart_toggled(bool on) {
+    const AppEnvironment& env = core_.env();
+    const std::string program = env.program_path.empty()
+                                    ? QCoreApplication::applicationFilePath().toStdString()
+                                    : env.program_path;
+    const std::string failure = set_autostart(env.autostart_dir, on, program);
+    if (failure.empty()) return;
+    const std::string entry = (env.autostart_dir / DESKTOP_FILE_NAME).string();
+    env.dialogs->error(tabs_.window, "Start with the Desktop Session",
+                       qtext((on ? "The autostart entry could not be written:\n"
+                                 : "The autostart entry could not be removed:\n") +
+                             entry + "\n\n" + failure));
+    // The box shows what the file now says, not what was asked.
+    tabs_.settings->set_autostart_checked(autostart_enabled(env.autostart_dir));
+}
+
+void SettingsLink::_save_snapshot() {
+    // Built at the click: what arrives while the dialog is open is not in the file.
+    const Settings& s = core_.settings().values();
+    const PlaceWeather& weather = core_.weather();
+    Json document = snapshot_document({
+        .app_title = APP_TITLE,
+        .app_version = APP_VERSION,
+        .saved_at = utc_now(),
+        .location_label = s.location_label,
+        .lat = s.lat,
+        .lon = s.lon,
+        .weather = weather.fresh(PlacePart::Reading) ? weather.reading().get() : nullptr,
+        .quakes = core_.quakes().fresh(),
+    });
+    const QString path = core_.env().dialogs->save_file(tabs_.window, "Save Snapshot", "json",
+                                                        {"JSON (*.json)", "All files (*.*)"});
+    if (path.isEmpty()) return;
+    BoundedJsonText text =
+        write_json_within(document, KeyOrder::Held, SNAPSHOT_ON_UI_THREAD_MAX_BYTES);
+    if (!text.cut) {
+        write_snapshot(path, text.text, false);
+        return;
+    }
+    // The whole answer is written all the same, off the UI thread; the window hears how it went.
+    auto* writing = new QFutureWatcher<std::string>(this);
+    connect(writing, &QFutureWatcher<std::string>::finished, this, [this, writing, path] {
+        writing->deleteLater();
+        write_snapshot(path, writing->result(), true);
+    });
+    writing->setFuture(QtConcurrent::run([document = std::move(document), target = path] {
+        return replace_file(target.toStdString(),
+                            to_platform_line_ends(write_json(document, KeyOrder::Held)));
+    }));
+}
+
+void SettingsLink::write_snapshot(const QString& path, const std::string& text, bool written) {
+    if (written && !text.empty()) {
+        core_.env().dialogs->error(tabs_.window, "Save Failed", qtext(text));
+        return;
+    }
+    if (!written &&
+        !write_chosen_file(*core_.env().dialogs, tabs_.window, path, text, "Save Failed"))
+        return;
+    core_.log("SAVE snapshot -> " + path.toStdString());
+    tabs_.overview->_append_preview("SNAPSHOT", "Saved: " + path.toStdString());
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+#include "shell/app/tabs.h"
+
+namespace nimbrel {
+
+class AppCore;
+
+// A new watched place applied: the log's line and the weather asked for at once.
+void location_applied(AppCore& core);
+
+// Connects the settings to the Settings tab: its two Apply buttons (each field checked as its
+// row of the settings table says), the boxes and choices that take effect at once, autostart,
+// and the Files card (the configuration's viewer, the data folder, the snapshot); and shows on
+// the tab what changes elsewhere (the threshold, the place's name).
+class SettingsLink : public QObject {
+    Q_OBJECT
+
+  public:
+    SettingsLink(AppCore& core, const Tabs& tabs);
+
+    void _apply_location();
+    void _apply_settings();
+    void _open_config();
+    void _open_data_folder();
+    void _save_snapshot();
+    void _on_autostart_toggled(bool on);
+
+  private:
+    void connect_choices();
+    // `text` is the snapshot to write, or once written apart (`written`) why that failed (empty:
+    // it did not).
+    void write_snapshot(const QString& path, const std::string& text, bool written);
+
+    AppCore& core_;
+    Tabs tabs_;
+};
+
+}  // namespace nimbrel
