@@ -138,7 +138,10 @@ void PlaceConditions::move_to(GeoPoint place) {
 PlaceReport make_report(const SavedPlace& place, bool watched, const PlaceConditions& held,
                         Coverage coverage, const QuakeSurvey* survey, TimePoint now,
                         const ReportOptions& options) {
-    PlaceReport r{place, watched, now};
+    PlaceReport r;
+    r.place = place;
+    r.watched = watched;
+    r.at = now;
     r.reading = held.reading();
     r.forecast = held.forecast();
     r.forecast_failure = held.forecast_failure();

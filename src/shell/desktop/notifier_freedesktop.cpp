@@ -88,7 +88,7 @@ class FreedesktopNotifier : public Notifier {
         uint last_id = 0;
         AlertKind kind = AlertKind::Quake;
         bool in_flight = false;
-        std::optional<DesktopNotification> waiting;
+        std::optional<DesktopNotification> waiting{};
         // When it was last told on, in notifications told.
         std::uint64_t used = 0;
     };
