@@ -35,6 +35,7 @@
 #include "foundation/platform/platform.h"
 #include "foundation/settings/config_store.h"
 #include "foundation/text/values.h"
+#include "shell/app/app_core.h"
 #include "shell/app/nimbrel_app.h"
 #include "shell/archive/archive_keeper.h"
 #include "shell/quakes/quake_watch.h"
@@ -78,7 +79,7 @@ std::vector<QuakeEvent> feed(std::int64_t which) {
 // that its memory comes from the worker's heap and not the UI thread's, with the survey for the
 // watched place that the worker makes.
 ResultMessage from_worker(const std::vector<QuakeEvent>& events) {
-    const Settings& s = window().settings().values();
+    const Settings& s = window().core().settings().values();
     ResultMessage message;
     std::thread([&] {
         const GeoPoint here{s.lat, s.lon};
@@ -109,7 +110,7 @@ void settle() {
 // result that one replaced has been freed. Here they come as fast as the window takes them, and
 // both, busy with each, would be measured beside the UI thread rather than the result.
 void between_results() {
-    window().archive().wait_idle();
+    window().core().archive().wait_idle();
     QElapsedTimer pumped;  // until the replaced result is handed to a worker
     pumped.start();
     while (pumped.elapsed() < 3) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
@@ -195,7 +196,7 @@ void apply_shaking_order(benchmark::State& state) {
 // one, and with the Overview in front moving the preview up by a line is most of what the result
 // costs. Argument: the tab in front (0 Overview to 5 Settings).
 void apply_without_alert(benchmark::State& state) {
-    SettingsModel& settings = window().settings();
+    SettingsModel& settings = window().core().settings();
     const double threshold = settings.values().mag_alert_threshold;
     settings.set_threshold(9.9);
     apply_each_time(state, feed(1), static_cast<int>(state.range(0)));
@@ -227,7 +228,7 @@ void rearrange(benchmark::State& state) {
     sort->setCurrentIndex(0);
     emit sort->activated(0);
     place->clear();
-    state.counters["shown"] = static_cast<double>(app.quakes().arranged().shown().size());
+    state.counters["shown"] = static_cast<double>(app.core().quakes().arranged().shown().size());
 }
 
 // A stormy day's answer: fifty warnings of every severity around the place, each with an area
@@ -265,7 +266,7 @@ std::vector<OfficialWarning> many_warnings(GeoPoint here) {
 // in front (0 Overview, 1 Weather, 3 Map).
 void apply_warnings(benchmark::State& state) {
     NimbrelApp& app = window();
-    const Settings& s = app.settings().values();
+    const Settings& s = app.core().settings().values();
     const std::vector<OfficialWarning> warnings = many_warnings({s.lat, s.lon});
     bring_forward(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -301,7 +302,7 @@ void apply_weather(benchmark::State& state) {
 // Each iteration is the answer for the next place of the list.
 void apply_place_answers(benchmark::State& state) {
     NimbrelApp& app = window();
-    SettingsModel& settings = app.settings();
+    SettingsModel& settings = app.core().settings();
     std::vector<SavedPlace> places;
     for (int i = 0; i < 9; ++i)
         places.push_back({"Place " + std::to_string(i + 1), -40.0 + 10 * i, -150.0 + 33 * i});
@@ -420,7 +421,7 @@ void show_archive_events(benchmark::State& state) {
         emit sort->activated(1);  // as a choice in the list does
         place->setText("CA");
     }
-    const Settings& s = app.settings().values();
+    const Settings& s = app.core().settings().values();
     const QuakeFilter filter{sorted ? "CA" : "", std::nullopt, false};
     const QuakeOrder order = sorted ? QuakeOrder::Strongest : QuakeOrder::Newest;
     bring_forward(static_cast<int>(state.range(1)));
@@ -438,7 +439,7 @@ void show_archive_events(benchmark::State& state) {
         while (fetch_workers_in_flight() > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         state.ResumeTiming();
-        app.quakes().show_arranged_archive(std::move(arranged));
+        app.core().quakes().show_arranged_archive(std::move(arranged));
         flush();
         state.PauseTiming();
         do {
@@ -450,9 +451,9 @@ void show_archive_events(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["events"] = static_cast<double>(year->size());
-    state.counters["shown"] = static_cast<double>(app.quakes().arranged().shown().size());
+    state.counters["shown"] = static_cast<double>(app.core().quakes().arranged().shown().size());
     state.counters["longest_pass_ms"] = longest_ms;
-    app.quakes().show_feed();
+    app.core().quakes().show_feed();
     sort->setCurrentIndex(0);
     emit sort->activated(0);
     place->clear();

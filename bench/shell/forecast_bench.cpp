@@ -11,6 +11,7 @@
 #include "feeds/forecast_client.h"
 #include "feeds/http_client.h"
 #include "foundation/platform/platform.h"
+#include "shell/app/app_core.h"
 #include "shell/app/nimbrel_app.h"
 #include "shell/weather/place_weather.h"
 #include "support/fixtures.h"
@@ -43,7 +44,7 @@ NimbrelApp& window() {
 }
 
 ForecastResult london() {
-    const GeoPoint place = window().weather().place();
+    const GeoPoint place = window().core().weather().place();
     return {place.lat,
             place.lon,
             forecast_from_answer(parse_json(testing::fixture("open_meteo_forecast_london.json")),
