@@ -28,6 +28,18 @@ QLabel* bold_card_label(const QString& text, QWidget* parent, const char* name) 
     return label;
 }
 
+// A line of a card that wraps at words; one `hidden` waits until it has something to say.
+WrappingLabel* wrapping_line(const QString& text, QWidget* parent, const char* name, bool bold,
+                             const char* color, bool hidden) {
+    auto* line = new WrappingLabel(text, parent);
+    line->setObjectName(name);
+    set_style_name(line, "Card.TLabel");
+    if (bold) set_own_font(line, FONT_UI_B);
+    if (color != nullptr) set_own_color(line, color);
+    if (hidden) line->hide();
+    return line;
+}
+
 }  // namespace
 
 OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFrame(parent) {
@@ -36,81 +48,67 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
+    grid->addWidget(summary_card(location_label), 0, 0);
+    grid->addWidget(side_column(), 0, 1);
+    grid->addWidget(preview_card(), 1, 0, 1, 2);
+}
 
-    auto [summary, summary_body] = make_card(this, "Situation Summary");
-    grid->addWidget(summary, 0, 0);
-    auto* lines = fill_with<QVBoxLayout>(summary_body);
-    ov_loc_ = make_label("Location: " + location_label, summary_body, "Card.TLabel", "ov_loc");
+QFrame* OverviewTab::summary_card(const QString& location_label) {
+    auto [summary, body] = make_card(this, "Situation Summary");
+    ov_loc_ = make_label("Location: " + location_label, body, "Card.TLabel", "ov_loc");
     // What the card shows of the archive rather than of this run, and since when.
-    ov_as_of_ = new WrappingLabel("", summary_body);
-    ov_as_of_->setObjectName("ov_as_of");
-    set_style_name(ov_as_of_, "Card.TLabel");
-    set_own_color(ov_as_of_, C_MUTED);
-    ov_as_of_->hide();
-    ov_weather_ = bold_card_label("Weather: (pending)", summary_body, "ov_weather");
+    ov_as_of_ = wrapping_line("", body, "ov_as_of", false, C_MUTED, true);
+    ov_weather_ = bold_card_label("Weather: (pending)", body, "ov_weather");
     // A long place name wraps at the smallest window rather than being cut.
-    ov_quakes_ = new WrappingLabel("Earthquakes: (pending)", summary_body);
-    ov_quakes_->setObjectName("ov_quakes");
-    set_style_name(ov_quakes_, "Card.TLabel");
-    set_own_font(ov_quakes_, FONT_UI_B);
-    ov_shaking_ = new WrappingLabel("", summary_body);
-    ov_shaking_->setObjectName("ov_shaking");
-    set_style_name(ov_shaking_, "Card.TLabel");
-    ov_shaking_->hide();
-    ov_outlook_ = make_label("Next 24 h: --", summary_body, "Card.TLabel", "ov_outlook");
-    ov_wind_ahead_ = bold_card_label("", summary_body, "ov_wind_ahead");
+    ov_quakes_ = wrapping_line("Earthquakes: (pending)", body, "ov_quakes", true, nullptr, false);
+    ov_shaking_ = wrapping_line("", body, "ov_shaking", false, nullptr, true);
+    ov_outlook_ = make_label("Next 24 h: --", body, "Card.TLabel", "ov_outlook");
+    ov_wind_ahead_ = bold_card_label("", body, "ov_wind_ahead");
     set_own_color(ov_wind_ahead_, C_WARN);
     ov_wind_ahead_->hide();
     // Several alerts at once outgrow the card: the line wraps at words instead of being cut.
-    ov_alert_ = new WrappingLabel("ALERTS: None", summary_body);
-    ov_alert_->setObjectName("ov_alert");
-    set_style_name(ov_alert_, "Card.TLabel");
-    set_own_font(ov_alert_, FONT_UI_B);
-    set_own_color(ov_alert_, C_GOOD);
+    ov_alert_ = wrapping_line("ALERTS: None", body, "ov_alert", true, C_GOOD, false);
     // The shaking alert keeps a line of its own, so that the ALERTS line reads as it always has.
-    ov_shaking_alert_ = new WrappingLabel("", summary_body);
-    ov_shaking_alert_->setObjectName("ov_shaking_alert");
-    set_style_name(ov_shaking_alert_, "Card.TLabel");
-    set_own_font(ov_shaking_alert_, FONT_UI_B);
-    set_own_color(ov_shaking_alert_, C_WARN);
-    ov_shaking_alert_->hide();
-    lines->addWidget(ov_loc_, 0, Qt::AlignLeft);
-    lines->addWidget(ov_as_of_);
-    lines->addSpacing(8);
-    lines->addWidget(ov_weather_, 0, Qt::AlignLeft);
-    lines->addSpacing(8);
-    lines->addWidget(ov_quakes_);
-    lines->addWidget(ov_shaking_);
-    lines->addSpacing(8);
-    lines->addWidget(ov_outlook_, 0, Qt::AlignLeft);
-    lines->addWidget(ov_wind_ahead_, 0, Qt::AlignLeft);
-    lines->addSpacing(10);
-    lines->addWidget(make_separator(summary_body));
-    lines->addSpacing(10);
-    lines->addWidget(ov_alert_);
-    lines->addWidget(ov_shaking_alert_);
+    ov_shaking_alert_ = wrapping_line("", body, "ov_shaking_alert", true, C_WARN, true);
     // The official warnings and the air, under the program's own alerts.
-    ov_warnings_ = new WrappingLabel("Warnings: waiting for the service", summary_body);
-    ov_warnings_->setObjectName("ov_warnings");
-    set_style_name(ov_warnings_, "Card.TLabel");
-    set_own_font(ov_warnings_, FONT_UI_B);
+    ov_warnings_ = wrapping_line("Warnings: waiting for the service", body, "ov_warnings", true,
+                                 nullptr, false);
     show_warnings("Warnings: waiting for the service", C_MUTED);
-    ov_air_ = make_label("Air: --", summary_body, "Card.TLabel", "ov_air");
-    ov_air_ahead_ = bold_card_label("", summary_body, "ov_air_ahead");
+    ov_air_ = make_label("Air: --", body, "Card.TLabel", "ov_air");
+    ov_air_ahead_ = bold_card_label("", body, "ov_air_ahead");
     set_own_color(ov_air_ahead_, C_WARN);
     ov_air_ahead_->hide();
-    lines->addSpacing(6);
-    lines->addWidget(ov_warnings_);
-    lines->addSpacing(6);
-    lines->addWidget(ov_air_, 0, Qt::AlignLeft);
-    lines->addWidget(ov_air_ahead_, 0, Qt::AlignLeft);
-    lines->addStretch(1);
 
+    auto* lines = fill_with<QVBoxLayout>(body);
+    const auto add = [lines](QWidget* line, int space_before = 0, bool left = false) {
+        if (space_before > 0) lines->addSpacing(space_before);
+        if (left)
+            lines->addWidget(line, 0, Qt::AlignLeft);
+        else
+            lines->addWidget(line);
+    };
+    add(ov_loc_, 0, true);
+    add(ov_as_of_);
+    add(ov_weather_, 8, true);
+    add(ov_quakes_, 8);
+    add(ov_shaking_);
+    add(ov_outlook_, 8, true);
+    add(ov_wind_ahead_, 0, true);
+    add(make_separator(body), 10);
+    add(ov_alert_, 10);
+    add(ov_shaking_alert_);
+    add(ov_warnings_, 6);
+    add(ov_air_, 6, true);
+    add(ov_air_ahead_, 0, true);
+    lines->addStretch(1);
+    return summary;
+}
+
+QFrame* OverviewTab::side_column() {
     // The clock, with the places beside the watched one under it while there are any.
     auto* side = new QFrame(this);
     set_style_name(side, "TFrame");
     auto* side_column = fill_with<QVBoxLayout>(side, 16);
-    grid->addWidget(side, 0, 1);
     auto [clock, clock_body] = make_card(side, "Operations Clock");
     side_column->addWidget(clock, 1);
     places_ = new PlacesCard(side);
@@ -124,14 +122,17 @@ OverviewTab::OverviewTab(const QString& location_label, QWidget* parent) : QFram
         clock_lines->addWidget(label, 0, Qt::AlignLeft);
     }
     clock_lines->addStretch(1);
+    return side;
+}
 
+QFrame* OverviewTab::preview_card() {
     auto [feed, feed_body] = make_card(this, "Live Feed Preview");
-    grid->addWidget(feed, 1, 0, 1, 2);
     auto* feed_grid = fill_with<QGridLayout>(feed_body);
     preview_ = make_read_only_view(feed_body, "preview", "Live Feed Preview",
                                    "BOOT: Waiting for telemetry...\n");
     preview_->set_requested_lines(10);
     feed_grid->addWidget(preview_, 0, 0);
+    return feed;
 }
 
 void OverviewTab::show_weather(const WeatherSnapshot& s) {

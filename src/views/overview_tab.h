@@ -54,6 +54,10 @@ class OverviewTab : public QFrame {
     PlacesCard* places_card() const { return places_; }
 
   private:
+    QFrame* summary_card(const QString& location_label);
+    QFrame* side_column();
+    QFrame* preview_card();
+
     QLabel* ov_loc_;
     WrappingLabel* ov_as_of_;
     QLabel* ov_weather_;

@@ -122,7 +122,10 @@ QString selector_for(const QString& style) {
     return BASE_SELECTORS.at(base) + QString("[styleName=\"%1\"]").arg(style);
 }
 
-QString build_style_sheet() {
+namespace {
+
+// The named styles of the table, each with its state maps.
+QString table_rules() {
     QString sheet;
     for (const StyleRow& row : STYLE_TABLE) {
         const QString selector = selector_for(row.style);
@@ -151,13 +154,24 @@ QString build_style_sheet() {
         append_maps(sheet, map_selector, "color", row.foreground_map);
     }
 
-    // The console text look of every multi-line text view.
+    return sheet;
+}
+
+// The console text look of every multi-line text view.
+QString text_view_rules() {
+    QString sheet;
     sheet += rule("QPlainTextEdit",
                   {QString("background-color: %1").arg(C_PANEL), QString("color: %1").arg(C_FG),
                    QString("border: 1px solid %1").arg(C_BG_2), FONT_MONO.css()});
     sheet += rule("QPlainTextEdit > QWidget", {QString("background-color: %1").arg(C_PANEL)});
     sheet += rule("QPlainTextEdit:focus", {QString("border: 1px solid %1").arg(C_ACCENT)});
 
+    return sheet;
+}
+
+// Fields, buttons and spin boxes, whose borders the table leaves to us.
+QString field_rules() {
+    QString sheet;
     // Left to us by the table: thin borders that keep fields and buttons visible on the dark
     // ground, a notebook pane without a frame, a spin box whose inner edit never changes
     // colour on focus, and scroll bars in the palette.
@@ -178,6 +192,12 @@ QString build_style_sheet() {
                   {QString("background-color: %1").arg(C_BG_2)});
     sheet += rule("QAbstractSpinBox::up-arrow, QAbstractSpinBox::down-arrow",
                   {"width: 0px", "height: 0px"});
+    return sheet;
+}
+
+// Drop-down lists and check boxes.
+QString choice_rules() {
+    QString sheet;
     // Drop-down lists in the field colours, their open list in the panel's.
     sheet += rule("QComboBox",
                   {QString("border: 1px solid %1").arg(C_BG_2), "padding: 3px 8px",
@@ -197,6 +217,12 @@ QString build_style_sheet() {
     sheet += rule("QCheckBox::indicator:checked", {QString("background-color: %1").arg(C_ACCENT),
                                                    QString("border: 1px solid %1").arg(C_ACCENT)});
     sheet += rule("QCheckBox:focus", {QString("color: %1").arg(C_ACCENT)});
+    return sheet;
+}
+
+// Menus.
+QString menu_rules() {
+    QString sheet;
     // Menus (the tray's, the fields' own) in the panel's colours, the entry under the pointer in
     // the accent.
     sheet +=
@@ -209,6 +235,12 @@ QString build_style_sheet() {
     sheet += rule(
         "QMenu::separator",
         {"height: 1px", QString("background-color: %1").arg(C_PANEL_LIGHT), "margin: 4px 8px"});
+    return sheet;
+}
+
+// The notebook, table headings and scroll bars.
+QString frame_rules() {
+    QString sheet;
     sheet += rule("QTabWidget::pane", {"border: none"});
     sheet += rule("QTabBar::tab", {"border: none", "margin-right: 2px"});
     sheet += rule("QHeaderView::section",
@@ -222,6 +254,13 @@ QString build_style_sheet() {
     sheet +=
         rule("QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical", {"background: none"});
     return sheet;
+}
+
+}  // namespace
+
+QString build_style_sheet() {
+    return table_rules() + text_view_rules() + field_rules() + choice_rules() + menu_rules() +
+           frame_rules();
 }
 
 int table_row_height() {

@@ -162,6 +162,16 @@ class Archive {
     void put_latest(std::int64_t place, const char* kind, TimePoint fetched,
                     const std::string& body);
     void put_reading(std::int64_t place, const WeatherSnapshot& reading);
+    // One event of a feed's result: new, revised since last seen, an earlier revision than the
+    // one kept, or as last seen.
+    void store_event(const QuakeEvent& e, const std::string& key, std::int64_t seen);
+    // How the archive knows the event: not at all, at an earlier revision than `revised`, at a
+    // later one, or as it is.
+    enum class Seen { Never, Earlier, Later, Same };
+    Seen seen_before(const QuakeEvent& e, const std::string& key,
+                     std::optional<std::int64_t> revised);
+    void put_event(const QuakeEvent& e, const std::string& key, bool is_new,
+                   std::optional<std::int64_t> revised, std::int64_t seen);
     SQLite::Statement& statement(std::size_t which, const char* sql);
 
     std::filesystem::path file_;

@@ -340,56 +340,59 @@ class Reader {
                 continue;
             }
             ++p_;  // backslash
-            if (p_ == end_) fail("Unterminated string");
-            char esc = *p_++;
-            switch (esc) {
-                case '"':
-                    out.push_back('"');
-                    break;
-                case '\\':
-                    out.push_back('\\');
-                    break;
-                case '/':
-                    out.push_back('/');
-                    break;
-                case 'b':
-                    out.push_back('\b');
-                    break;
-                case 'f':
-                    out.push_back('\f');
-                    break;
-                case 'n':
-                    out.push_back('\n');
-                    break;
-                case 'r':
-                    out.push_back('\r');
-                    break;
-                case 't':
-                    out.push_back('\t');
-                    break;
-                case 'u': {
-                    std::uint32_t cp = parse_hex4();
-                    if (cp >= 0xD800 && cp <= 0xDBFF && end_ - p_ >= 6 && p_[0] == '\\' &&
-                        p_[1] == 'u') {
-                        const char* save = p_;
-                        p_ += 2;
-                        std::uint32_t low = parse_hex4();
-                        if (low >= 0xDC00 && low <= 0xDFFF) {
-                            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                        } else {
-                            p_ = save;
-                        }
-                    }
-                    // A lone surrogate is kept in the generalised UTF-8 form so that it is
-                    // written back as the same escape.
-                    append_utf8(out, cp);
-                    break;
-                }
-                default:
-                    --p_;
-                    fail("Invalid \\escape");
-            }
+            append_escape(out);
         }
+    }
+
+    // The escape after a backslash, at p_, as what it stands for.
+    void append_escape(std::string& out) {
+        if (p_ == end_) fail("Unterminated string");
+        const char esc = *p_++;
+        switch (esc) {
+            case '"':
+            case '\\':
+            case '/':
+                out.push_back(esc);
+                return;
+            case 'b':
+                out.push_back('\b');
+                return;
+            case 'f':
+                out.push_back('\f');
+                return;
+            case 'n':
+                out.push_back('\n');
+                return;
+            case 'r':
+                out.push_back('\r');
+                return;
+            case 't':
+                out.push_back('\t');
+                return;
+            case 'u':
+                append_unicode_escape(out);
+                return;
+            default:
+                --p_;
+                fail("Invalid \\escape");
+        }
+    }
+
+    // "\uXXXX", and its low half where it is the high half of a surrogate pair.
+    void append_unicode_escape(std::string& out) {
+        std::uint32_t cp = parse_hex4();
+        if (cp >= 0xD800 && cp <= 0xDBFF && end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') {
+            const char* save = p_;
+            p_ += 2;
+            const std::uint32_t low = parse_hex4();
+            if (low >= 0xDC00 && low <= 0xDFFF)
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            else
+                p_ = save;
+        }
+        // A lone surrogate is kept in the generalised UTF-8 form so that it is written back as
+        // the same escape.
+        append_utf8(out, cp);
     }
 
     const char* begin_;
