@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "air_quality_client.h"
 
+#include "answer_header.h"
 #include "forecast_client.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
@@ -45,16 +46,7 @@ AirQuality air_quality_from_answer(const Json& answer, double lat, double lon,
                                    TimePoint fetched_at) {
     if (!answer.is_object()) throw AirAnswerError("the answer is not an object");
     AirQuality air;
-    air.fetched_at_utc = fetched_at;
-    air.lat = lat;
-    air.lon = lon;
-    if (const Json* offset = answer.find("utc_offset_seconds"); offset && !offset->is_null()) {
-        if (!offset->is_int() || offset->as_int() < -86400 || offset->as_int() > 86400)
-            throw AirAnswerError("'utc_offset_seconds' is not a number of seconds");
-        air.utc_offset = std::chrono::seconds(offset->as_int());
-    }
-    if (const Json* name = answer.find("timezone_abbreviation"); name && name->is_string())
-        air.timezone_abbreviation = name->as_string();
+    read_answer_header<AirAnswerError>(answer, lat, lon, fetched_at, air);
 
     const Json* current = answer.find("current");
     if (current == nullptr || !current->is_object())

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "answer_header.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 #include "http_client.h"
@@ -166,17 +167,7 @@ std::optional<std::chrono::sys_seconds> parse_local_minute(std::string_view text
 Forecast forecast_from_answer(const Json& answer, double lat, double lon, TimePoint fetched_at) {
     if (!answer.is_object()) throw ForecastAnswerError("the answer is not an object");
     Forecast f;
-    f.fetched_at_utc = fetched_at;
-    f.lat = lat;
-    f.lon = lon;
-    if (const Json* offset = answer.find("utc_offset_seconds"); offset && !offset->is_null()) {
-        // No clock on Earth is more than a day from UTC.
-        if (!offset->is_int() || offset->as_int() < -86400 || offset->as_int() > 86400)
-            throw ForecastAnswerError("'utc_offset_seconds' is not a number of seconds");
-        f.utc_offset = std::chrono::seconds(offset->as_int());
-    }
-    if (const Json* name = answer.find("timezone_abbreviation"); name && name->is_string())
-        f.timezone_abbreviation = name->as_string();
+    read_answer_header<ForecastAnswerError>(answer, lat, lon, fetched_at, f);
 
     // Local times less the offset are UTC.
     const auto to_utc = [&f](std::chrono::sys_seconds local) {

@@ -42,30 +42,33 @@ WeatherTab::WeatherTab(const std::string& location_label, double lat, double lon
     grid->addWidget(actions_card(), 0, 1);
     grid->addWidget(hours_card(), 1, 0);
     grid->addWidget(days_card(), 1, 1);
-    grid->addWidget(warnings_card(), 2, 0);
-    grid->addWidget(air_card(), 2, 1);
+    grid->addWidget(panel_card(
+                        "Official Warnings", WeatherPart::Warnings, "warnings_as_of",
+                        [this](QWidget* body) { return warnings_ = new WarningsPanel(body); },
+                        "warnings_panel"),
+                    2, 0);
+    grid->addWidget(panel_card(
+                        "Air and Sun", WeatherPart::Air, "air_as_of",
+                        [this](QWidget* body) { return air_ = new AirPanel(body); }, "air_panel"),
+                    2, 1);
     grid->addWidget(past_card(), 3, 0, 1, 2);
     grid->addWidget(telemetry_card(), 4, 0, 1, 2);
 }
 
-QFrame* WeatherTab::warnings_card() {
-    auto [card, body] = make_card(this, "Official Warnings");
-    warnings_note_ = add_card_note(card, "warnings_as_of");
+QFrame* WeatherTab::panel_card(const QString& title, WeatherPart part, const char* note_name,
+                               const std::function<QWidget*(QWidget* body)>& make,
+                               const char* panel_name) {
+    auto [card, body] = make_card(this, title);
+    add_note(card, part, note_name);
     auto* column = fill_with<QVBoxLayout>(body);
-    warnings_ = new WarningsPanel(body);
-    warnings_->setObjectName("warnings_panel");
-    column->addWidget(warnings_);
+    QWidget* panel = make(body);
+    panel->setObjectName(panel_name);
+    column->addWidget(panel);
     return card;
 }
 
-QFrame* WeatherTab::air_card() {
-    auto [card, body] = make_card(this, "Air and Sun");
-    air_note_ = add_card_note(card, "air_as_of");
-    auto* column = fill_with<QVBoxLayout>(body);
-    air_ = new AirPanel(body);
-    air_->setObjectName("air_panel");
-    column->addWidget(air_);
-    return card;
+void WeatherTab::add_note(QFrame* card, WeatherPart part, const char* name) {
+    notes_[static_cast<std::size_t>(part)].push_back(add_card_note(card, name));
 }
 
 void WeatherTab::show_warnings(const std::string& status, bool status_warns,
@@ -80,7 +83,7 @@ void WeatherTab::show_air(const AirQuality* air, const std::string& failure,
 
 QFrame* WeatherTab::conditions_card(const QString& location) {
     auto [conditions, body] = make_card(this, "Current Conditions");
-    reading_note_ = add_card_note(conditions, "w_as_of");
+    add_note(conditions, WeatherPart::Reading, "w_as_of");
     auto* lines = fill_with<QVBoxLayout>(body);
     w_loc_ = make_label(location, body, "Card.TLabel", "w_loc");
     w_temp_ = make_label("Temp: --", body, "Card.TLabel", "w_temp");
@@ -123,7 +126,7 @@ QFrame* WeatherTab::actions_card() {
 
 QFrame* WeatherTab::telemetry_card() {
     auto [telemetry, body] = make_card(this, "Weather Telemetry (Raw JSON)");
-    raw_note_ = add_card_note(telemetry, "weather_raw_as_of");
+    add_note(telemetry, WeatherPart::Reading, "weather_raw_as_of");
     auto* raw_grid = fill_with<QGridLayout>(body);
     weather_raw_ = make_read_only_view(body, "weather_raw", "Weather Telemetry (Raw JSON)",
                                        "{\n  \"status\": \"waiting\"\n}\n");
@@ -133,7 +136,7 @@ QFrame* WeatherTab::telemetry_card() {
 
 QFrame* WeatherTab::hours_card() {
     auto [card, body] = make_card(this, "Next 48 Hours");
-    hours_note_ = add_card_note(card, "fc_as_of");
+    add_note(card, WeatherPart::Forecast, "fc_as_of");
     auto* column = fill_with<QVBoxLayout>(body, 4);
     fc_status_ = make_label("Forecast: waiting for the service", body, "Card.TLabel", "fc_status");
     set_own_color(fc_status_, C_MUTED);
@@ -152,7 +155,7 @@ QFrame* WeatherTab::hours_card() {
 
 QFrame* WeatherTab::days_card() {
     auto [card, body] = make_card(this, "7 Days");
-    days_note_ = add_card_note(card, "days_as_of");
+    add_note(card, WeatherPart::Forecast, "days_as_of");
     auto* row = fill_with<QHBoxLayout>(body, 4);
     body->setObjectName("forecast_days");
     for (std::size_t i = 0; i < days_.size(); ++i) {
@@ -239,22 +242,7 @@ void WeatherTab::show_past_days(const PastDays& past, const std::string& than_ye
 
 void WeatherTab::show_as_of(WeatherPart part, const std::optional<TimePoint>& as_of) {
     const QString note = as_of ? qtext(as_of_text(*as_of)) : QString();
-    switch (part) {
-        case WeatherPart::Reading:
-            show_note(reading_note_, note);
-            show_note(raw_note_, note);
-            return;
-        case WeatherPart::Forecast:
-            show_note(hours_note_, note);
-            show_note(days_note_, note);
-            return;
-        case WeatherPart::Warnings:
-            show_note(warnings_note_, note);
-            return;
-        case WeatherPart::Air:
-            show_note(air_note_, note);
-            return;
-    }
+    for (QLabel* label : notes_[static_cast<std::size_t>(part)]) show_note(label, note);
 }
 
 void WeatherTab::show_place_choices(const QStringList& labels, int current) {

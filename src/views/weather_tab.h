@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include <QFrame>
 
@@ -79,8 +81,11 @@ class WeatherTab : public QFrame {
     QFrame* telemetry_card();
     QFrame* hours_card();
     QFrame* days_card();
-    QFrame* warnings_card();
-    QFrame* air_card();
+    // A card of one panel (the warnings', the air's), made by `make` in the card's body.
+    QFrame* panel_card(const QString& title, WeatherPart part, const char* note_name,
+                       const std::function<QWidget*(QWidget* body)>& make, const char* panel_name);
+    // The note on a card that marks the part as not current.
+    void add_note(QFrame* card, WeatherPart part, const char* name);
     QFrame* past_card();
 
     QComboBox* place_choice_ = nullptr;
@@ -104,14 +109,9 @@ class WeatherTab : public QFrame {
     // The clocks of the place shown, as its forecast last told them.
     std::chrono::seconds shown_offset_{0};
     std::string shown_zone_;
-    // The cards' notes of what is not current: the reading's two, the forecast's two, the
-    // warnings' and the air's.
-    QLabel* reading_note_ = nullptr;
-    QLabel* raw_note_ = nullptr;
-    QLabel* hours_note_ = nullptr;
-    QLabel* days_note_ = nullptr;
-    QLabel* warnings_note_ = nullptr;
-    QLabel* air_note_ = nullptr;
+    // The cards' notes of what is not current, by the part they mark: the reading's two, the
+    // forecast's two, the warnings' and the air's.
+    std::array<std::vector<QLabel*>, 4> notes_;
     Units units_;
 };
 

@@ -17,11 +17,6 @@ namespace nimbrel {
 
 namespace {
 
-constexpr double LEFT = 44;    // the temperature scale
-constexpr double RIGHT = 52;   // the wind scale
-constexpr double TOP = 22;     // the legend
-constexpr double BOTTOM = 34;  // hours and days
-
 // A line through the hours' values, broken where one is missing.
 QPainterPath line_through(const std::vector<ForecastHour>& hours,
                           const std::function<std::optional<double>(const ForecastHour&)>& value,
@@ -63,18 +58,7 @@ void in_strips(QPainter& p, const QRectF& area, Paint paint) {
 
 }  // namespace
 
-ForecastChart::ForecastChart(QWidget* parent) : HoverTipWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleName("Next 48 Hours");
-}
-
-QSize ForecastChart::sizeHint() const {
-    return {720, 190};
-}
-
-QSize ForecastChart::minimumSizeHint() const {
-    return {320, 120};
-}
+ForecastChart::ForecastChart(QWidget* parent) : ChartWidget("Next 48 Hours", {720, 190}, parent) {}
 
 void ForecastChart::set_forecast(const Forecast& forecast, TimePoint now) {
     forecast_ = forecast;
@@ -86,32 +70,15 @@ void ForecastChart::set_forecast(const Forecast& forecast, TimePoint now) {
     fit_scales();
 }
 
-void ForecastChart::set_units(const Units& units) {
-    if (units == units_) return;
-    units_ = units;
-    fit_scales();
-}
-
 void ForecastChart::fit_scales() {
-    std::optional<double> low, high;
+    TemperatureSpan span{units_.temperature};
     double wind = WIND_ALERT_KMH;
     for (const ForecastHour& h : hours_) {
-        if (h.temperature_c) {
-            const double t = temperature_in(*h.temperature_c, units_.temperature);
-            low = std::min(low.value_or(t), t);
-            high = std::max(high.value_or(t), t);
-        }
+        span.take(h.temperature_c);
         for (const auto& v : {h.wind_kmh, h.gusts_kmh})
             if (v) wind = std::max(wind, *v);
     }
-    scales_ = ChartScales::fit(low, high, wind, units_.wind);
-    layer_ = QPixmap();
-    update();
-}
-
-QRectF ForecastChart::plot() const {
-    return QRectF(LEFT, TOP, std::max(1.0, width() - LEFT - RIGHT),
-                  std::max(1.0, height() - TOP - BOTTOM));
+    rescale(span.low, span.high, wind);
 }
 
 double ForecastChart::hour_x(std::size_t i) const {
@@ -155,21 +122,9 @@ QString ForecastChart::tip_at(QPoint pos) const {
     return hour ? hour_text(*hour) : QString();
 }
 
-void ForecastChart::paintEvent(QPaintEvent*) {
-    // The chart changes only with the forecast, the hour and the size.
-    paint_through_layer(*this, layer_, [this](QPainter& p) { paint_chart(p); });
-}
-
 void ForecastChart::paint_chart(QPainter& p) const {
-    p.fillRect(rect(), QColor(C_PANEL));
+    if (!paint_ground(p, !hours_.empty(), "No forecast yet")) return;
     const QRectF area = plot();
-    p.fillRect(area, QColor(C_PANEL_2));
-    p.setFont(FONT_UI.font());
-    if (hours_.empty()) {
-        p.setPen(QColor(C_MUTED));
-        p.drawText(area, Qt::AlignCenter, "No forecast yet");
-        return;
-    }
     paint_nights(p, area);
     paint_bars(p, area);
     paint_scales(p, area);
@@ -264,20 +219,11 @@ void ForecastChart::paint_scales(QPainter& p, const QRectF& area) const {
     x += 18 + metrics.horizontalAdvance(rain) + 18;
     x = paint_legend_key(p, x, y, QPen(QColor(C_GOOD), 2), "Wind " + qtext(wind_sign(units_.wind)));
     paint_legend_key(p, x, y, QPen(with_alpha(C_GOOD, 130), 2), "Gusts");
-    // Whose clocks the hours are in, at the right end.
-    const QString zone =
-        qtext("Times in " +
-              (forecast_.timezone_abbreviation.empty() ? "UTC" : forecast_.timezone_abbreviation));
-    p.setPen(QColor(C_MUTED));
-    p.drawText(QPointF(area.right() + RIGHT - 4 - metrics.horizontalAdvance(zone), y + middle),
-               zone);
+    paint_zone(p, area, forecast_.timezone_abbreviation);
 }
 
 void ForecastChart::paint_lines(QPainter& p, const QRectF& area) const {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setClipRect(area.adjusted(0, -2, 0, 2), Qt::IntersectClip);
-    p.setBrush(Qt::NoBrush);
+    begin_lines(p, area);
     const auto t_at = [&](std::size_t i, double celsius) {
         const double t = temperature_in(celsius, units_.temperature);
         return QPointF(hour_x(i), scales_.temperature_y(area, t));
@@ -291,13 +237,8 @@ void ForecastChart::paint_lines(QPainter& p, const QRectF& area) const {
         hours_, [](const ForecastHour& h) { return h.wind_kmh; }, w_at);
     const QPainterPath temperature = line_through(
         hours_, [](const ForecastHour& h) { return h.temperature_c; }, t_at);
-    // Gusts thin and pale beside the wind: a dashed line costs several times a plain one.
-    p.setPen(QPen(with_alpha(C_GOOD, 130), 1.0));
-    p.drawPath(gusts);
-    p.setPen(QPen(QColor(C_GOOD), 1.6));
-    p.drawPath(wind);
-    p.setPen(QPen(QColor(C_ACCENT_2), 2.2));
-    p.drawPath(temperature);
+    draw_wind(p, gusts, wind);
+    draw_temperature(p, temperature);
     p.restore();
 }
 

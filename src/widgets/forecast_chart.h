@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QPixmap>
 #include <optional>
 #include <vector>
 
-#include "chart_scales.h"
+#include "chart_widget.h"
 #include "foundation/weather/forecast.h"
-#include "hover_tip_widget.h"
 
 namespace nimbrel {
 
@@ -16,7 +14,7 @@ namespace nimbrel {
 // second pair of lines (right scale) against the wind-alert level; hours along the bottom in the
 // place's time, the hour under way marked, nights shaded. A missing value leaves a gap. Hovering
 // an hour shows its values.
-class ForecastChart : public HoverTipWidget {
+class ForecastChart : public ChartWidget {
     Q_OBJECT
 
   public:
@@ -26,8 +24,6 @@ class ForecastChart : public HoverTipWidget {
 
     // Shows the hours from the one under way at `now`; an empty forecast shows the frame only.
     void set_forecast(const Forecast& forecast, TimePoint now);
-    // The units of the scales, the legend and the hours' texts; it is drawn anew when they change.
-    void set_units(const Units& units);
     std::size_t hours_shown() const { return hours_.size(); }
     // The hour drawn under a point, if any; for tooltips and tests.
     std::optional<std::size_t> hour_at(QPointF pos) const;
@@ -35,19 +31,13 @@ class ForecastChart : public HoverTipWidget {
     double hour_x(std::size_t i) const;
     QString hour_text(std::size_t i) const;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
   protected:
     QString tip_at(QPoint pos) const override;
-    void paintEvent(QPaintEvent* e) override;
+    // The scales from the hours shown, in the units chosen.
+    void fit_scales() override;
+    void paint_chart(QPainter& p) const override;
 
   private:
-    // The area the hours fill, inside the scales and the labels.
-    QRectF plot() const;
-    // The scales from the hours shown, in the units chosen.
-    void fit_scales();
-    void paint_chart(QPainter& p) const;
     void paint_nights(QPainter& p, const QRectF& area) const;
     void paint_bars(QPainter& p, const QRectF& area) const;
     void paint_scales(QPainter& p, const QRectF& area) const;
@@ -57,11 +47,6 @@ class ForecastChart : public HoverTipWidget {
     Forecast forecast_;  // its hours and days; the hours shown are a copy of the next ones
     std::vector<ForecastHour> hours_;
     TimePoint now_{};
-    Units units_;
-    // The scales, in the units chosen: temperature on the left, wind on the right.
-    ChartScales scales_;
-    // The chart as last painted; empty when it must be painted anew.
-    QPixmap layer_;
 };
 
 }  // namespace nimbrel

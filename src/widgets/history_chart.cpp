@@ -16,11 +16,6 @@ namespace nimbrel {
 
 namespace {
 
-constexpr double LEFT = 44;    // the temperature scale
-constexpr double RIGHT = 52;   // the wind scale
-constexpr double TOP = 22;     // the legend
-constexpr double BOTTOM = 34;  // the days
-
 // Forecast hours further apart than this are not joined.
 constexpr std::chrono::hours HOURS_GAP{2};
 
@@ -50,29 +45,12 @@ QPainterPath line_through(const std::vector<Item>& items, Value value, At at,
 
 }  // namespace
 
-HistoryChart::HistoryChart(QWidget* parent) : HoverTipWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleName("Past 7 Days");
-}
-
-QSize HistoryChart::sizeHint() const {
-    return {1100, 190};
-}
-
-QSize HistoryChart::minimumSizeHint() const {
-    return {320, 120};
-}
+HistoryChart::HistoryChart(QWidget* parent) : ChartWidget("Past 7 Days", {1100, 190}, parent) {}
 
 void HistoryChart::set_past(PastDays past, std::chrono::seconds offset, std::string zone) {
     past_ = std::move(past);
     offset_ = offset;
     zone_ = std::move(zone);
-    fit_scales();
-}
-
-void HistoryChart::set_units(const Units& units) {
-    if (units == units_) return;
-    units_ = units;
     fit_scales();
 }
 
@@ -91,29 +69,16 @@ std::size_t HistoryChart::reading_runs() const {
 }
 
 void HistoryChart::fit_scales() {
-    std::optional<double> low, high;
-    const auto take = [&](const std::optional<double>& celsius) {
-        if (!celsius) return;
-        const double t = temperature_in(*celsius, units_.temperature);
-        low = std::min(low.value_or(t), t);
-        high = std::max(high.value_or(t), t);
-    };
+    TemperatureSpan span{units_.temperature};
     double wind = WIND_ALERT_KMH;
     for (const PastReading& r : past_.readings) {
-        take(r.temperature_c);
+        span.take(r.temperature_c);
         if (r.windspeed_kmh) wind = std::max(wind, *r.windspeed_kmh);
     }
-    for (const PastForecastHour& h : past_.day_before) take(h.temperature_c);
+    for (const PastForecastHour& h : past_.day_before) span.take(h.temperature_c);
     for (const PastForecastHour& h : past_.last_forecast)
         if (h.gusts_kmh) wind = std::max(wind, *h.gusts_kmh);
-    scales_ = ChartScales::fit(low, high, wind, units_.wind);
-    layer_ = QPixmap();
-    update();
-}
-
-QRectF HistoryChart::plot() const {
-    return QRectF(LEFT, TOP, std::max(1.0, width() - LEFT - RIGHT),
-                  std::max(1.0, height() - TOP - BOTTOM));
+    rescale(span.low, span.high, wind);
 }
 
 double HistoryChart::time_x(TimePoint t) const {
@@ -168,21 +133,9 @@ QString HistoryChart::tip_at(QPoint pos) const {
     return qtext(text);
 }
 
-void HistoryChart::paintEvent(QPaintEvent*) {
-    // The chart changes only with the days, the units and the size.
-    paint_through_layer(*this, layer_, [this](QPainter& p) { paint_chart(p); });
-}
-
 void HistoryChart::paint_chart(QPainter& p) const {
-    p.fillRect(rect(), QColor(C_PANEL));
+    if (!paint_ground(p, !past_.readings.empty(), "No readings kept yet")) return;
     const QRectF area = plot();
-    p.fillRect(area, QColor(C_PANEL_2));
-    p.setFont(FONT_UI.font());
-    if (past_.readings.empty()) {
-        p.setPen(QColor(C_MUTED));
-        p.drawText(area, Qt::AlignCenter, "No readings kept yet");
-        return;
-    }
     paint_gaps(p, area);
     paint_scales(p, area);
     paint_lines(p, area);
@@ -211,19 +164,11 @@ void HistoryChart::paint_scales(QPainter& p, const QRectF& area) const {
     x = paint_legend_key(p, x, y, QPen(with_alpha(C_ACCENT_2, 110), 1.2), "Forecast a day before");
     x = paint_legend_key(p, x, y, QPen(QColor(C_GOOD), 2), "Wind " + qtext(wind_sign(units_.wind)));
     paint_legend_key(p, x, y, QPen(with_alpha(C_GOOD, 130), 1), "Gusts (forecast)");
-    const QFontMetricsF metrics(p.font());
-    const QString zone = qtext("Times in " + (zone_.empty() ? "UTC" : zone_));
-    p.setPen(QColor(C_MUTED));
-    p.drawText(QPointF(area.right() + RIGHT - 4 - metrics.horizontalAdvance(zone),
-                       y + metrics.ascent() / 2 - 1),
-               zone);
+    paint_zone(p, area, zone_);
 }
 
 void HistoryChart::paint_lines(QPainter& p, const QRectF& area) const {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setClipRect(area.adjusted(0, -2, 0, 2), Qt::IntersectClip);
-    p.setBrush(Qt::NoBrush);
+    begin_lines(p, area);
     const auto t_at = [this](TimePoint t, double c) {
         return QPointF(time_x(t), temperature_y(c));
     };
@@ -241,14 +186,10 @@ void HistoryChart::paint_lines(QPainter& p, const QRectF& area) const {
     const QPainterPath temperature = line_through(
         past_.readings, [](const PastReading& r) { return r.temperature_c; }, t_at, READING_GAP,
         &PastReading::time);
-    p.setPen(QPen(with_alpha(C_GOOD, 130), 1.0));
-    p.drawPath(gusts);
-    p.setPen(QPen(QColor(C_GOOD), 1.6));
-    p.drawPath(wind);
+    draw_wind(p, gusts, wind);
     p.setPen(QPen(with_alpha(C_ACCENT_2, 110), 1.2));
     p.drawPath(day_before);
-    p.setPen(QPen(QColor(C_ACCENT_2), 2.2));
-    p.drawPath(temperature);
+    draw_temperature(p, temperature);
     p.restore();
 }
 

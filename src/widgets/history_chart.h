@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QPixmap>
 #include <chrono>
 #include <optional>
 #include <string>
 
-#include "chart_scales.h"
+#include "chart_widget.h"
 #include "foundation/weather/past_days.h"
-#include "hover_tip_widget.h"
 
 namespace nimbrel {
 
@@ -17,7 +15,7 @@ namespace nimbrel {
 // and the gusts of the last forecast of each hour (right scale) against the wind-alert level;
 // days along the bottom in the place's time. Where the program was not running the lines break
 // and the time is shaded. Hovering shows the reading nearest the pointer.
-class HistoryChart : public HoverTipWidget {
+class HistoryChart : public ChartWidget {
     Q_OBJECT
 
   public:
@@ -25,7 +23,6 @@ class HistoryChart : public HoverTipWidget {
 
     // The days to show, with the clocks of the place (`offset` from UTC, named `zone`).
     void set_past(PastDays past, std::chrono::seconds offset, std::string zone);
-    void set_units(const Units& units);
 
     // The pieces the readings' temperature line is drawn in: one more than its gaps.
     std::size_t reading_runs() const;
@@ -33,18 +30,13 @@ class HistoryChart : public HoverTipWidget {
     double time_x(TimePoint t) const;
     double temperature_y(double celsius) const;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
   protected:
     QString tip_at(QPoint pos) const override;
-    void paintEvent(QPaintEvent* e) override;
+    void fit_scales() override;
+    void paint_chart(QPainter& p) const override;
 
   private:
-    QRectF plot() const;
-    void fit_scales();
     double wind_y(double kmh) const;
-    void paint_chart(QPainter& p) const;
     void paint_gaps(QPainter& p, const QRectF& area) const;
     void paint_scales(QPainter& p, const QRectF& area) const;
     void paint_lines(QPainter& p, const QRectF& area) const;
@@ -53,9 +45,6 @@ class HistoryChart : public HoverTipWidget {
     PastDays past_;
     std::chrono::seconds offset_{0};
     std::string zone_;
-    Units units_;
-    ChartScales scales_;
-    QPixmap layer_;
 };
 
 }  // namespace nimbrel

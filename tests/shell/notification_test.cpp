@@ -281,7 +281,7 @@ class NotificationTest : public QObject {
         app->nb()->setCurrentWidget(app->tab_logs());
         // Each wrong activation on its own, followed by a right one: signals on one connection
         // arrive in order, so a reaction to the wrong one would be counted before the right one.
-        auto* notifier = app->findChild<Notifier*>();
+        Notifier* notifier = &app->core().desktop().notifier();
         QVERIFY(notifier);
         QSignalSpy activations(notifier, &Notifier::activated);
         service.invoke(999, "default");  // not ours

@@ -197,7 +197,7 @@ class PlacesViewTest : public QObject {
         QTRY_COMPARE(card_column(app, 1), (QStringList{"--", "25.0 \u00b0C"}));
         QCOMPARE(card_column(app, 0), (QStringList{"SF Bay (Default)", "Plant"}));
         // A failure keeps what was heard.
-        QSignalSpy taken(app->findChild<OtherPlaces*>(), &OtherPlaces::changed);
+        QSignalSpy taken(&app->core().others(), &OtherPlaces::changed);
         app->core().feeds().queue()->put(
             {PlacesWeatherResult{result.places, {}, "HTTP Error 503: Busy"}});
         QTRY_COMPARE(taken.count(), 1);
@@ -217,7 +217,7 @@ class PlacesViewTest : public QObject {
         NimbrelApp* app = h.start();
         QVERIFY(h.settle());
         add_place(app, "Office", "47.37", "8.54");
-        auto* others = app->findChild<OtherPlaces*>();
+        auto* others = &app->core().others();
         QCOMPARE(others->size(), std::size_t{1});
         const double forecast_asked = app->core().feeds().last_fetch(Feed::Forecast);
         const std::string watched_failure = app->core().weather().forecast_failure();
@@ -250,7 +250,7 @@ class PlacesViewTest : public QObject {
         add_place(app, "Office", "47.37", "8.54");
         QVERIFY(!chooser->isHidden());
         QCOMPARE(chooser->count(), 2);
-        auto* others = app->findChild<OtherPlaces*>();
+        auto* others = &app->core().others();
         QSignalSpy taken(others, &OtherPlaces::changed);
         app->core().feeds().queue()->put({PlacesWeatherResult{
             {{"Office", 47.37, 8.54}}, {reading("Office", 47.37, 8.54, 3)}, {}}});
@@ -326,7 +326,7 @@ class PlacesViewTest : public QObject {
         QCOMPARE(named("Point Reyes"), 1);
 
         // Warnings heard at Zurich: counted on the card, the severe one told naming the place.
-        auto* others = app->findChild<OtherPlaces*>();
+        auto* others = &app->core().others();
         OfficialWarning w;
         w.id = "urn:test:flood";
         w.event = "Flood Warning";
@@ -359,7 +359,7 @@ class PlacesViewTest : public QObject {
         QVERIFY(h.deliver({quakes}));
         QCOMPARE(named("Point Reyes"), 1);
         app->core().feeds().queue()->put(warnings);
-        QTRY_VERIFY(app->findChild<OtherPlaces*>()->weather(1).warnings() != nullptr);
+        QTRY_VERIFY(app->core().others().weather(1).warnings() != nullptr);
         QCOMPARE(testing::count_of(*told, AlertKind::Warning), 1);
     }
 
@@ -378,7 +378,7 @@ class PlacesViewTest : public QObject {
                              R"({"places": [{"label": "Office", "lat": 51.5, "lon": -0.12}]})");
         NimbrelApp* app = h.start();
         QVERIFY(h.settle());
-        auto* others = app->findChild<OtherPlaces*>();
+        auto* others = &app->core().others();
         ResultMessage forecast{ForecastResult{
             51.5,
             -0.12,

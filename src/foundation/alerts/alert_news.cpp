@@ -2,6 +2,7 @@
 #include "foundation/alerts/alert_news.h"
 
 #include <algorithm>
+#include <array>
 
 #include "foundation/alerts/alert_text.h"
 #include "foundation/quakes/event_identity.h"
@@ -24,25 +25,13 @@ constexpr const char* PLACES_KEY = "places";
 constexpr double CRITICAL_MAGNITUDE = 7.0;
 constexpr int CRITICAL_SHAKING_LEVEL = 6;
 
-// The thread of each kind's notices at the watched place: a newer one takes the older's place.
+// The thread of each kind's notices at the watched place, in the order of AlertKind: a newer one
+// takes the older's place. The official warnings stand alone.
+constexpr std::array<const char*, ALERT_KIND_COUNT> KIND_THREADS = {
+    "quake", "wind", "nearby", "wind ahead", "", "air", "shaking"};
+
 const char* kind_thread(AlertKind kind) {
-    switch (kind) {
-        case AlertKind::Quake:
-            return "quake";
-        case AlertKind::Wind:
-            return "wind";
-        case AlertKind::Nearby:
-            return "nearby";
-        case AlertKind::WindAhead:
-            return "wind ahead";
-        case AlertKind::Warning:
-            return "";
-        case AlertKind::Air:
-            return "air";
-        case AlertKind::Shaking:
-            return "shaking";
-    }
-    return "";
+    return KIND_THREADS[static_cast<std::size_t>(kind)];
 }
 
 // "{time}, depth {depth} km" for a notice's body.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -156,6 +157,8 @@ class Archive {
     int schema_version();
 
   private:
+    // Runs `store` as one transaction: all of it is kept, or none.
+    void in_transaction(const std::function<void()>& store);
     // The row of a place, made when it is new; the label is kept up to date where given.
     std::int64_t place_id(GeoPoint place, const std::string* label = nullptr);
     std::optional<std::int64_t> known_place(GeoPoint place);

@@ -65,14 +65,14 @@ inline TimePoint at_millis(std::int64_t ms) {
     return TimePoint(std::chrono::milliseconds(ms));
 }
 
-inline void bind(SQLite::Statement& s, int at, const std::optional<double>& v) {
+inline void bind_optional(SQLite::Statement& s, int at, const std::optional<double>& v) {
     if (v)
         s.bind(at, *v);
     else
         s.bind(at);
 }
 
-inline void bind(SQLite::Statement& s, int at, const std::optional<std::int64_t>& v) {
+inline void bind_optional(SQLite::Statement& s, int at, const std::optional<std::int64_t>& v) {
     if (v)
         s.bind(at, static_cast<std::int64_t>(*v));
     else

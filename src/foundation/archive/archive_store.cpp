@@ -14,6 +14,14 @@ namespace nimbrel {
 // The archive's own helpers.
 using namespace archive_sql;
 
+void Archive::in_transaction(const std::function<void()>& store) {
+    guarded([&] {
+        SQLite::Transaction t(*db_);
+        store();
+        t.commit();
+    });
+}
+
 void Archive::put_reading(std::int64_t place, const WeatherSnapshot& r) {
     SQLite::Statement& put = statement(
         PUT_READING,
@@ -22,11 +30,11 @@ void Archive::put_reading(std::int64_t place, const WeatherSnapshot& r) {
     put.bind(1, static_cast<std::int64_t>(place));
     put.bind(2, seconds_of(reading_time(r)));
     put.bind(3, seconds_of(r.fetched_at_utc));
-    bind(put, 4, r.temperature_c);
-    bind(put, 5, r.windspeed_kmh);
-    bind(put, 6, r.winddirection_deg);
-    bind(put, 7, r.weathercode);
-    bind(put, 8, r.is_day);
+    bind_optional(put, 4, r.temperature_c);
+    bind_optional(put, 5, r.windspeed_kmh);
+    bind_optional(put, 6, r.winddirection_deg);
+    bind_optional(put, 7, r.weathercode);
+    bind_optional(put, 8, r.is_day);
     put.exec();
     put_latest(place, "weather", r.fetched_at_utc, write_json(reading_json(r), KeyOrder::Held));
 }
@@ -36,17 +44,14 @@ void Archive::store_reading(const WeatherSnapshot& reading) {
 }
 
 void Archive::store_readings(std::span<const WeatherSnapshot> readings) {
-    guarded([&] {
-        SQLite::Transaction t(*db_);
+    in_transaction([&] {
         for (const WeatherSnapshot& r : readings)
             put_reading(place_id({r.lat, r.lon}, &r.location_label), r);
-        t.commit();
     });
 }
 
 void Archive::store_forecast(const Forecast& fc, TimePoint now) {
-    guarded([&] {
-        SQLite::Transaction t(*db_);
+    in_transaction([&] {
         const std::int64_t place = place_id({fc.lat, fc.lon});
         const std::size_t first = first_hour_from(fc, now);
         const std::size_t end = std::min(fc.hours.size(), first + ARCHIVED_FORECAST_HOURS);
@@ -73,23 +78,21 @@ void Archive::store_forecast(const Forecast& fc, TimePoint now) {
             put.bind(1, static_cast<std::int64_t>(place));
             put.bind(2, seconds_of(h.time_utc));
             put.bind(3, seconds_of(fc.fetched_at_utc));
-            bind(put, 4, values.temperature_c);
-            bind(put, 5, values.precipitation_probability);
-            bind(put, 6, values.precipitation_mm);
-            bind(put, 7, values.weather_code);
-            bind(put, 8, values.wind_kmh);
-            bind(put, 9, values.gusts_kmh);
+            bind_optional(put, 4, values.temperature_c);
+            bind_optional(put, 5, values.precipitation_probability);
+            bind_optional(put, 6, values.precipitation_mm);
+            bind_optional(put, 7, values.weather_code);
+            bind_optional(put, 8, values.wind_kmh);
+            bind_optional(put, 9, values.gusts_kmh);
             put.exec();
         }
         put_latest(place, "forecast", fc.fetched_at_utc,
                    write_json(forecast_json(fc), KeyOrder::Held));
-        t.commit();
     });
 }
 
 void Archive::store_warnings(const WarningsResult& result) {
-    guarded([&] {
-        SQLite::Transaction t(*db_);
+    in_transaction([&] {
         const std::int64_t place = place_id({result.lat, result.lon});
         const std::int64_t seen = seconds_of(result.fetched_at);
         for (const OfficialWarning& w : result.warnings.value_or(std::vector<OfficialWarning>{})) {
@@ -110,16 +113,16 @@ void Archive::store_warnings(const WarningsResult& result) {
             put.bind(5, w.description);
             put.bind(6, w.instruction);
             put.bind(7, w.area);
-            bind(put, 8, seconds_of(w.sent));
-            bind(put, 9, seconds_of(w.onset));
-            bind(put, 10, seconds_of(w.expires));
-            bind(put, 11, seconds_of(w.ends));
+            bind_optional(put, 8, seconds_of(w.sent));
+            bind_optional(put, 9, seconds_of(w.onset));
+            bind_optional(put, 10, seconds_of(w.expires));
+            bind_optional(put, 11, seconds_of(w.ends));
             put.bind(12, w.status);
             put.bind(13, w.message_type);
             put.bind(14, w.sender_name);
             put.bind(15, w.page);
             put.bind(16, seen);
-            bind(put, 17, seconds_of(w.effective));
+            bind_optional(put, 17, seconds_of(w.effective));
             put.bind(18, w.urgency);
             put.bind(19, w.certainty);
             put.exec();
@@ -136,23 +139,19 @@ void Archive::store_warnings(const WarningsResult& result) {
         }
         put_latest(place, "warnings", result.fetched_at,
                    write_json(warnings_json(result), KeyOrder::Held));
-        t.commit();
     });
 }
 
 void Archive::store_air(const AirQuality& air) {
-    guarded([&] {
-        SQLite::Transaction t(*db_);
+    in_transaction([&] {
         put_latest(place_id({air.lat, air.lon}), "air", air.fetched_at_utc,
                    write_json(air_json(air), KeyOrder::Held));
-        t.commit();
     });
 }
 
 void Archive::store_quakes(const std::string& feed, const std::vector<QuakeEvent>& events,
                            TimePoint fetched) {
-    guarded([&] {
-        SQLite::Transaction t(*db_);
+    in_transaction([&] {
         const std::int64_t seen = millis_of(fetched);
         std::string ids;
         ids.reserve(events.size() * 12);
@@ -168,7 +167,6 @@ void Archive::store_quakes(const std::string& feed, const std::vector<QuakeEvent
         put_feed.bind(2, seconds_of(fetched));
         put_feed.bindNoCopy(3, ids);
         put_feed.exec();
-        t.commit();
     });
 }
 
@@ -191,9 +189,9 @@ void Archive::store_event(const QuakeEvent& e, const std::string& key, std::int6
     revision.bind(1, key);
     revision.bind(2, revised);
     revision.bind(3, seen);
-    bind(revision, 4, e.mag);
+    bind_optional(revision, 4, e.mag);
     revision.bind(5, e.place);
-    bind(revision, 6, e.depth_km);
+    bind_optional(revision, 6, e.depth_km);
     revision.bind(7, e.status);
     revision.exec();
 }
@@ -230,21 +228,21 @@ void Archive::put_event(const QuakeEvent& e, const std::string& key, bool is_new
                            "alert = ?9, mmi = ?10, cdi = ?11, felt = ?12, "
                            "updated = ?14, status = ?15, sig = ?16 WHERE id = ?13");
     put.bind(1, millis_of(e.time_utc));
-    bind(put, 2, e.mag);
+    bind_optional(put, 2, e.mag);
     put.bind(3, e.place);
-    bind(put, 4, e.depth_km);
+    bind_optional(put, 4, e.depth_km);
     put.bind(5, e.lat);
     put.bind(6, e.lon);
     put.bind(7, e.url);
-    bind(put, 8, flag_of(e.tsunami));
-    bind(put, 9, level_of(e.alert));
-    bind(put, 10, e.mmi);
-    bind(put, 11, e.cdi);
-    bind(put, 12, e.felt);
+    bind_optional(put, 8, flag_of(e.tsunami));
+    bind_optional(put, 9, level_of(e.alert));
+    bind_optional(put, 10, e.mmi);
+    bind_optional(put, 11, e.cdi);
+    bind_optional(put, 12, e.felt);
     put.bind(13, key);
     if (revised) put.bind(14, *revised);
     put.bind(15, e.status);
-    bind(put, 16, e.sig);
+    bind_optional(put, 16, e.sig);
     if (is_new) put.bind(17, seen);
     put.exec();
 }

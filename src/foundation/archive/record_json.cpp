@@ -125,8 +125,7 @@ std::int64_t offset_at(const Fields& f) {
 }
 
 // What a forecast and the air both begin with: when and where, and the place's clocks.
-template <typename Record>
-void put_header(Writer& out, const Record& r) {
+void put_header(Writer& out, const ServiceAnswer& r) {
     out.put("fetched", r.fetched_at_utc)
         .put("lat", r.lat)
         .put("lon", r.lon)
@@ -134,8 +133,7 @@ void put_header(Writer& out, const Record& r) {
         .put("timezone", r.timezone_abbreviation);
 }
 
-template <typename Record>
-void take_header(const Fields& f, Record& r) {
+void take_header(const Fields& f, ServiceAnswer& r) {
     r.fetched_at_utc = f.need_time("fetched");
     r.lat = f.need_number("lat");
     r.lon = f.need_number("lon");

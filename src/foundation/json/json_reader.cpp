@@ -348,34 +348,19 @@ class Reader {
     void append_escape(std::string& out) {
         if (p_ == end_) fail("Unterminated string");
         const char esc = *p_++;
-        switch (esc) {
-            case '"':
-            case '\\':
-            case '/':
-                out.push_back(esc);
-                return;
-            case 'b':
-                out.push_back('\b');
-                return;
-            case 'f':
-                out.push_back('\f');
-                return;
-            case 'n':
-                out.push_back('\n');
-                return;
-            case 'r':
-                out.push_back('\r');
-                return;
-            case 't':
-                out.push_back('\t');
-                return;
-            case 'u':
-                append_unicode_escape(out);
-                return;
-            default:
-                --p_;
-                fail("Invalid \\escape");
+        if (esc == 'u') {
+            append_unicode_escape(out);
+            return;
         }
+        // Each escape letter and what it stands for, at the same place.
+        constexpr std::string_view LETTERS = "\"\\/bfnrt";
+        constexpr std::string_view MEANINGS = "\"\\/\b\f\n\r\t";
+        const std::size_t at = LETTERS.find(esc);
+        if (at == std::string_view::npos) {
+            --p_;
+            fail("Invalid \\escape");
+        }
+        out.push_back(MEANINGS[at]);
     }
 
     // "\uXXXX", and its low half where it is the high half of a surrogate pair.

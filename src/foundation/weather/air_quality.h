@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/records.h"
+#include "foundation/weather/service_answer.h"
 
 namespace nimbrel {
 
@@ -18,12 +19,7 @@ struct AirHour {
 };
 
 // The air and the sun at one place, as fetched: the values now and the hours ahead.
-struct AirQuality {
-    TimePoint fetched_at_utc;
-    double lat = 0;
-    double lon = 0;
-    std::chrono::seconds utc_offset{0};
-    std::string timezone_abbreviation;
+struct AirQuality : ServiceAnswer {
     std::optional<double> us_aqi{};
     std::optional<double> european_aqi{};
     std::optional<double> pm2_5{};  // µg/m³, as are the three below

@@ -9,6 +9,7 @@
 
 #include "foundation/records.h"
 #include "foundation/text/units.h"
+#include "foundation/weather/service_answer.h"
 
 namespace nimbrel {
 
@@ -37,13 +38,7 @@ struct ForecastDay {
 };
 
 // The hours and days ahead at one place, as fetched.
-struct Forecast {
-    TimePoint fetched_at_utc;
-    double lat = 0;
-    double lon = 0;
-    // How the place's clocks relate to UTC, and what they are called ("GMT", "CET").
-    std::chrono::seconds utc_offset{0};
-    std::string timezone_abbreviation;
+struct Forecast : ServiceAnswer {
     std::vector<ForecastHour> hours;
     std::vector<ForecastDay> days;
 };

@@ -23,10 +23,15 @@ AlertRules rules_of(const Settings& s) {
 
 }  // namespace
 
-AlertMonitor::AlertMonitor(const PlaceReports& reports, const QuakeWatch& quakes,
-                           const SettingsModel& settings, const PlaceWeather& watched,
-                           const OtherPlaces& others, QObject* parent)
-    : QObject(parent), reports_(reports), quakes_(quakes), settings_(settings) {
+AlertMonitor::AlertMonitor(const PlaceReports& reports, QObject* parent)
+    : QObject(parent),
+      reports_(reports),
+      quakes_(reports.quake_watch()),
+      settings_(reports.settings_model()) {
+    const QuakeWatch& quakes = quakes_;
+    const SettingsModel& settings = settings_;
+    const PlaceWeather& watched = reports.watched_weather();
+    const OtherPlaces& others = reports.other_places();
     const auto line = [this] { weigh(true); };
     const auto quiet = [this] { weigh(false); };
     connect(&quakes, &QuakeWatch::result_changed, this, line);

@@ -5,14 +5,9 @@
 #include <string>
 
 #include "foundation/alerts/alerts_now.h"
+#include "shell/places/place_reports.h"
 
 namespace nimbrel {
-
-class OtherPlaces;
-class PlaceReports;
-class PlaceWeather;
-class QuakeWatch;
-class SettingsModel;
 
 // The one place where the alert rules are weighed: every rule (the feed's magnitude, the wind,
 // the nearby quake, the shaking at a place, the wind ahead, the air and the official warnings) at
@@ -27,9 +22,8 @@ class AlertMonitor : public QObject {
     Q_OBJECT
 
   public:
-    AlertMonitor(const PlaceReports& reports, const QuakeWatch& quakes,
-                 const SettingsModel& settings, const PlaceWeather& watched,
-                 const OtherPlaces& others, QObject* parent = nullptr);
+    // Weighs what the reports are made of.
+    explicit AlertMonitor(const PlaceReports& reports, QObject* parent = nullptr);
 
     // Weighs every rule against the inputs as they now are and publishes the outcome;
     // `line_inputs` when an input of the ALERTS line changed (a result, a reading of the watched

@@ -24,7 +24,8 @@ class AlertNotifications : public QObject {
 
   public:
     // What was told is read from `told_path` and saved there through `saves` whenever it changes.
-    AlertNotifications(SaveQueue& saves, std::filesystem::path told_path, QObject* parent);
+    AlertNotifications(SaveQueue& saves, std::filesystem::path told_path,
+                       QObject* parent = nullptr);
     ~AlertNotifications() override;
 
     // A channel every notice goes to from now on, in the order they were added; it must outlive

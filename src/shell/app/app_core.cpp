@@ -24,7 +24,7 @@
 namespace nimbrel {
 
 AppCore::AppCore(AppEnvironment env, QObject* parent) : QObject(parent), env_(std::move(env)) {
-    settings_ = new SettingsModel(env_.config_path(), saves_, this);
+    settings_ = std::make_unique<SettingsModel>(env_.config_path(), saves_);
     const Settings& s = settings_->values();
     // Workers may outlive the core, so they log through the shared sink, never through it.
     log_sink_ = std::make_shared<LogSink>(env_.log_path());
@@ -32,44 +32,48 @@ AppCore::AppCore(AppEnvironment env, QObject* parent) : QObject(parent), env_(st
     auto fetcher = std::make_shared<const Fetcher>(
         queue, [sink = log_sink_](const std::string& message) { sink->log(message); }, env_.feeds);
     const auto clock = env_.clock;
-    feeds_ = new FeedScheduler(
-        std::move(fetcher), std::move(queue),
-        [clock] { return std::chrono::duration<double>(clock().time_since_epoch()).count(); },
-        this);
+    feeds_ = std::make_unique<FeedScheduler>(std::move(fetcher), std::move(queue), [clock] {
+        return std::chrono::duration<double>(clock().time_since_epoch()).count();
+    });
 
-    weather_ = new PlaceWeather({s.lat, s.lon}, this);
+    weather_ = std::make_unique<PlaceWeather>(GeoPoint{s.lat, s.lon});
     // The place's own state first: what follows a new place (the warnings' job with its
     // coverage, the reports, the archive) finds it moved.
-    connect(settings_, &SettingsModel::location_changed, weather_, [this] {
+    connect(settings_.get(), &SettingsModel::location_changed, weather_.get(), [this] {
         weather_->move_to({settings_->values().lat, settings_->values().lon});
     });
-    others_ = new OtherPlaces(this);
+    others_ = std::make_unique<OtherPlaces>();
     others_->follow(settings_->places());
-    connect(settings_, &SettingsModel::places_changed, others_,
+    connect(settings_.get(), &SettingsModel::places_changed, others_.get(),
             [this] { others_->follow(settings_->places()); });
-    plan_ = new FeedPlan(*feeds_, *settings_, *weather_, *others_, clock, this);
-    quakes_ = new QuakeWatch(this, env_.let_go_after);
+    quakes_ = std::make_unique<QuakeWatch>(nullptr, env_.let_go_after);
     quakes_->set_here({s.lat, s.lon});
-    focus_ = new PlaceFocus(*settings_, *others_, *weather_, this);
-    connect(focus_, &PlaceFocus::measured_from_changed, quakes_,
+    reports_ = std::make_unique<PlaceReports>(*settings_, *weather_, *others_, *quakes_, clock);
+    plan_ = std::make_unique<FeedPlan>(*feeds_, *reports_);
+    focus_ = std::make_unique<PlaceFocus>(*settings_, *others_, *weather_);
+    connect(focus_.get(), &PlaceFocus::measured_from_changed, quakes_.get(),
             [this] { quakes_->set_here(focus_->quake_place().point()); });
-    reports_ = new PlaceReports(*settings_, *weather_, *others_, *quakes_, clock, this);
-    place_search_ = new PlaceSearch(*feeds_, this);
+    place_search_ = std::make_unique<PlaceSearch>(*feeds_);
     follow_feeds();
+    follow_alerts();
 
-    monitor_ = new AlertMonitor(*reports_, *quakes_, *settings_, *weather_, *others_, this);
-    notifications_ = new AlertNotifications(saves_, env_.notified_path(), this);
-    // Made after the notifications, and so let go after them.
-    desktop_ = new DesktopDelivery(env_.make_notifier(nullptr), *settings_, this);
-    connect(desktop_, &DesktopDelivery::activated, notifications_, &AlertNotifications::activated);
-    notifications_->add_channel(desktop_);
-    connect(monitor_, &AlertMonitor::weighed, notifications_, &AlertNotifications::update);
+    archive_ = std::make_unique<ArchiveKeeper>(
+        env_.archive_path(), ArchiveKeeper::Options{env_.archive_retry, env_.clock});
+    archive_watch_ = std::make_unique<ArchiveWatch>(*archive_, *feeds_, *settings_, *weather_,
+                                                    *others_, *quakes_);
+    clock_ = std::make_unique<OperationsClock>(clock);
+    connect(clock_.get(), &OperationsClock::ticked, reports_.get(), &PlaceReports::tick);
+}
 
-    archive_ = new ArchiveKeeper(env_.archive_path(), {env_.archive_retry, env_.clock}, this);
-    archive_watch_ =
-        new ArchiveWatch(*archive_, *feeds_, *settings_, *weather_, *others_, *quakes_, this);
-    clock_ = new OperationsClock(clock, this);
-    connect(clock_, &OperationsClock::ticked, reports_, &PlaceReports::tick);
+void AppCore::follow_alerts() {
+    monitor_ = std::make_unique<AlertMonitor>(*reports_);
+    notifications_ = std::make_unique<AlertNotifications>(saves_, env_.notified_path());
+    desktop_ = std::make_unique<DesktopDelivery>(env_.make_notifier(nullptr), *settings_);
+    connect(desktop_.get(), &DesktopDelivery::activated, notifications_.get(),
+            &AlertNotifications::activated);
+    notifications_->add_channel(desktop_.get());
+    connect(monitor_.get(), &AlertMonitor::weighed, notifications_.get(),
+            &AlertNotifications::update);
 }
 
 AppCore::~AppCore() {
@@ -77,15 +81,19 @@ AppCore::~AppCore() {
 }
 
 void AppCore::follow_feeds() {
-    connect(feeds_, &FeedScheduler::fetch_failed, this,
+    const FeedScheduler* feeds = feeds_.get();
+    connect(feeds, &FeedScheduler::fetch_failed, this,
             [this](const std::string& error) { log("ERROR " + error); });
-    connect(feeds_, &FeedScheduler::weather_arrived, this, &AppCore::_apply_weather);
-    connect(feeds_, &FeedScheduler::forecast_arrived, weather_, &PlaceWeather::take_forecast);
-    connect(feeds_, &FeedScheduler::warnings_arrived, weather_, &PlaceWeather::take_warnings);
-    connect(feeds_, &FeedScheduler::air_arrived, weather_, &PlaceWeather::take_air);
-    connect(feeds_, &FeedScheduler::quakes_arrived, this, &AppCore::_on_quakes_arrived);
-    connect(feeds_, &FeedScheduler::places_weather_arrived, others_, &OtherPlaces::take_readings);
-    connect(feeds_, &FeedScheduler::other_place_answered, others_, &OtherPlaces::take);
+    // The watched place's answers, the earthquakes', then the places' beside it.
+    connect(feeds, &FeedScheduler::weather_arrived, this, &AppCore::_apply_weather);
+    PlaceWeather* weather = weather_.get();
+    connect(feeds, &FeedScheduler::forecast_arrived, weather, &PlaceWeather::take_forecast);
+    connect(feeds, &FeedScheduler::warnings_arrived, weather, &PlaceWeather::take_warnings);
+    connect(feeds, &FeedScheduler::air_arrived, weather, &PlaceWeather::take_air);
+    connect(feeds, &FeedScheduler::quakes_arrived, this, &AppCore::_on_quakes_arrived);
+    OtherPlaces* others = others_.get();
+    connect(feeds, &FeedScheduler::places_weather_arrived, others, &OtherPlaces::take_readings);
+    connect(feeds, &FeedScheduler::other_place_answered, others, &OtherPlaces::take);
 }
 
 void AppCore::log(const std::string& message) {

@@ -8,27 +8,25 @@
 
 #include "foundation/files/save_queue.h"
 #include "foundation/records.h"
+#include "shell/alerts/alert_monitor.h"
+#include "shell/alerts/alert_notifications.h"
 #include "shell/app/app_environment.h"
+#include "shell/app/feed_plan.h"
+#include "shell/app/feed_scheduler.h"
+#include "shell/app/operations_clock.h"
+#include "shell/archive/archive_keeper.h"
+#include "shell/archive/archive_watch.h"
+#include "shell/desktop/desktop_delivery.h"
+#include "shell/places/other_places.h"
+#include "shell/places/place_focus.h"
+#include "shell/places/place_reports.h"
+#include "shell/places/place_search.h"
+#include "shell/quakes/quake_watch.h"
+#include "shell/settings/settings_model.h"
+#include "shell/weather/place_weather.h"
+#include "widgets/log_sink.h"
 
 namespace nimbrel {
-
-class AlertMonitor;
-class AlertNotifications;
-class ArchiveKeeper;
-class ArchiveWatch;
-class DesktopDelivery;
-class FeedPlan;
-class FeedScheduler;
-class LogSink;
-class OperationsClock;
-class OtherPlaces;
-class PlaceFocus;
-class PlaceReports;
-class PlaceSearch;
-class PlaceWeather;
-class QuakeWatch;
-class SettingsModel;
-struct PlaceSurvey;
 
 // Every feature's owner, and nothing of the window's: the settings, the schedule of the feeds,
 // the weather of the watched place and of the places beside it, which place each tab speaks of,
@@ -84,25 +82,26 @@ class AppCore : public QObject {
 
   private:
     void follow_feeds();
+    void follow_alerts();
 
     const AppEnvironment env_;
     SaveQueue saves_;
     std::shared_ptr<LogSink> log_sink_;
-    SettingsModel* settings_ = nullptr;
-    FeedScheduler* feeds_ = nullptr;
-    FeedPlan* plan_ = nullptr;
-    PlaceWeather* weather_ = nullptr;
-    OtherPlaces* others_ = nullptr;
-    PlaceFocus* focus_ = nullptr;
-    QuakeWatch* quakes_ = nullptr;
-    PlaceReports* reports_ = nullptr;
-    PlaceSearch* place_search_ = nullptr;
-    AlertMonitor* monitor_ = nullptr;
-    AlertNotifications* notifications_ = nullptr;
-    DesktopDelivery* desktop_ = nullptr;
-    ArchiveKeeper* archive_ = nullptr;
-    ArchiveWatch* archive_watch_ = nullptr;
-    OperationsClock* clock_ = nullptr;
+    std::unique_ptr<SettingsModel> settings_;
+    std::unique_ptr<FeedScheduler> feeds_;
+    std::unique_ptr<FeedPlan> plan_;
+    std::unique_ptr<PlaceWeather> weather_;
+    std::unique_ptr<OtherPlaces> others_;
+    std::unique_ptr<PlaceFocus> focus_;
+    std::unique_ptr<QuakeWatch> quakes_;
+    std::unique_ptr<PlaceReports> reports_;
+    std::unique_ptr<PlaceSearch> place_search_;
+    std::unique_ptr<AlertMonitor> monitor_;
+    std::unique_ptr<AlertNotifications> notifications_;
+    std::unique_ptr<DesktopDelivery> desktop_;
+    std::unique_ptr<ArchiveKeeper> archive_;
+    std::unique_ptr<ArchiveWatch> archive_watch_;
+    std::unique_ptr<OperationsClock> clock_;
 };
 
 }  // namespace nimbrel

@@ -5,19 +5,20 @@
 
 #include "shell/app/feed_scheduler.h"
 #include "shell/places/other_places.h"
+#include "shell/places/place_reports.h"
 #include "shell/settings/settings_model.h"
 #include "shell/weather/place_weather.h"
 
 namespace nimbrel {
 
-FeedPlan::FeedPlan(FeedScheduler& feeds, const SettingsModel& settings, const PlaceWeather& watched,
-                   const OtherPlaces& others, std::function<TimePoint()> clock, QObject* parent)
+FeedPlan::FeedPlan(FeedScheduler& feeds, const PlaceReports& places, QObject* parent)
     : QObject(parent),
       feeds_(feeds),
-      settings_(settings),
-      watched_(watched),
-      others_(others),
-      clock_(std::move(clock)) {
+      settings_(places.settings_model()),
+      watched_(places.watched_weather()),
+      others_(places.other_places()),
+      clock_(places.clock()) {
+    const SettingsModel& settings = settings_;
     connect(&settings, &SettingsModel::schedule_changed, this, &FeedPlan::schedule_feeds);
     connect(&settings, &SettingsModel::location_changed, this, &FeedPlan::place_moved);
     connect(&settings, &SettingsModel::quake_feed_changed, this, &FeedPlan::_trigger_fetch_quakes);

@@ -12,6 +12,7 @@ namespace nimbrel {
 
 class FeedScheduler;
 class OtherPlaces;
+class PlaceReports;
 class PlaceWeather;
 class SettingsModel;
 
@@ -34,9 +35,8 @@ class FeedPlan : public QObject {
     Q_OBJECT
 
   public:
-    FeedPlan(FeedScheduler& feeds, const SettingsModel& settings, const PlaceWeather& watched,
-             const OtherPlaces& others, std::function<TimePoint()> clock,
-             QObject* parent = nullptr);
+    // The places' jobs as `places` knows them.
+    FeedPlan(FeedScheduler& feeds, const PlaceReports& places, QObject* parent = nullptr);
 
     // Tells the scheduler what each feed's fetch asks for and how often each is fetched.
     void schedule_feeds();

@@ -47,7 +47,7 @@ class FeedScheduler : public QObject {
 
     // `clock` gives the seconds the schedule counts by.
     FeedScheduler(std::shared_ptr<const Fetcher> fetcher, std::shared_ptr<ResultQueue> queue,
-                  std::function<double()> clock, QObject* parent);
+                  std::function<double()> clock, QObject* parent = nullptr);
 
     // After stop(), nothing is fetched and results still arriving are dropped.
     void stop();

@@ -53,7 +53,7 @@ NimbrelApp::~NimbrelApp() {
 }
 
 void NimbrelApp::connect_features() {
-    logs_ = new LogsLink(*core_, tabs_, status_line_);
+    logs_ = new LogsLink(*core_, tabs_, header_.status_line);
     new WeatherLink(*core_, tabs_);
     new QuakesLink(*core_, tabs_);
     new PlacesLink(*core_, tabs_);
@@ -67,9 +67,9 @@ void NimbrelApp::connect_features() {
     about_ = new AboutOpener(core_->env(), this);
 
     FeedPlan& plan = core_->plan();
-    connect(btn_clear_log_, &QPushButton::clicked, logs_, &LogsLink::_clear_log);
-    connect(btn_export_log_, &QPushButton::clicked, logs_, &LogsLink::_export_log);
-    connect(btn_fetch_all_, &QPushButton::clicked, &plan, &FeedPlan::_trigger_fetch_all);
+    connect(header_.clear_log, &QPushButton::clicked, logs_, &LogsLink::_clear_log);
+    connect(header_.export_log, &QPushButton::clicked, logs_, &LogsLink::_export_log);
+    connect(header_.fetch_all, &QPushButton::clicked, &plan, &FeedPlan::_trigger_fetch_all);
     connect(&core_->clock(), &OperationsClock::ticked, tabs_.overview, &OverviewTab::show_clock);
     connect(tabs_.settings, &SettingsTab::about_requested, about_, &AboutOpener::_show_about);
     connect(tray_, &Tray::toggle_requested, this, &NimbrelApp::_toggle_window);

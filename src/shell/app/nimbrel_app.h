@@ -9,8 +9,6 @@
 #include "shell/app/tabs.h"
 
 class QFrame;
-class QLabel;
-class QPushButton;
 
 namespace nimbrel {
 
@@ -34,10 +32,10 @@ class NimbrelApp : public QMainWindow {
     AppCore& core() const { return *core_; }
 
     // --- header, tabs and tray ---
-    QLabel* status_line() const { return status_line_; }
-    QPushButton* btn_fetch_all() const { return btn_fetch_all_; }
-    QPushButton* btn_export_log() const { return btn_export_log_; }
-    QPushButton* btn_clear_log() const { return btn_clear_log_; }
+    QLabel* status_line() const { return header_.status_line; }
+    QPushButton* btn_fetch_all() const { return header_.fetch_all; }
+    QPushButton* btn_export_log() const { return header_.export_log; }
+    QPushButton* btn_clear_log() const { return header_.clear_log; }
     QTabWidget* nb() const { return tabs_.notebook; }
     OverviewTab* tab_overview() const { return tabs_.overview; }
     WeatherTab* tab_weather() const { return tabs_.weather; }
@@ -90,10 +88,7 @@ class NimbrelApp : public QMainWindow {
 
     AppCore* core_ = nullptr;
     Tabs tabs_;
-    QLabel* status_line_ = nullptr;
-    QPushButton* btn_fetch_all_ = nullptr;
-    QPushButton* btn_export_log_ = nullptr;
-    QPushButton* btn_clear_log_ = nullptr;
+    Header header_;
     Tray* tray_ = nullptr;
     LogsLink* logs_ = nullptr;
     AboutOpener* about_ = nullptr;

@@ -73,11 +73,12 @@ QFrame* NimbrelApp::_build_header(QWidget* parent) {
     left_column->addWidget(make_label(APP_TITLE, left, "H1.TLabel"), 0, Qt::AlignLeft);
     // It takes the width beside the buttons, whatever it says: a line of another width would
     // otherwise lay the whole window out anew with every log line (and a long one widen it).
-    status_line_ = new SteadyLabel("EOC STATUS: INITIALIZING", "EOC STATUS: INITIALIZING", left);
-    status_line_->setObjectName("status_line");
-    set_style_name(status_line_, "Muted.TLabel");
-    set_own_font(status_line_, FONT_UI_B);
-    left_column->addWidget(status_line_);
+    header_.status_line =
+        new SteadyLabel("EOC STATUS: INITIALIZING", "EOC STATUS: INITIALIZING", left);
+    header_.status_line->setObjectName("status_line");
+    set_style_name(header_.status_line, "Muted.TLabel");
+    set_own_font(header_.status_line, FONT_UI_B);
+    left_column->addWidget(header_.status_line);
     header_row->addWidget(left, 1);
 
     auto* right = plain_frame(header);
@@ -87,10 +88,10 @@ QFrame* NimbrelApp::_build_header(QWidget* parent) {
     header_row->addWidget(right, 0, Qt::AlignRight | Qt::AlignVCenter);
     // From left to right; the last one is the rightmost. Their actions are connected with the
     // features.
-    btn_clear_log_ = make_button("Clear Log", right, "Danger.TButton", "btn_clear_log");
-    btn_export_log_ = make_button("Export Log", right, "TButton", "btn_export_log");
-    btn_fetch_all_ = make_button("Refresh All", right, "Accent.TButton", "btn_fetch_all");
-    for (QPushButton* button : {btn_clear_log_, btn_export_log_, btn_fetch_all_}) {
+    header_.clear_log = make_button("Clear Log", right, "Danger.TButton", "btn_clear_log");
+    header_.export_log = make_button("Export Log", right, "TButton", "btn_export_log");
+    header_.fetch_all = make_button("Refresh All", right, "Accent.TButton", "btn_fetch_all");
+    for (QPushButton* button : {header_.clear_log, header_.export_log, header_.fetch_all}) {
         right_row->addSpacing(8);
         right_row->addWidget(button);
     }
@@ -179,7 +180,7 @@ void NimbrelApp::_build_shortcuts() {
 
     const QKeySequence refresh(Qt::Key_F5);
     add(refresh, [this] { core_->plan()._trigger_fetch_all(); });
-    btn_fetch_all_->setToolTip(with_keys("Ask both services now", refresh));
+    header_.fetch_all->setToolTip(with_keys("Ask both services now", refresh));
 
     add(QKeySequence(QKeySequence::Find), [this] {
         tabs_.notebook->setCurrentWidget(tabs_.quakes);

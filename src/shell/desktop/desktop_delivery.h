@@ -19,6 +19,8 @@ class DesktopDelivery : public QObject, public AlertDelivery {
     // Takes over the notifier.
     DesktopDelivery(Notifier* notifier, const SettingsModel& settings, QObject* parent = nullptr);
 
+    Notifier& notifier() const { return *notifier_; }
+
     bool deliver(const Notice& notice) override;
     void tell(const std::string& summary, const std::string& body) override;
 

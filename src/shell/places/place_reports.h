@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "foundation/places/place_report.h"
+#include "shell/places/other_places.h"
+#include "shell/quakes/quake_watch.h"
+#include "shell/settings/settings_model.h"
+#include "shell/weather/place_weather.h"
 
 namespace nimbrel {
-
-class OtherPlaces;
-class PlaceWeather;
-class QuakeWatch;
-class SettingsModel;
 
 // All that is known of every place, as reports made when asked (PlaceReport, Qt-free): the
 // watched place first, then the places beside it in the list's order. It also keeps the time at
@@ -35,6 +34,13 @@ class PlaceReports : public QObject {
     // Each place's survey of the feed's result, in the same order; none before the first result.
     std::vector<const QuakeSurvey*> surveys() const;
     TimePoint now() const { return clock_(); }
+    const std::function<TimePoint()>& clock() const { return clock_; }
+
+    // What the reports are made of.
+    const SettingsModel& settings_model() const { return settings_; }
+    const PlaceWeather& watched_weather() const { return watched_; }
+    const OtherPlaces& other_places() const { return others_; }
+    const QuakeWatch& quake_watch() const { return quakes_; }
 
     // Looks at the clock: says moved_on once the time has come.
     void tick();

@@ -45,7 +45,8 @@ QuakesLink::QuakesLink(AppCore& core, const Tabs& tabs)
     connect(tabs.notebook, &QTabWidget::currentChanged, this, &QuakesLink::_catch_up_quake_views);
 
     const SettingsModel& settings = core.settings();
-    connect(&settings, &SettingsModel::threshold_changed, this, [this](double magnitude) {
+    connect(&settings, &SettingsModel::threshold_changed, this, [this] {
+        const double magnitude = core_.settings().values().mag_alert_threshold;
         tabs_.quakes->show_threshold(magnitude);
         tabs_.map->show_threshold(magnitude);
     });

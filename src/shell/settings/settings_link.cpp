@@ -51,7 +51,9 @@ SettingsLink::SettingsLink(AppCore& core, const Tabs& tabs)
     connect(tab, &SettingsTab::autostart_toggled, this, &SettingsLink::_on_autostart_toggled);
     connect_choices();
     SettingsModel& settings = core.settings();
-    connect(&settings, &SettingsModel::threshold_changed, tab, &SettingsTab::show_threshold);
+    connect(&settings, &SettingsModel::threshold_changed, this, [this] {
+        tabs_.settings->show_threshold(core_.settings().values().mag_alert_threshold);
+    });
     connect(&settings, &SettingsModel::location_changed, this, [this] {
         tabs_.settings->show_place_label(qtext(core_.settings().values().location_label));
     });

@@ -32,41 +32,18 @@ void SettingsModel::commit(Settings next, Reactions always, Saved saved) {
 }
 
 void SettingsModel::react(Reactions due) {
-    for (Reaction r : REACTIONS) {
-        if (!due.has(r)) continue;
-        switch (r) {
-            case Reaction::MoveWatchedPlace:
-                emit location_changed();
-                break;
-            case Reaction::ShowThreshold:
-                emit threshold_changed(settings_.mag_alert_threshold);
-                break;
-            case Reaction::Reschedule:
-                emit schedule_changed();
-                break;
-            case Reaction::FetchQuakes:
-                emit quake_feed_changed();
-                break;
-            case Reaction::ShowQuakeArchive:
-                emit quake_archive_changed();
-                break;
-            case Reaction::KeepArchive:
-                emit archive_keep_changed();
-                break;
-            case Reaction::ShowUnits:
-                emit units_changed();
-                break;
-            case Reaction::ShowWindAhead:
-                emit wind_ahead_changed();
-                break;
-            case Reaction::ShowWarnings:
-                emit warning_options_changed();
-                break;
-            case Reaction::WeighAlerts:
-                emit alert_rules_applied();
-                break;
-        }
-    }
+    // Each reaction's signal, in the order of REACTIONS.
+    using Signal = void (SettingsModel::*)();
+    static constexpr Signal SIGNALS[] = {
+        &SettingsModel::location_changed,        &SettingsModel::threshold_changed,
+        &SettingsModel::schedule_changed,        &SettingsModel::quake_feed_changed,
+        &SettingsModel::quake_archive_changed,   &SettingsModel::archive_keep_changed,
+        &SettingsModel::units_changed,           &SettingsModel::wind_ahead_changed,
+        &SettingsModel::warning_options_changed, &SettingsModel::alert_rules_applied,
+    };
+    static_assert(std::size(SIGNALS) == std::size(REACTIONS));
+    for (std::size_t i = 0; i < std::size(REACTIONS); ++i)
+        if (due.has(REACTIONS[i])) emit(this->*SIGNALS[i])();
 }
 
 void SettingsModel::apply_location(std::string label, double lat, double lon) {

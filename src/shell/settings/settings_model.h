@@ -55,7 +55,8 @@ class SettingsModel : public QObject {
   signals:
     // One per reaction (Reaction), in that order.
     void location_changed();
-    void threshold_changed(double magnitude);
+    // The magnitude threshold, however it was set: each field that shows it follows.
+    void threshold_changed();
     void schedule_changed();
     void quake_feed_changed();
     void quake_archive_changed();

@@ -14,20 +14,12 @@ PlaceReport PlaceWeather::report(const SavedPlace& place, bool watched, const Qu
 }
 
 void PlaceWeather::changed(PlacePart part) {
-    switch (part) {
-        case PlacePart::Reading:
-            emit reading_changed();
-            return;
-        case PlacePart::Forecast:
-            emit forecast_changed();
-            return;
-        case PlacePart::Warnings:
-            emit warnings_changed();
-            return;
-        case PlacePart::Air:
-            emit air_changed();
-            return;
-    }
+    // Each part's signal, in the order of PlacePart.
+    using Signal = void (PlaceWeather::*)();
+    static constexpr Signal SIGNALS[] = {
+        &PlaceWeather::reading_changed, &PlaceWeather::forecast_changed,
+        &PlaceWeather::warnings_changed, &PlaceWeather::air_changed};
+    emit(this->*SIGNALS[static_cast<std::size_t>(part)])();
 }
 
 void PlaceWeather::take_archived(const LastKnownPlace& known) {

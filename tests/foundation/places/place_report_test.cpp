@@ -15,7 +15,7 @@ const TimePoint NOW = TimePoint(std::chrono::sys_days(std::chrono::year(2026) / 
 
 // A forecast at `place` with gusts of `gust` km/h from 03:00 on.
 Forecast forecast_at(GeoPoint place, double gust) {
-    Forecast f{NOW, place.lat, place.lon, {}, "GMT", {}, {}};
+    Forecast f{{NOW, place.lat, place.lon, {}, "GMT"}, {}, {}};
     for (int h = 0; h < 12; ++h) {
         ForecastHour hour{std::chrono::floor<std::chrono::hours>(NOW) + std::chrono::hours(h)};
         hour.gusts_kmh = h >= 3 ? gust : 10.0;
@@ -57,7 +57,8 @@ TEST(PlaceConditions, LastGoodAnswersTheirPlaceAndTheArchive) {
     LastKnownPlace known{HERE, {}, {}, {}, {}};
     known.reading = WeatherSnapshot{NOW - 1h, "Here", HERE.lat, HERE.lon, 7.0};
     known.forecast = forecast_at(HERE, 20);
-    known.air = AirQuality{NOW - 2h, HERE.lat, HERE.lon, {}, "GMT", {}, {}, {}, {}, {}, {}, {}, {}};
+    known.air =
+        AirQuality{{NOW - 2h, HERE.lat, HERE.lon, {}, "GMT"}, {}, {}, {}, {}, {}, {}, {}, {}};
     const std::vector<PlacePart> taken = held.take_archived(known, false);
     EXPECT_EQ(taken, (std::vector<PlacePart>{PlacePart::Reading, PlacePart::Air}));
     EXPECT_EQ(held.archived_as_of().reading, NOW - 1h);
