@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "air_quality_client.h"
 
-#include "answer_header.h"
 #include "forecast_client.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 #include "http_client.h"
+#include "open_meteo.h"
 
 namespace nimbrel {
 
@@ -36,10 +36,8 @@ const JsonArray& hourly_list(const Json& hourly, const char* key, std::size_t le
 }  // namespace
 
 std::string air_quality_url(const std::string& endpoint, double lat, double lon) {
-    return endpoint + (endpoint.find('?') == std::string::npos ? "?" : "&") +
-           encode_query({{"latitude", plain_text(lat)}, {"longitude", plain_text(lon)}}) +
-           "&current=" + CURRENT_VARIABLES + "&hourly=" + HOURLY_VARIABLES +
-           "&timezone=auto&forecast_hours=48";
+    return place_request(endpoint, lat, lon) + "&current=" + CURRENT_VARIABLES +
+           "&hourly=" + HOURLY_VARIABLES + "&timezone=auto&forecast_hours=48";
 }
 
 AirQuality air_quality_from_answer(const Json& answer, double lat, double lon,

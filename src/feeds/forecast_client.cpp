@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "answer_header.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 #include "http_client.h"
+#include "open_meteo.h"
 
 namespace nimbrel {
 
@@ -132,10 +132,8 @@ class Section {
 }  // namespace
 
 std::string forecast_url(const std::string& endpoint, double lat, double lon) {
-    return endpoint + (endpoint.find('?') == std::string::npos ? "?" : "&") +
-           encode_query({{"latitude", plain_text(lat)}, {"longitude", plain_text(lon)}}) +
-           "&hourly=" + HOURLY_VARIABLES + "&daily=" + DAILY_VARIABLES +
-           "&timezone=auto&forecast_days=7";
+    return place_request(endpoint, lat, lon) + "&hourly=" + HOURLY_VARIABLES +
+           "&daily=" + DAILY_VARIABLES + "&timezone=auto&forecast_days=7";
 }
 
 std::optional<std::chrono::sys_days> parse_local_date(std::string_view text) {

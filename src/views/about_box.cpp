@@ -42,13 +42,7 @@ QString about_text() {
 }  // namespace
 
 AboutBox::AboutBox(QWidget* owner) : QDialog(owner) {
-    setObjectName("about_box");
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("About Nimbrel");
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(C_BG));
-    setPalette(background);
-    setAutoFillBackground(true);
+    set_up_secondary_window(this, "about_box", "About Nimbrel");
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 16);

@@ -29,9 +29,7 @@ std::string whole_text(double value) {
 AirPanel::AirPanel(QWidget* parent) : QFrame(parent) {
     set_style_name(this, "Card.TFrame");
     auto* column = fill_with<QVBoxLayout>(this, 4);
-    status_ = make_label("Air: waiting for the service", this, "Card.TLabel", "air_status");
-    set_own_color(status_, C_MUTED);
-    set_own_font(status_, FONT_MONO);
+    status_ = make_status_label("Air: waiting for the service", this, "air_status");
     index_ = make_label("AQI --", this, "Card.TLabel", "air_index");
     set_own_font(index_, FONT_H2);
     pollutants_ = make_label("", this, "Card.TLabel", "air_pollutants");

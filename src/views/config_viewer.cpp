@@ -9,14 +9,8 @@
 namespace nimbrel {
 
 ConfigViewer::ConfigViewer(const QString& json_text, QWidget* owner) : QWidget(owner, Qt::Window) {
-    setObjectName("config_viewer");
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("Config (JSON)");
+    set_up_secondary_window(this, "config_viewer", "Config (JSON)");
     resize(760, 520);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(C_BG));
-    setPalette(background);
-    setAutoFillBackground(true);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(12, 12, 12, 12);

@@ -100,9 +100,7 @@ QFrame* QuakesTab::controls_card(const QString& threshold_text, QuakeFeed feed) 
     row->addStretch(1);
     controls_column->addWidget(row_frame);
     controls_column->addWidget(choices_row(controls_body, feed));
-    q_fetched_ = make_label("Fetched: --", controls_body, "Card.TLabel", "q_fetched");
-    set_own_color(q_fetched_, C_MUTED);
-    set_own_font(q_fetched_, FONT_MONO);
+    q_fetched_ = make_status_label("Fetched: --", controls_body, "q_fetched");
     controls_column->addWidget(q_fetched_, 0, Qt::AlignLeft);
 
     return controls;

@@ -109,12 +109,17 @@ QFrame* SettingsTab::location_card(const Settings& settings, const SettingsPlace
     coordinates_grid->addWidget(lon_var, 1, 1, Qt::AlignLeft);
     location_column->addWidget(coordinates, 0, Qt::AlignLeft);
     location_column->addSpacing(12);
-    auto* apply_location =
-        make_button("Apply Location", location_body, "Accent.TButton", "btn_apply_location");
-    connect(apply_location, &QPushButton::clicked, this, &SettingsTab::apply_location_requested);
-    location_column->addWidget(apply_location, 0, Qt::AlignLeft);
-    location_column->addStretch(1);
+    add_apply_button(location_column, "Apply Location", "btn_apply_location",
+                     &SettingsTab::apply_location_requested);
     return location;
+}
+
+void SettingsTab::add_apply_button(QVBoxLayout* column, const char* caption, const char* name,
+                                   void (SettingsTab::*requested)()) {
+    auto* button = make_button(caption, column->parentWidget(), "Accent.TButton", name);
+    connect(button, &QPushButton::clicked, this, requested);
+    column->addWidget(button, 0, Qt::AlignLeft);
+    column->addStretch(1);
 }
 
 QFrame* SettingsTab::refresh_card(const Settings& settings, const SettingsPlaces& places) {
@@ -185,11 +190,8 @@ QFrame* SettingsTab::refresh_card(const Settings& settings, const SettingsPlaces
     tray_var_->setVisible(false);
     autostart_var_->setVisible(places.autostart_offered);
     refresh_column->addSpacing(6);
-    auto* apply_settings =
-        make_button("Apply Settings", refresh_body, "Accent.TButton", "btn_apply_settings");
-    connect(apply_settings, &QPushButton::clicked, this, &SettingsTab::apply_settings_requested);
-    refresh_column->addWidget(apply_settings, 0, Qt::AlignLeft);
-    refresh_column->addStretch(1);
+    add_apply_button(refresh_column, "Apply Settings", "btn_apply_settings",
+                     &SettingsTab::apply_settings_requested);
     return refresh;
 }
 

@@ -16,6 +16,7 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
 
 namespace nimbrel {
 
@@ -98,6 +99,9 @@ class SettingsTab : public QFrame {
     QFrame* archive_card(const Settings& settings, const SettingsPlaces& places);
     QFrame* nearby_fields(const Settings& settings, QWidget* parent);
     QFrame* shaking_choice(const Settings& settings, QWidget* parent);
+    // An Apply button at the end of a card's column, telling `requested` when clicked.
+    void add_apply_button(QVBoxLayout* column, const char* caption, const char* name,
+                          void (SettingsTab::*requested)());
     // Registers the field that shows and takes a setting.
     void add_field(std::string_view key, QWidget* field);
 

@@ -92,9 +92,7 @@ QFrame* WeatherTab::conditions_card(const QString& location) {
     set_own_font(w_wind_, FONT_UI_B);
     w_code_ = make_label("Code: --", body, "Card.TLabel", "w_code");
     w_condition_ = make_label("Condition: --", body, "Card.TLabel", "w_condition");
-    w_fetched_ = make_label("Fetched: --", body, "Card.TLabel", "w_fetched");
-    set_own_color(w_fetched_, C_MUTED);
-    set_own_font(w_fetched_, FONT_MONO);
+    w_fetched_ = make_status_label("Fetched: --", body, "w_fetched");
     const std::pair<QLabel*, int> rows[] = {{w_loc_, 0},  {w_temp_, 10},     {w_wind_, 6},
                                             {w_code_, 6}, {w_condition_, 6}, {w_fetched_, 10}};
     for (auto [label, space_above] : rows) {
@@ -138,9 +136,7 @@ QFrame* WeatherTab::hours_card() {
     auto [card, body] = make_card(this, "Next 48 Hours");
     add_note(card, WeatherPart::Forecast, "fc_as_of");
     auto* column = fill_with<QVBoxLayout>(body, 4);
-    fc_status_ = make_label("Forecast: waiting for the service", body, "Card.TLabel", "fc_status");
-    set_own_color(fc_status_, C_MUTED);
-    set_own_font(fc_status_, FONT_MONO);
+    fc_status_ = make_status_label("Forecast: waiting for the service", body, "fc_status");
     fc_wind_ahead_ = make_label("", body, "Card.TLabel", "fc_wind_ahead");
     set_own_color(fc_wind_ahead_, C_WARN);
     set_own_font(fc_wind_ahead_, FONT_UI_B);
@@ -205,10 +201,7 @@ QFrame* WeatherTab::past_card() {
     auto* column = fill_with<QVBoxLayout>(body, 4);
     auto* lines = fill_with<QHBoxLayout>(new QFrame(body), 16);
     set_style_name(lines->parentWidget(), "Card.TFrame");
-    past_status_ =
-        make_label("From the archive: no readings kept yet", body, "Card.TLabel", "past_status");
-    set_own_color(past_status_, C_MUTED);
-    set_own_font(past_status_, FONT_MONO);
+    past_status_ = make_status_label("From the archive: no readings kept yet", body, "past_status");
     past_yesterday_ = make_label("", body, "Card.TLabel", "past_yesterday");
     set_own_font(past_yesterday_, FONT_UI_B);
     past_yesterday_->hide();

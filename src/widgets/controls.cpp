@@ -32,6 +32,13 @@ QLabel* make_label(const QString& text, QWidget* parent, const char* style,
     return label;
 }
 
+QLabel* make_status_label(const QString& text, QWidget* parent, const char* object_name) {
+    QLabel* label = make_label(text, parent, "Card.TLabel", object_name);
+    set_own_color(label, C_MUTED);
+    set_own_font(label, FONT_MONO);
+    return label;
+}
+
 QPushButton* make_button(const char* caption, QWidget* parent, const char* style,
                          const char* object_name) {
     auto* button = new QPushButton(caption, parent);

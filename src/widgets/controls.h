@@ -22,6 +22,8 @@ class WrappingLabel;
 // longer than the room it gets is cut rather than widening the window.
 QLabel* make_label(const QString& text, QWidget* parent, const char* style,
                    const char* object_name = nullptr);
+// A card's line of where its data stands (when fetched, why not), muted in the console font.
+QLabel* make_status_label(const QString& text, QWidget* parent, const char* object_name);
 
 // A push button in a named style.
 QPushButton* make_button(const char* caption, QWidget* parent, const char* style,

@@ -76,4 +76,14 @@ bool apply_theme(QWidget* window, const QString& base_style) {
     return base_applied;
 }
 
+void set_up_secondary_window(QWidget* window, const char* name, const QString& title) {
+    window->setObjectName(name);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(title);
+    QPalette background = window->palette();
+    background.setColor(QPalette::Window, QColor(C_BG));
+    window->setPalette(background);
+    window->setAutoFillBackground(true);
+}
+
 }  // namespace nimbrel

@@ -50,6 +50,9 @@ QColor with_alpha(const char* color, int alpha);
 
 // Names a widget's style from the style table ("Accent.TButton", "Card.TFrame"...).
 void set_style_name(QWidget* widget, const char* style);
+// A secondary window of the main one (a viewer, a box): its name and title, on the dark ground,
+// let go when closed.
+void set_up_secondary_window(QWidget* window, const char* name, const QString& title);
 
 // Gives a widget its own font, which wins over its style's.
 void set_own_font(QWidget* widget, const FontSpec& font);

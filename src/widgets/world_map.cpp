@@ -638,21 +638,17 @@ void WorldMap::paint_shaking_rings(QPainter& p, const QuakeEvent& e) const {
     p.drawText(box.adjusted(8, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
 }
 
-void WorldMap::focusInEvent(QFocusEvent* e) {
-    QWidget::focusInEvent(e);
-    update();
-}
-
-void WorldMap::focusOutEvent(QFocusEvent* e) {
-    QWidget::focusOutEvent(e);
-    update();
-}
-
 void WorldMap::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     step_timer_.stop();
     layers_.resize(size() * devicePixelRatioF(), devicePixelRatioF());
     update();
+}
+
+bool WorldMap::event(QEvent* e) {
+    // The focus frame comes and goes with the focus.
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) update();
+    return HoverTipWidget::event(e);
 }
 
 void WorldMap::zoom_around(QPointF pos, double factor) {

@@ -115,8 +115,7 @@ class WorldMap : public HoverTipWidget {
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
+    bool event(QEvent* e) override;
 
   private:
     // One event as drawn: its place on the projection (degrees) and its look.

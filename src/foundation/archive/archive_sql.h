@@ -79,6 +79,13 @@ inline void bind_optional(SQLite::Statement& s, int at, const std::optional<std:
         s.bind(at);
 }
 
+// Values that may be missing, bound one after another from `first` on (NULL for a missing one).
+template <typename... Values>
+void bind_optionals(SQLite::Statement& s, int first, const Values&... values) {
+    int at = first;
+    (bind_optional(s, at++, values), ...);
+}
+
 inline std::optional<double> real_at(SQLite::Statement& s, int at) {
     const SQLite::Column c = s.getColumn(at);
     return c.isNull() ? std::nullopt : std::optional(c.getDouble());

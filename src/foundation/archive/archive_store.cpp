@@ -30,11 +30,8 @@ void Archive::put_reading(std::int64_t place, const WeatherSnapshot& r) {
     put.bind(1, static_cast<std::int64_t>(place));
     put.bind(2, seconds_of(reading_time(r)));
     put.bind(3, seconds_of(r.fetched_at_utc));
-    bind_optional(put, 4, r.temperature_c);
-    bind_optional(put, 5, r.windspeed_kmh);
-    bind_optional(put, 6, r.winddirection_deg);
-    bind_optional(put, 7, r.weathercode);
-    bind_optional(put, 8, r.is_day);
+    bind_optionals(put, 4, r.temperature_c, r.windspeed_kmh, r.winddirection_deg, r.weathercode,
+                   r.is_day);
     put.exec();
     put_latest(place, "weather", r.fetched_at_utc, write_json(reading_json(r), KeyOrder::Held));
 }
@@ -78,12 +75,9 @@ void Archive::store_forecast(const Forecast& fc, TimePoint now) {
             put.bind(1, static_cast<std::int64_t>(place));
             put.bind(2, seconds_of(h.time_utc));
             put.bind(3, seconds_of(fc.fetched_at_utc));
-            bind_optional(put, 4, values.temperature_c);
-            bind_optional(put, 5, values.precipitation_probability);
-            bind_optional(put, 6, values.precipitation_mm);
-            bind_optional(put, 7, values.weather_code);
-            bind_optional(put, 8, values.wind_kmh);
-            bind_optional(put, 9, values.gusts_kmh);
+            bind_optionals(put, 4, values.temperature_c, values.precipitation_probability,
+                           values.precipitation_mm, values.weather_code, values.wind_kmh,
+                           values.gusts_kmh);
             put.exec();
         }
         put_latest(place, "forecast", fc.fetched_at_utc,
@@ -113,10 +107,8 @@ void Archive::store_warnings(const WarningsResult& result) {
             put.bind(5, w.description);
             put.bind(6, w.instruction);
             put.bind(7, w.area);
-            bind_optional(put, 8, seconds_of(w.sent));
-            bind_optional(put, 9, seconds_of(w.onset));
-            bind_optional(put, 10, seconds_of(w.expires));
-            bind_optional(put, 11, seconds_of(w.ends));
+            bind_optionals(put, 8, seconds_of(w.sent), seconds_of(w.onset), seconds_of(w.expires),
+                           seconds_of(w.ends));
             put.bind(12, w.status);
             put.bind(13, w.message_type);
             put.bind(14, w.sender_name);
@@ -234,11 +226,7 @@ void Archive::put_event(const QuakeEvent& e, const std::string& key, bool is_new
     put.bind(5, e.lat);
     put.bind(6, e.lon);
     put.bind(7, e.url);
-    bind_optional(put, 8, flag_of(e.tsunami));
-    bind_optional(put, 9, level_of(e.alert));
-    bind_optional(put, 10, e.mmi);
-    bind_optional(put, 11, e.cdi);
-    bind_optional(put, 12, e.felt);
+    bind_optionals(put, 8, flag_of(e.tsunami), level_of(e.alert), e.mmi, e.cdi, e.felt);
     put.bind(13, key);
     if (revised) put.bind(14, *revised);
     put.bind(15, e.status);

@@ -130,19 +130,10 @@ std::string_view temperature_sign(TemperatureUnit unit) {
 }
 
 std::string_view wind_sign(WindUnit unit) {
-    switch (unit) {
-        case WindUnit::Mph:
-            return "mph";
-        case WindUnit::MetresPerSecond:
-            return "m/s";
-        case WindUnit::Knots:
-            return "kn";
-        case WindUnit::Beaufort:
-            return "Bft";
-        case WindUnit::Kmh:
-            break;
-    }
-    return "km/h";
+    // In the order of WindUnit.
+    constexpr std::string_view SIGNS[] = {"km/h", "mph", "m/s", "kn", "Bft"};
+    const auto at = static_cast<std::size_t>(unit);
+    return at < std::size(SIGNS) ? SIGNS[at] : SIGNS[0];
 }
 
 std::string_view precipitation_sign(PrecipitationUnit unit) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "forecast.h"
 #include "foundation/text/number_text.h"
@@ -24,16 +25,19 @@ void hours_ahead(const AirQuality& air, TimePoint now, std::chrono::hours within
         if (h.time_utc >= hour_start && h.time_utc < now + within) visit(h);
 }
 
+// The band a value falls in: how many bands' starts it has reached.
+std::size_t band_of(double value, std::span<const double> starts) {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(starts, [value](double start) { return !(value < start); }));
+}
+
 }  // namespace
 
 AqiCategory aqi_category(double us_aqi) {
-    // The index's published breakpoints; values between whole numbers fall to the lower band.
-    if (us_aqi < 51) return AqiCategory::Good;
-    if (us_aqi < 101) return AqiCategory::Moderate;
-    if (us_aqi < 151) return AqiCategory::SensitiveGroups;
-    if (us_aqi < 201) return AqiCategory::Unhealthy;
-    if (us_aqi < 301) return AqiCategory::VeryUnhealthy;
-    return AqiCategory::Hazardous;
+    // The index's published breakpoints, each the start of the next band; values between whole
+    // numbers fall to the lower band.
+    constexpr double STARTS[] = {51, 101, 151, 201, 301};
+    return AqiCategory(band_of(us_aqi, STARTS));
 }
 
 const char* aqi_category_text(AqiCategory category) {
@@ -44,13 +48,9 @@ const char* aqi_category_text(AqiCategory category) {
 }
 
 UvCategory uv_category(double uv_index) {
-    // The index is reported rounded; its bands are whole numbers.
-    const double uv = std::round(uv_index);
-    if (uv < 3) return UvCategory::Low;
-    if (uv < 6) return UvCategory::Moderate;
-    if (uv < 8) return UvCategory::High;
-    if (uv < 11) return UvCategory::VeryHigh;
-    return UvCategory::Extreme;
+    // The index is reported rounded; its bands start at whole numbers.
+    constexpr double STARTS[] = {3, 6, 8, 11};
+    return UvCategory(band_of(std::round(uv_index), STARTS));
 }
 
 const char* uv_category_text(UvCategory category) {

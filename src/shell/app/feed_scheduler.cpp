@@ -111,15 +111,21 @@ void FeedScheduler::check_due() {
     }
 }
 
+template <typename Result>
+void FeedScheduler::answered(Feed feed, void (FeedScheduler::*arrived)(const Result&),
+                             const Result& result) {
+    set_last_fetch(feed, clock_());
+    emit(this->*arrived)(result);
+}
+
 void FeedScheduler::pump() {
     if (stopped_) return;
     // An answer counts as a fetch: the next one is due a whole interval after it.
     std::string feed;
     std::vector<PlaceSurvey> surveys;
     const auto handle = Overloaded{
-        [this](const WeatherSnapshot& weather) {
-            set_last_fetch(Feed::Weather, clock_());
-            emit weather_arrived(weather);
+        [this](const WeatherSnapshot& r) {
+            answered(Feed::Weather, &FeedScheduler::weather_arrived, r);
         },
         [this, &feed, &surveys](std::vector<QuakeEvent>& quakes) {
             set_last_fetch(Feed::Quakes, clock_());
@@ -127,21 +133,15 @@ void FeedScheduler::pump() {
                                 feed, surveys);
         },
         [this](const PlaceSearchResult& places) { emit places_found(places); },
-        [this](const ForecastResult& forecast) {
-            set_last_fetch(Feed::Forecast, clock_());
-            emit forecast_arrived(forecast);
+        [this](const ForecastResult& r) {
+            answered(Feed::Forecast, &FeedScheduler::forecast_arrived, r);
         },
-        [this](const WarningsResult& warnings) {
-            set_last_fetch(Feed::Warnings, clock_());
-            emit warnings_arrived(warnings);
+        [this](const WarningsResult& r) {
+            answered(Feed::Warnings, &FeedScheduler::warnings_arrived, r);
         },
-        [this](const AirResult& air) {
-            set_last_fetch(Feed::Air, clock_());
-            emit air_arrived(air);
-        },
-        [this](const PlacesWeatherResult& places) {
-            set_last_fetch(Feed::PlacesWeather, clock_());
-            emit places_weather_arrived(places);
+        [this](const AirResult& r) { answered(Feed::Air, &FeedScheduler::air_arrived, r); },
+        [this](const PlacesWeatherResult& r) {
+            answered(Feed::PlacesWeather, &FeedScheduler::places_weather_arrived, r);
         },
         [this](const std::string& error) { emit fetch_failed(error); },
     };

@@ -105,6 +105,9 @@ class FeedScheduler : public QObject {
         double last_fetch = 0.0;
     };
     Schedule& entry(Feed feed) { return schedules_[static_cast<std::size_t>(feed)]; }
+    // An answer of the feed: it counts as a fetch, and goes to its signal.
+    template <typename Result>
+    void answered(Feed feed, void (FeedScheduler::*arrived)(const Result&), const Result& result);
     const Schedule& entry(Feed feed) const { return schedules_[static_cast<std::size_t>(feed)]; }
 
     std::shared_ptr<const Fetcher> fetcher_;

@@ -91,19 +91,15 @@ void PlacesLink::_show_places() {
 void PlacesLink::_add_place() {
     const AppEnvironment& env = core_.env();
     // The same checks as "Apply Location", for the same three fields.
+    const QString needs = "A place needs a label, and its latitude and longitude as numbers.";
     const QString label = tabs_.settings->field_text("location_label").trimmed();
-    const std::optional<double> lat = read_decimal_field(tabs_.settings->field_text("lat"));
-    const std::optional<double> lon = read_decimal_field(tabs_.settings->field_text("lon"));
-    if (label.isEmpty() || !lat || !lon) {
-        env.dialogs->error(tabs_.window, "Invalid Input",
-                           "A place needs a label, and its latitude and longitude as numbers.");
+    if (label.isEmpty()) {
+        env.dialogs->error(tabs_.window, "Invalid Input", needs);
         return;
     }
-    if (const SettingRow* refused = refused_location(*lat, *lon)) {
-        env.dialogs->error(tabs_.window, refused->refused_title, refused->refused_text);
-        return;
-    }
-    if (!core_.settings().add_place({label.toStdString(), *lat, *lon}))
+    const std::optional<GeoPoint> at = typed_coordinates(core_, tabs_, needs);
+    if (!at) return;
+    if (!core_.settings().add_place({label.toStdString(), at->lat, at->lon}))
         env.dialogs->error(tabs_.window, "Too Many Places",
                            "Nine places can stand beside the watched one; remove one first.");
 }

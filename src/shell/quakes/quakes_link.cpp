@@ -38,6 +38,8 @@ bool in_table(std::optional<std::size_t> shown) {
 
 QuakesLink::QuakesLink(AppCore& core, const Tabs& tabs)
     : QObject(tabs.window), core_(core), tabs_(tabs) {
+    connect_tab();
+    connect_map();
     const QuakeWatch& quakes = core.quakes();
     connect(&quakes, &QuakeWatch::result_changed, this, &QuakesLink::show_result);
     connect(&quakes, &QuakeWatch::arrangement_changed, this, &QuakesLink::_show_quakes);
@@ -62,8 +64,6 @@ QuakesLink::QuakesLink(AppCore& core, const Tabs& tabs)
         show_place_choices();
         show_map_places();
     });
-    connect_tab();
-    connect_map();
 
     const Settings& s = settings.values();
     tabs_.map->show_location({s.lat, s.lon}, qtext(s.location_label));

@@ -40,6 +40,21 @@ void location_applied(AppCore& core) {
     core.plan()._trigger_fetch_weather();
 }
 
+std::optional<GeoPoint> typed_coordinates(const AppCore& core, const Tabs& tabs,
+                                          const QString& not_numbers) {
+    const std::optional<double> lat = read_decimal_field(tabs.settings->field_text("lat"));
+    const std::optional<double> lon = read_decimal_field(tabs.settings->field_text("lon"));
+    if (!lat || !lon) {
+        core.env().dialogs->error(tabs.window, "Invalid Input", not_numbers);
+        return std::nullopt;
+    }
+    if (const SettingRow* refused = refused_location(*lat, *lon)) {
+        core.env().dialogs->error(tabs.window, refused->refused_title, refused->refused_text);
+        return std::nullopt;
+    }
+    return GeoPoint{*lat, *lon};
+}
+
 SettingsLink::SettingsLink(AppCore& core, const Tabs& tabs)
     : QObject(tabs.window), core_(core), tabs_(tabs) {
     SettingsTab* tab = tabs.settings;
@@ -83,21 +98,12 @@ void SettingsLink::connect_choices() {
 }
 
 void SettingsLink::_apply_location() {
-    const AppEnvironment& env = core_.env();
     QString label = tabs_.settings->field_text("location_label").trimmed();
     if (label.isEmpty()) label = DEFAULT_LOCATION_LABEL;
-    const std::optional<double> new_lat = read_decimal_field(tabs_.settings->field_text("lat"));
-    const std::optional<double> new_lon = read_decimal_field(tabs_.settings->field_text("lon"));
-    if (!new_lat || !new_lon) {
-        env.dialogs->error(tabs_.window, "Invalid Input",
-                           "Latitude and Longitude must be numeric.");
-        return;
-    }
-    if (const SettingRow* refused = refused_location(*new_lat, *new_lon)) {
-        env.dialogs->error(tabs_.window, refused->refused_title, refused->refused_text);
-        return;
-    }
-    core_.settings().apply_location(label.toStdString(), *new_lat, *new_lon);
+    const std::optional<GeoPoint> at =
+        typed_coordinates(core_, tabs_, "Latitude and Longitude must be numeric.");
+    if (!at) return;
+    core_.settings().apply_location(label.toStdString(), at->lat, at->lon);
     location_applied(core_);
 }
 

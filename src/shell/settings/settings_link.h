@@ -2,6 +2,10 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <optional>
+
+#include "foundation/geo/geo.h"
 
 #include "shell/app/tabs.h"
 
@@ -11,6 +15,12 @@ class AppCore;
 
 // A new watched place applied: the log's line and the weather asked for at once.
 void location_applied(AppCore& core);
+
+// The latitude and longitude typed on the Settings tab, as a place on the globe; none once a
+// message box has said why not (`not_numbers` when either is no number, else what the settings
+// table says of the coordinate refused).
+std::optional<GeoPoint> typed_coordinates(const AppCore& core, const Tabs& tabs,
+                                          const QString& not_numbers);
 
 // Connects the settings to the Settings tab: its two Apply buttons (each field checked as its
 // row of the settings table says), the boxes and choices that take effect at once, autostart,

@@ -1,10 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
+
+#include "feeds/http_client.h"
 #include "foundation/json/json.h"
+#include "foundation/text/number_text.h"
 #include "foundation/weather/service_answer.h"
 
+// What the weather service's forecast and air-quality answers share, and their requests.
 namespace nimbrel {
+
+// The endpoint asked about a place: its latitude and longitude, more to follow with "&".
+inline std::string place_request(const std::string& endpoint, double lat, double lon) {
+    return endpoint + (endpoint.find('?') == std::string::npos ? "?" : "&") +
+           encode_query({{"latitude", plain_text(lat)}, {"longitude", plain_text(lon)}});
+}
 
 // What an answer says of itself, from its top level: the place's clocks as `utc_offset_seconds`
 // and `timezone_abbreviation`, beside when and for which place it was asked. An offset that is
