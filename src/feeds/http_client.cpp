@@ -122,7 +122,8 @@ std::string http_get(const std::string& url, const QueryParams& params,
 
     std::string full_url = url;
     if (!params.empty())
-        full_url += (url.find('?') == std::string::npos ? "?" : "&") + encode_query(params);
+        full_url.append(url.find('?') == std::string::npos ? "?" : "&")
+            .append(encode_query(params));
 
     Transfer transfer;
     transfer.idle_limit = options.timeout;

@@ -28,8 +28,8 @@ QueryParams weather_query(double lat, double lon) {
 QueryParams weather_query(const std::vector<SavedPlace>& places) {
     std::string lats, lons;
     for (const SavedPlace& p : places) {
-        lats += (lats.empty() ? "" : ",") + plain_text(p.lat);
-        lons += (lons.empty() ? "" : ",") + plain_text(p.lon);
+        lats.append(lats.empty() ? "" : ",").append(plain_text(p.lat));
+        lons.append(lons.empty() ? "" : ",").append(plain_text(p.lon));
     }
     return {
         {"latitude", lats}, {"longitude", lons}, {"current_weather", "true"}, {"timezone", "UTC"}};

@@ -179,7 +179,8 @@ void OverviewTab::append_preview(const QString& line) {
 }
 
 void OverviewTab::_append_preview(const std::string& tag, const std::string& message) {
-    append_preview(qtext("[" + fmt_ts(utc_now()) + "] " + tag + ": " + message + "\n"));
+    append_preview(
+        qtext(std::string("[").append(fmt_ts(utc_now())) + "] " + tag + ": " + message + "\n"));
 }
 
 void OverviewTab::replace_preview(const QString& text) {

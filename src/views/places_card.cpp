@@ -88,21 +88,7 @@ void PlacesCard::show_places(const std::vector<PlaceLine>& lines) {
     bool changed[COLUMNS] = {};
     const auto put = [&](int row, int column, const QString& text, const QString& tip,
                          const QColor& color) {
-        QStandardItem* item = model_->item(row, column);
-        if (item == nullptr) {
-            item = new QStandardItem;
-            model_->setItem(row, column, item);
-        }
-        if (item->text() != text) {
-            item->setText(text);
-            changed[column] = true;
-        }
-        if (item->toolTip() != tip) item->setToolTip(tip);
-        const QVariant had = item->data(Qt::ForegroundRole);
-        if (color.isValid() != had.isValid() ||
-            (color.isValid() && had.value<QBrush>().color() != color))
-            item->setData(color.isValid() ? QVariant(QBrush(color)) : QVariant(),
-                          Qt::ForegroundRole);
+        changed[column] = put_cell(row, column, text, tip, color) || changed[column];
     };
     for (int row = 0; row < rows; ++row) {
         const PlaceLine& line = lines[static_cast<std::size_t>(row)];
@@ -131,6 +117,23 @@ void PlacesCard::show_places(const std::vector<PlaceLine>& lines) {
     if (new_count)
         table_->setFixedHeight(table_->horizontalHeader()->sizeHint().height() +
                                table_row_height() * std::max<int>(1, rows) + 2);
+}
+
+bool PlacesCard::put_cell(int row, int column, const QString& text, const QString& tip,
+                          const QColor& color) {
+    QStandardItem* item = model_->item(row, column);
+    if (item == nullptr) {
+        item = new QStandardItem;
+        model_->setItem(row, column, item);
+    }
+    const bool text_changed = item->text() != text;
+    if (text_changed) item->setText(text);
+    if (item->toolTip() != tip) item->setToolTip(tip);
+    const QVariant had = item->data(Qt::ForegroundRole);
+    if (color.isValid() != had.isValid() ||
+        (color.isValid() && had.value<QBrush>().color() != color))
+        item->setData(color.isValid() ? QVariant(QBrush(color)) : QVariant(), Qt::ForegroundRole);
+    return text_changed;
 }
 
 int PlacesCard::row_count() const {

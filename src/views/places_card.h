@@ -6,6 +6,7 @@
 
 #include "foundation/places/places.h"
 
+class QColor;
 class QLabel;
 class QStandardItemModel;
 
@@ -32,6 +33,10 @@ class PlacesCard : public QFrame {
     void place_chosen(int row);
 
   private:
+    // Sets a cell where it reads otherwise, so that the table repaints only what changed;
+    // whether its text did.
+    bool put_cell(int row, int column, const QString& text, const QString& tip,
+                  const QColor& color);
     // As wide as the widest of `texts` and its caption.
     void fit_column(int column, const QStringList& texts);
 

@@ -131,7 +131,7 @@ void WarningsPanel::show_selected() {
     const std::optional<OfficialTime> from = w->onset ? w->onset : w->effective;
     const std::optional<OfficialTime> until = warning_end(*w);
     std::string times = time_line("From", from);
-    if (until) times += (times.empty() ? "" : " ") + time_line("until", until);
+    if (until) times.append(times.empty() ? "" : " ").append(time_line("until", until));
     if (!times.empty()) meta += "\n" + times;
     if (!w->sender_name.empty()) meta += "\nIssued by " + w->sender_name;
     meta_->setText(qtext(meta));

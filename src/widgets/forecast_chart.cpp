@@ -99,9 +99,9 @@ QString ForecastChart::hour_text(std::size_t i) const {
     const ForecastHour& h = hours_.at(i);
     const auto local_day = std::chrono::floor<std::chrono::days>(h.time_utc + forecast_.utc_offset);
     std::string text = weekday_short(local_day) + " " + local_clock(forecast_, h.time_utc);
-    const std::string degrees = " " + std::string(temperature_sign(units_.temperature));
-    text += "\n" + (h.temperature_c
-                        ? temperature_figure(*h.temperature_c, units_.temperature, 1) + degrees
+    const std::string degrees = std::string(" ").append(temperature_sign(units_.temperature));
+    text.append("\n").append(
+        h.temperature_c ? temperature_figure(*h.temperature_c, units_.temperature, 1) + degrees
                         : std::string("--"));
     text += "\nPrecipitation " +
             (h.precipitation_probability ? fixed(*h.precipitation_probability, 0) + " %"
@@ -113,7 +113,7 @@ QString ForecastChart::hour_text(std::size_t i) const {
         return kmh ? wind_text(*kmh, units_.wind, 1) : std::string("--");
     };
     text += "\nWind " + wind(h.wind_kmh) + ", gusts " + wind(h.gusts_kmh);
-    if (h.weather_code) text += "\n" + weather_words(*h.weather_code);
+    if (h.weather_code) text.append("\n").append(weather_words(*h.weather_code));
     return qtext(text);
 }
 

@@ -113,11 +113,11 @@ QString HistoryChart::tip_at(QPoint pos) const {
     if (best > std::max(hour_px, 4.0)) return {};
     const auto local_day = std::chrono::floor<std::chrono::days>(nearest->time + offset_);
     std::string text = weekday_short(local_day) + " " + local_clock(offset_, zone_, nearest->time);
-    const std::string degrees = " " + std::string(temperature_sign(units_.temperature));
-    text +=
-        "\n" + (nearest->temperature_c
-                    ? temperature_figure(*nearest->temperature_c, units_.temperature, 1) + degrees
-                    : std::string("--"));
+    const std::string degrees = std::string(" ").append(temperature_sign(units_.temperature));
+    text.append("\n").append(
+        nearest->temperature_c
+            ? temperature_figure(*nearest->temperature_c, units_.temperature, 1) + degrees
+            : std::string("--"));
     text += ", wind " + (nearest->windspeed_kmh ? wind_text(*nearest->windspeed_kmh, units_.wind, 1)
                                                 : std::string("--"));
     const TimePoint hour = std::chrono::floor<std::chrono::hours>(nearest->time);

@@ -39,7 +39,7 @@ void LogSink::detach() {
 }
 
 std::string LogSink::make_line(const std::string& message) {
-    return "[" + fmt_ts(utc_now()) + "] " + message + "\n";
+    return std::string("[").append(fmt_ts(utc_now())) + "] " + message + "\n";
 }
 
 void LogSink::append_to_file(const std::string& line) const {

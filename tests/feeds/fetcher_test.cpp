@@ -177,9 +177,10 @@ TEST_F(FetcherTest, WeatherSuccessPostsOneSnapshot) {
 
 // The places beside the watched one: one request for all, one result, no log line.
 TEST_F(FetcherTest, PlacesWeatherIsOneRequestAndLogsNothing) {
-    server.route("/v1/forecast",
-                 Route{.body = "[" + testing::fixture("open_meteo_current_berlin.json") + "," +
-                               testing::fixture("open_meteo_current_london.json") + "]"});
+    server.route(
+        "/v1/forecast",
+        Route{.body = std::string("[").append(testing::fixture("open_meteo_current_berlin.json")) +
+                      "," + testing::fixture("open_meteo_current_london.json") + "]"});
     const std::vector<SavedPlace> places = {{"Office", 52.52, 13.44}, {"Site", 51.49, -0.13}};
     make_fetcher().fetch_places_weather(places);
     const auto result = std::get<PlacesWeatherResult>(only_message().payload);

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "foundation/records.h"
 #include "foundation/quakes/shown_events.h"
+#include "foundation/records.h"
 
 namespace nimbrel::testing {
 

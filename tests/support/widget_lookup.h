@@ -46,7 +46,8 @@ inline void type_into(const QObject* root, const char* field, const QString& tex
     edit->selectAll();
     edit->del();
     // Qt Test types ASCII keys only; other text goes in as an input method would put it.
-    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
     if (ascii)
         QTest::keyClicks(edit, text);
     else

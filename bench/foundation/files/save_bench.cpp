@@ -33,6 +33,6 @@ int main() {
     }
     fs::remove_all(dir);
     std::sort(ms.begin(), ms.end());
-    std::printf("save_config x200: median %.3f ms, 90th %.3f ms, worst %.3f ms\n", ms[100],
-                ms[180], ms.back());
+    std::printf("save_config x200: median %.3f ms, 90th %.3f ms, worst %.3f ms\n", ms[100], ms[180],
+                ms.back());
 }

@@ -100,8 +100,8 @@ Notice AlertNews::quake_notice(const AlertsNow& now, std::size_t i, std::size_t 
     if (i == 0) n.event = e;
     if (!nearby) {
         n.summary = shaking_alert_headline(shaking->intensity, label);
-        n.body = "M" + one_decimal_or_dashes(e.mag) + " " + e.place + "\n" + when_and_depth(e) +
-                 ", " + distance_from(shaking->km, label, unit);
+        n.body = std::string("M").append(one_decimal_or_dashes(e.mag)) + " " + e.place + "\n" +
+                 when_and_depth(e) + ", " + distance_from(shaking->km, label, unit);
         return n;
     }
     n.summary = nearby_headline(e, nearby->distance_km, label, unit);

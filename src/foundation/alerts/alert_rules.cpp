@@ -68,14 +68,9 @@ std::vector<AlertKind> AlertTracker::update(const AlertState& state,
         nearby_scope_ = scope;
         nearby_told_.clear();
     }
-    if (heard.quakes && state.nearby) {
-        std::string id = event_identity(quakes[state.nearby->index]);
-        if (std::find(nearby_told_.begin(), nearby_told_.end(), id) == nearby_told_.end()) {
-            news.push_back(AlertKind::Nearby);
-            nearby_told_.push_back(std::move(id));
-            if (nearby_told_.size() > TOLD_NEARBY_LIMIT) nearby_told_.pop_front();
-        }
-    }
+    if (heard.quakes && state.nearby &&
+        newly_told(nearby_told_, event_identity(quakes[state.nearby->index]), TOLD_NEARBY_LIMIT))
+        news.push_back(AlertKind::Nearby);
 
     if (shaking_scope_ != shaking) {
         shaking_scope_ = shaking;
@@ -83,17 +78,20 @@ std::vector<AlertKind> AlertTracker::update(const AlertState& state,
     }
     shaking_news_.reset();
     if (heard.quakes) {
-        for (const ShakingAt& s : state.shaking_reached) {
-            std::string id = event_identity(quakes[s.index]);
-            if (std::find(shaking_told_.begin(), shaking_told_.end(), id) != shaking_told_.end())
-                continue;
-            if (!shaking_news_ || s.intensity > shaking_news_->intensity) shaking_news_ = s;
-            shaking_told_.push_back(std::move(id));
-            if (shaking_told_.size() > TOLD_SHAKING_LIMIT) shaking_told_.pop_front();
-        }
+        for (const ShakingAt& s : state.shaking_reached)
+            if (newly_told(shaking_told_, event_identity(quakes[s.index]), TOLD_SHAKING_LIMIT) &&
+                (!shaking_news_ || s.intensity > shaking_news_->intensity))
+                shaking_news_ = s;
         if (shaking_news_) news.push_back(AlertKind::Shaking);
     }
     return news;
+}
+
+bool AlertTracker::newly_told(std::deque<std::string>& told, std::string id, std::size_t limit) {
+    if (std::find(told.begin(), told.end(), id) != told.end()) return false;
+    told.push_back(std::move(id));
+    if (told.size() > limit) told.pop_front();
+    return true;
 }
 
 JsonObject AlertTracker::to_json() const {

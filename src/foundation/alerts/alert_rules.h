@@ -124,6 +124,8 @@ class AlertTracker {
 
   private:
     void read_shaking(const Json* saved);
+    // Whether `id` was not told yet; it is from now on, the oldest forgotten past `limit`.
+    static bool newly_told(std::deque<std::string>& told, std::string id, std::size_t limit);
 
     std::optional<double> quake_max_;
     bool wind_ = false;

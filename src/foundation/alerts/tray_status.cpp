@@ -37,7 +37,7 @@ std::string quakes_line(const std::vector<QuakeEvent>* quakes,
     return line;
 }
 
-std::string marked(std::string line, const std::optional<TimePoint>& as_of) {
+std::string marked(const std::string& line, const std::optional<TimePoint>& as_of) {
     return as_of ? line + " (" + as_of_text(*as_of) + ")" : line;
 }
 

@@ -62,9 +62,9 @@ std::string replace_file(const fs::path& path, std::string_view bytes, const fs:
         if (!ec && fs::is_regular_file(status))
             mode = static_cast<unsigned>(status.permissions() & fs::perms::mask);
         fs::path written = temp;
-        const std::string failure = written.empty()
-                                        ? write_temp_beside(target, bytes, mode, written)
-                                        : platform::write_file_durably(written, bytes, false, mode);
+        std::string failure = written.empty()
+                                  ? write_temp_beside(target, bytes, mode, written)
+                                  : platform::write_file_durably(written, bytes, false, mode);
         if (failure == platform::ALREADY_EXISTS) return failure;  // no file of ours was made
         if (failure.empty()) {
             fs::rename(written, target, ec);

@@ -213,27 +213,45 @@ class Reader {
             ++p_;
             if (consume_word("Infinity")) return Json(-std::numeric_limits<double>::infinity());
         }
-        if (p_ == end_ || !(*p_ >= '0' && *p_ <= '9')) fail("Expecting value");
-        if (*p_ == '0') {
+        if (p_ == end_ || !is_digit(*p_)) fail("Expecting value");
+        if (*p_ == '0')
             ++p_;
-        } else {
-            while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
-        }
-        bool fractional = false;
-        if (p_ != end_ && *p_ == '.' && p_ + 1 != end_ && p_[1] >= '0' && p_[1] <= '9') {
-            fractional = true;
-            p_ += 2;
-            while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
-        }
-        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
-            const char* exp = p_ + 1;
-            if (exp != end_ && (*exp == '+' || *exp == '-')) ++exp;
-            if (exp != end_ && *exp >= '0' && *exp <= '9') {
-                fractional = true;
-                p_ = exp;
-                while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
-            }
-        }
+        else
+            skip_digits();
+        // Either part makes the number fractional, however it reads.
+        const bool fraction = skip_fraction();
+        const bool exponent = skip_exponent();
+        return number_value(start, fraction || exponent);
+    }
+
+    static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+    void skip_digits() {
+        while (p_ != end_ && is_digit(*p_)) ++p_;
+    }
+
+    // A point and its digits; a point without any is not the number's.
+    bool skip_fraction() {
+        if (p_ == end_ || *p_ != '.' || p_ + 1 == end_ || !is_digit(p_[1])) return false;
+        p_ += 2;
+        skip_digits();
+        return true;
+    }
+
+    // An exponent and its digits; an "e" without any is not the number's.
+    bool skip_exponent() {
+        if (p_ == end_ || (*p_ != 'e' && *p_ != 'E')) return false;
+        const char* exp = p_ + 1;
+        if (exp != end_ && (*exp == '+' || *exp == '-')) ++exp;
+        if (exp == end_ || !is_digit(*exp)) return false;
+        p_ = exp;
+        skip_digits();
+        return true;
+    }
+
+    // The number from `start` to here: whole numbers kept whole (beyond 64 bits as their
+    // digits), fractional ones as the nearest double.
+    Json number_value(const char* start, bool fractional) {
         std::string_view text(start, static_cast<std::size_t>(p_ - start));
         if (!fractional) {
             std::int64_t whole = 0;

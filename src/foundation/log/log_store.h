@@ -17,7 +17,7 @@ namespace nimbrel {
 
 // Bytes of clean log text per block: a few hundred lines, quick to unpack and to show (putting
 // one into the text view costs about a millisecond per 20 KiB).
-inline constexpr std::size_t LOG_BLOCK_BYTES = 32 * 1024;
+inline constexpr std::size_t LOG_BLOCK_BYTES = std::size_t{32} * 1024;
 
 // One stretch of the log's clean text (valid UTF-8, line feeds only), compressed.
 struct LogBlock {

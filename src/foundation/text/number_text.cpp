@@ -134,68 +134,83 @@ std::string_view trim_ascii(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+namespace {
+
+// What the digits before the exponent say: how many there are, and where the first significant
+// one stands (the digits before the point from it on, or the zeros after the point before it).
+struct Mantissa {
+    std::size_t digits = 0;
+    long long int_digits = 0;
+    long long zeros_after_point = 0;
+};
+
+// Reads the digits and the point from `i` on.
+Mantissa scan_mantissa(std::string_view text, std::size_t& i) {
+    Mantissa m;
+    bool seen_significant = false;
+    for (; i < text.size() && is_digit(text[i]); ++i, ++m.digits) {
+        seen_significant = seen_significant || text[i] != '0';
+        if (seen_significant) ++m.int_digits;
+    }
+    if (i == text.size() || text[i] != '.') return m;
+    for (++i; i < text.size() && is_digit(text[i]); ++i, ++m.digits) {
+        if (seen_significant) continue;
+        if (text[i] == '0')
+            ++m.zeros_after_point;
+        else
+            seen_significant = true;
+    }
+    return m;
+}
+
+// Reads an exponent from `i` on, if there is one (0 if not); none when its digits are missing.
+// A huge exponent is held at 100000, far beyond any double's.
+std::optional<long long> scan_exponent(std::string_view text, std::size_t& i) {
+    if (i == text.size() || (text[i] != 'e' && text[i] != 'E')) return 0;
+    ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const std::size_t start = i;
+    long long exponent = 0;
+    for (; i < text.size() && is_digit(text[i]); ++i)
+        if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
+    if (i == start) return std::nullopt;
+    return negative ? -exponent : exponent;
+}
+
+// "inf", "infinity" and "nan" in any case.
+std::optional<double> special_value(std::string_view text) {
+    if (iequals(text, "inf") || iequals(text, "infinity"))
+        return std::numeric_limits<double>::infinity();
+    if (iequals(text, "nan")) return std::numeric_limits<double>::quiet_NaN();
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<double> parse_decimal(std::string_view text) {
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (iequals(text, "inf") || iequals(text, "infinity"))
-        return negative ? -std::numeric_limits<double>::infinity()
-                        : std::numeric_limits<double>::infinity();
-    if (iequals(text, "nan"))
-        return negative ? -std::numeric_limits<double>::quiet_NaN()
-                        : std::numeric_limits<double>::quiet_NaN();
+    if (const std::optional<double> special = special_value(text))
+        return negative ? -*special : *special;
 
     // Check the grammar ourselves: from_chars alone would accept a prefix or "nan(...)".
     std::size_t i = 0;
-    std::size_t mantissa_digits = 0;
-    long long lead_exponent = 0;  // decimal exponent of the first significant digit
-    bool seen_significant = false;
-    long long int_digits = 0;
-    while (i < text.size() && is_digit(text[i])) {
-        if (text[i] != '0' && !seen_significant) seen_significant = true;
-        if (seen_significant) ++int_digits;
-        ++i, ++mantissa_digits;
-    }
-    long long zeros_after_point = 0;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && is_digit(text[i])) {
-            if (!seen_significant) {
-                if (text[i] == '0')
-                    ++zeros_after_point;
-                else
-                    seen_significant = true;
-            }
-            ++i, ++mantissa_digits;
-        }
-    }
-    if (mantissa_digits == 0) return std::nullopt;
-    long long exponent = 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        bool exp_negative = false;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-            exp_negative = text[i] == '-';
-            ++i;
-        }
-        std::size_t exp_start = i;
-        while (i < text.size() && is_digit(text[i])) {
-            if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
-            ++i;
-        }
-        if (i == exp_start) return std::nullopt;
-        if (exp_negative) exponent = -exponent;
-    }
-    if (i != text.size()) return std::nullopt;
+    const Mantissa mantissa = scan_mantissa(text, i);
+    if (mantissa.digits == 0) return std::nullopt;
+    const std::optional<long long> exponent = scan_exponent(text, i);
+    if (!exponent || i != text.size()) return std::nullopt;
 
     double value = 0.0;
     auto res = std::from_chars(text.data(), text.data() + text.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
         // from_chars reports overflow and underflow alike; the magnitude tells them apart.
-        lead_exponent = int_digits > 0 ? int_digits - 1 : -(zeros_after_point + 1);
-        value = lead_exponent + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        const long long lead_exponent =
+            mantissa.int_digits > 0 ? mantissa.int_digits - 1 : -(mantissa.zeros_after_point + 1);
+        value = lead_exponent + *exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (res.ec != std::errc() || res.ptr != text.data() + text.size()) {
         return std::nullopt;
     }

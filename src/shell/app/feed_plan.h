@@ -17,11 +17,11 @@ class PlaceWeather;
 class SettingsModel;
 
 // Forecasts change hourly; asking more often only costs the service.
-inline constexpr std::int64_t FORECAST_REFRESH_SEC = 30 * 60;
+inline constexpr std::int64_t FORECAST_REFRESH_SEC = std::int64_t{30} * 60;
 // Official warnings are issued at any minute: every three minutes, as often as quakes by default.
-inline constexpr std::int64_t WARNINGS_REFRESH_SEC = 3 * 60;
+inline constexpr std::int64_t WARNINGS_REFRESH_SEC = std::int64_t{3} * 60;
 // The air's model runs hourly, like the forecast's.
-inline constexpr std::int64_t AIR_REFRESH_SEC = 30 * 60;
+inline constexpr std::int64_t AIR_REFRESH_SEC = std::int64_t{30} * 60;
 // Milliseconds between two requests of the places beside the watched one (their forecasts,
 // warnings and air, each on the interval above): nine places' 27 requests go over two minutes
 // rather than at once.

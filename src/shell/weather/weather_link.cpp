@@ -166,8 +166,9 @@ void WeatherLink::_dump_weather_to_preview() {
         tabs_.overview->_append_preview("WEATHER", "No weather data available yet.");
         return;
     }
-    tabs_.overview->replace_preview(qtext("[" + fmt_ts(utc_now()) + "] WEATHER.JSON DUMP\n\n" +
-                                          raw_weather_json(*reading) + "\n"));
+    tabs_.overview->replace_preview(qtext(std::string("[").append(fmt_ts(utc_now())) +
+                                          "] WEATHER.JSON DUMP\n\n" + raw_weather_json(*reading) +
+                                          "\n"));
     core_.log("PREVIEW weather json dumped");
 }
 

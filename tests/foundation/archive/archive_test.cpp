@@ -405,7 +405,8 @@ TEST_F(ArchiveTest, TruncatedFileIsFoundDamaged) {
         Archive archive(file());
         std::vector<QuakeEvent> events;
         for (int i = 0; i < 3000; ++i)
-            events.push_back(quake("t" + std::to_string(i), 3, DAY + seconds(i), DAY));
+            events.push_back(
+                quake(std::string("t").append(std::to_string(i)), 3, DAY + seconds(i), DAY));
         archive.store_quakes("all_week", events, DAY);
     }  // closed: its log checkpointed into the file
     std::filesystem::resize_file(file(), std::filesystem::file_size(file()) / 2);

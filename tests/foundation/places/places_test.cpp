@@ -41,7 +41,7 @@ TEST(Places, BadEntriesAreLeftOut) {
     JsonArray many;
     for (int i = 0; i < 12; ++i) {
         JsonObject o;
-        o.set("label", "P" + std::to_string(i));
+        o.set("label", std::string("P").append(std::to_string(i)));
         o.set("lat", 0.0);
         o.set("lon", static_cast<double>(i));
         many.emplace_back(std::move(o));
