@@ -370,6 +370,34 @@ class NotificationTest : public QObject {
         QCOMPARE(service.calls[2].summary, service.calls[1].summary);
     }
 
+    // One event that shakes the place and then comes within the nearby radius is one
+    // notification on screen: the second rule's news takes the first's place, naming both.
+    void oneEventIsOneNotificationWhateverTheRules() {
+        if (!QDBusConnection::sessionBus().isConnected()) QSKIP("needs the test run's own bus");
+        FakeNotifications service;
+        AppHarness h;
+        NimbrelApp* app = start(h);
+        QVERIFY(app);
+        type_into(app, "mag_cfg_var", "9");
+        click(app, "btn_apply_settings");
+        const std::vector<QuakeEvent> quakes = {quake(4.8, "Under the bay", 37.78, -122.42)};
+        QVERIFY(h.deliver({quakes}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{1});
+        QVERIFY(service.calls[0].summary.startsWith("Shaking Alert: "));
+
+        type_into(app, "nearby_km_var", "50");
+        click(app, "btn_apply_settings");
+        QTRY_COMPARE(service.calls.size(), std::size_t{2});
+        QCOMPARE(service.calls[1].summary.section(' ', 0, 2), QString("Nearby Quake: M4.8"));
+        QVERIFY(service.calls[1].summary.contains(" km from SF Bay (Default), shaking "));
+        QCOMPARE(service.calls[1].replaces_id, 41u);
+        // Told once: the same feed again is no news.
+        QVERIFY(h.deliver({quakes}));
+        QVERIFY(h.deliver({sample_weather(12.0, 63.0)}));
+        QTRY_COMPARE(service.calls.size(), std::size_t{3});
+        QVERIFY(service.calls[2].summary.startsWith("Wind Alert: "));
+    }
+
     // What was told is kept in the data folder: a restart on the same feed tells nothing again,
     // and only what is new after it.
     void aRestartTellsOnlyWhatIsNew() {
