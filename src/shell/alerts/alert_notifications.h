@@ -29,7 +29,7 @@ class AlertNotifications : public QObject {
     ~AlertNotifications() override;
 
     // A channel every notice goes to from now on, in the order they were added; it must outlive
-    // this object (a sibling made after it, say).
+    // this object.
     void add_channel(AlertDelivery* channel);
 
     // Tells every channel what of `alerts` is news.

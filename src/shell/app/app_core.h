@@ -97,8 +97,9 @@ class AppCore : public QObject {
     std::unique_ptr<PlaceReports> reports_;
     std::unique_ptr<PlaceSearch> place_search_;
     std::unique_ptr<AlertMonitor> monitor_;
-    std::unique_ptr<AlertNotifications> notifications_;
+    // Declared before the notifications, which hand it every notice: it is destroyed after them.
     std::unique_ptr<DesktopDelivery> desktop_;
+    std::unique_ptr<AlertNotifications> notifications_;
     std::unique_ptr<ArchiveKeeper> archive_;
     std::unique_ptr<ArchiveWatch> archive_watch_;
     std::unique_ptr<OperationsClock> clock_;
