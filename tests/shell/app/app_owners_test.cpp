@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QSignalSpy>
 #include <QTest>
+#include <future>
 
 #include "feeds/fetch_worker.h"
+#include "feeds/fetcher.h"
 #include "feeds/http_client.h"
 #include "foundation/files/file_io.h"
 #include "shell/app/app_core.h"
@@ -47,6 +49,69 @@ class AppOwnersTest : public QObject {
         clock.start();
         QVERIFY(ticked.wait(2000));
         clock.stop();
+    }
+
+    // Each feed fetched when its interval (never below the feed's floor) has passed since its
+    // last fetch or answer; what the workers put in the queue goes to each kind's signal.
+    void theSchedulerFetchesWhatIsDueAndHandsOnWhatCame() {
+        auto queue = std::make_shared<ResultQueue>();
+        auto now = std::make_shared<double>(1000.0);
+        FeedScheduler feeds(std::make_shared<Fetcher>(queue, [](const std::string&) {}), queue,
+                            [now] { return *now; });
+        feeds.set_job(Feed::Weather,
+                      [queue](const Fetcher&) { queue->put({sample_weather(9.0, 3.0)}); });
+        feeds.set_interval(Feed::Weather, 1);  // the weather's floor is 5 s
+        QSignalSpy arrived(&feeds, &FeedScheduler::weather_arrived);
+        QSignalSpy failed(&feeds, &FeedScheduler::fetch_failed);
+        QSignalSpy other(&feeds, &FeedScheduler::other_place_answered);
+
+        feeds.check_due();  // never fetched: due
+        QCOMPARE(feeds.last_fetch(Feed::Weather), 1000.0);
+        QTRY_VERIFY((feeds.pump(), arrived.count() == 1));
+        *now += 3;
+        feeds.check_due();
+        QCOMPARE(feeds.last_fetch(Feed::Weather), 1000.0);
+        *now += 3;
+        feeds.check_due();
+        QCOMPARE(feeds.last_fetch(Feed::Weather), 1006.0);
+        QTRY_VERIFY((feeds.pump(), arrived.count() == 2));
+
+        queue->put({std::string("Weather fetch failed: timed out")});
+        queue->put({ForecastResult{1, 2, std::nullopt, "HTTP 503"}, OTHER_PLACE_TAG});
+        feeds.pump();
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(other.count(), 1);
+        // Another place's answer counts for no schedule of the watched place's.
+        QCOMPARE(feeds.last_fetch(Feed::Forecast), 1000.0);
+
+        // Stopped: nothing is fetched, and what still arrives is dropped.
+        feeds.stop();
+        *now += 100;
+        feeds.check_due();
+        QCOMPARE(feeds.last_fetch(Feed::Weather), 1006.0);
+        queue->put({sample_weather(9.0, 3.0)});
+        feeds.pump();
+        QCOMPARE(arrived.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(fetch_workers_in_flight(), 0, 5000);
+        QVERIFY(join_finished_fetch_workers());
+    }
+
+    // A feed whose fetches hang is asked at most twice at once.
+    void atMostTwoFetchesOfAFeedAtOnce() {
+        auto queue = std::make_shared<ResultQueue>();
+        FeedScheduler feeds(std::make_shared<Fetcher>(queue, [](const std::string&) {}), queue,
+                            [] { return 0.0; });
+        std::promise<void> release;
+        feeds.set_job(Feed::Quakes,
+                      [gate = release.get_future().share()](const Fetcher&) { gate.wait(); });
+        for (int i = 0; i < 3; ++i) feeds.fetch(Feed::Quakes);
+        QCOMPARE(feeds.in_flight(Feed::Quakes), MAX_FETCHES_IN_FLIGHT);
+        release.set_value();
+        QTRY_COMPARE(feeds.in_flight(Feed::Quakes), 0);
+        feeds.fetch(Feed::Quakes);
+        QTRY_COMPARE(feeds.in_flight(Feed::Quakes), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(fetch_workers_in_flight(), 0, 5000);
+        QVERIFY(join_finished_fetch_workers());
     }
 
     // The core alone, with no window: it starts, takes the results the scheduler hands it,

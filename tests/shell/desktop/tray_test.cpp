@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAction>
 #include <QCheckBox>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -13,6 +14,7 @@
 #include <QMutex>
 #include <QPainter>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -307,6 +309,46 @@ class TrayTest : public QObject {
             desktop_ = std::make_unique<FakeDesktop>();
     }
     void cleanupTestCase() { desktop_.reset(); }
+
+    // The tray's owner alone: it follows the panel, keeps what it was last told to show while
+    // there is none, and its menu tells what the user chose.
+    void theTrayAlone() {
+        QVERIFY(desktop_);
+        Tray tray(50, nullptr);
+        QVERIFY(tray.present());
+        QSignalSpy presence(&tray, &Tray::presence_changed);
+        tray.show_state("Nimbrel\nQuake M6.1", "Quake M6.1", true);
+        QCOMPARE(tray.icon()->toolTip(), QString("Nimbrel\nQuake M6.1"));
+        QCOMPARE(child<QAction>(tray.menu(), "tray_alert")->text(), QString("Quake M6.1"));
+
+        const struct {
+            const char* action;
+            void (Tray::*signal)();
+        } actions[] = {
+            {"tray_toggle", &Tray::hide_requested},
+            {"tray_refresh", &Tray::refresh_requested},
+            {"tray_about", &Tray::about_requested},
+            {"tray_quit", &Tray::quit_requested},
+        };
+        for (const auto& a : actions) {
+            QSignalSpy asked(&tray, a.signal);
+            child<QAction>(tray.menu(), a.action)->trigger();
+            QCOMPARE(asked.count(), 1);
+        }
+        tray.show_window_state(false);
+        QSignalSpy show(&tray, &Tray::show_requested);
+        child<QAction>(tray.menu(), "tray_toggle")->trigger();
+        QCOMPARE(show.count(), 1);
+
+        desktop_->withdraw();
+        QTRY_VERIFY(!tray.present());
+        QCOMPARE(presence.count(), 1);
+        QCOMPARE(presence.at(0).at(0).toBool(), false);
+        tray.show_state("Nimbrel\nNo alerts", "No alerts", false);
+        desktop_->restore();
+        QTRY_VERIFY(tray.present());
+        QCOMPARE(tray.icon()->toolTip(), QString("Nimbrel\nNo alerts"));
+    }
 
     // With no tray on the desktop: no icon, no tray box, and closing ends the program as it
     // always has, whatever the configuration says.
