@@ -42,8 +42,12 @@ void SettingsModel::react(Reactions due) {
         &SettingsModel::warning_options_changed, &SettingsModel::alert_rules_applied,
     };
     static_assert(std::size(SIGNALS) == std::size(REACTIONS));
-    for (std::size_t i = 0; i < std::size(REACTIONS); ++i)
-        if (due.has(REACTIONS[i])) emit(this->*SIGNALS[i])();
+    for (std::size_t i = 0; i < std::size(REACTIONS); ++i) {
+        if (!due.has(REACTIONS[i])) continue;
+        // Taken out first: GCC 12's bounds sanitizer misreads `this->*SIGNALS[i]`.
+        const Signal signal = SIGNALS[i];
+        emit(this->*signal)();
+    }
 }
 
 void SettingsModel::apply_location(std::string label, double lat, double lon) {

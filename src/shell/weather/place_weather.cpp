@@ -19,7 +19,9 @@ void PlaceWeather::changed(PlacePart part) {
     static constexpr Signal SIGNALS[] = {
         &PlaceWeather::reading_changed, &PlaceWeather::forecast_changed,
         &PlaceWeather::warnings_changed, &PlaceWeather::air_changed};
-    emit(this->*SIGNALS[static_cast<std::size_t>(part)])();
+    // Taken out first: GCC 12's bounds sanitizer misreads `this->*SIGNALS[i]`.
+    const Signal signal = SIGNALS[static_cast<std::size_t>(part)];
+    emit(this->*signal)();
 }
 
 void PlaceWeather::take_archived(const LastKnownPlace& known) {

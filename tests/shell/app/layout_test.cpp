@@ -290,6 +290,10 @@ class LayoutTest : public QObject {
                        app->core().weather().air();
             },
             3000);
+        // Everything kept, so that the archive's size on the Settings tab stands while the tabs
+        // are measured.
+        app->core().archive().wait_idle();
+        QCoreApplication::sendPostedEvents();
         return arrived ? app : nullptr;
     }
 
