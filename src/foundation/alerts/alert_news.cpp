@@ -167,7 +167,7 @@ void AlertNews::warning_news(const AlertsNow& now, std::vector<Notice>& out) {
     const PlaceAlert& watched = now.at.front();
     if (!watched.warnings_known) return;
     for (const OfficialWarning* w :
-         warnings_told_.news(watched.warnings, now.rules.warnings_from)) {
+         warnings_told_.news(*watched.warnings, now.rules.warnings_from)) {
         std::string body = w->headline.empty() ? w->area : w->headline;
         if (body.empty()) body = "at " + now.places.front().label;
         out.push_back({AlertKind::Warning, warning_until_text(*w), body,

@@ -27,17 +27,11 @@ AlertLevel warning_level(Severity severity) {
     return severity == Severity::Moderate ? AlertLevel::Warning : AlertLevel::Advisory;
 }
 
-// The official warnings of a report that the alerts weigh: this run's, in force.
-const std::vector<OfficialWarning>& fresh_in_force(const PlaceReport& r) {
-    static const std::vector<OfficialWarning> none;
-    return r.fresh_warnings && r.warnings ? *r.warnings : none;
-}
-
 // What holds at a place, beside the nearby quake and the shaking: the warnings at or above the
 // level, the wind and the air ahead, and which of them are known this run.
 void weigh_weather(PlaceAlert& alert, const PlaceReport& r, const AlertRules& rules) {
-    for (const OfficialWarning& w : fresh_in_force(r))
-        if (w.severity >= rules.warnings_from) alert.warnings.push_back(w);
+    // The official warnings weighed are this run's, in force.
+    if (r.fresh_warnings) alert.warnings = warnings_from_level(r.warnings, rules.warnings_from);
     if (r.fresh_forecast) alert.wind_ahead = r.wind_ahead;
     if (r.fresh_air) alert.air_ahead = r.air_ahead;
     alert.warnings_known = r.fresh_warnings;
@@ -75,7 +69,7 @@ void list_place(AlertsNow& now, std::size_t i, const AlertRules& rules) {
                                                                             : AlertLevel::Warning,
             shaking_alert_headline(a.shaking->intensity, label),
             event_identity(quakes[a.shaking->index]));
-    for (const OfficialWarning& w : a.warnings)
+    for (const OfficialWarning& w : *a.warnings)
         add(AlertKind::Warning, warning_level(w.severity), warning_until_text(w), w.id);
     if (!a.wind_ahead.empty())
         add(AlertKind::WindAhead, AlertLevel::Advisory, a.wind_ahead, "wind ahead");
@@ -133,7 +127,7 @@ const std::vector<OfficialWarning>& warnings_told_of(const AlertsNow& alerts,
                                                      const SavedPlace& watched) {
     static const std::vector<OfficialWarning> none;
     if (alerts.at.empty() || !(alerts.weighed_at() == watched.point())) return none;
-    return alerts.at.front().warnings;
+    return *alerts.at.front().warnings;
 }
 
 bool marks_the_tray(const AlertsNow& alerts, const SavedPlace& watched) {

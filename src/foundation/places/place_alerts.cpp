@@ -8,6 +8,21 @@
 
 namespace nimbrel {
 
+const std::shared_ptr<const std::vector<OfficialWarning>>& no_warnings() {
+    static const auto none = std::make_shared<const std::vector<OfficialWarning>>();
+    return none;
+}
+
+std::shared_ptr<const std::vector<OfficialWarning>> warnings_from_level(
+    const std::shared_ptr<const std::vector<OfficialWarning>>& in_force, Severity level) {
+    if (!in_force || in_force->empty()) return no_warnings();
+    const auto below = [level](const OfficialWarning& w) { return w.severity < level; };
+    if (std::ranges::none_of(*in_force, below)) return in_force;
+    std::vector<OfficialWarning> reaching;
+    std::ranges::remove_copy_if(*in_force, std::back_inserter(reaching), below);
+    return std::make_shared<const std::vector<OfficialWarning>>(std::move(reaching));
+}
+
 PlaceAlert weigh_place(const std::vector<QuakeEvent>& quakes, const QuakeSurvey& survey,
                        GeoPoint place, const PlaceRules& rules,
                        const std::vector<OfficialWarning>& in_force) {
@@ -15,8 +30,9 @@ PlaceAlert weigh_place(const std::vector<QuakeEvent>& quakes, const QuakeSurvey&
     alert.nearby = strongest_nearby(quakes, place, rules.nearby);
     if (rules.shaking_level >= SHAKING_ALERT_LOWEST)
         alert.shaking = strongest_of(reaching(survey.felt_here, rules.shaking_level));
-    for (const OfficialWarning& w : in_force)
-        if (w.severity >= rules.warnings_from) alert.warnings.push_back(w);
+    if (!in_force.empty())
+        alert.warnings = warnings_from_level(
+            std::make_shared<const std::vector<OfficialWarning>>(in_force), rules.warnings_from);
     return alert;
 }
 
@@ -39,7 +55,7 @@ std::string place_alert_text(const PlaceAlert& alert, const std::vector<QuakeEve
             .append(" away");
         parts.push_back(std::move(nearby));
     }
-    if (!alert.warnings.empty()) parts.push_back(warnings_line(alert.warnings));
+    if (!alert.warnings->empty()) parts.push_back(warnings_line(*alert.warnings));
     for (const std::string* ahead : {&alert.wind_ahead, &alert.air_ahead})
         if (!ahead->empty()) parts.push_back(*ahead);
     std::string text;
@@ -47,10 +63,9 @@ std::string place_alert_text(const PlaceAlert& alert, const std::vector<QuakeEve
     return text;
 }
 
-std::string place_warnings_text(Coverage coverage,
-                                const std::optional<std::vector<OfficialWarning>>& in_force) {
+std::string place_warnings_text(Coverage coverage, const std::vector<OfficialWarning>* in_force) {
     if (coverage == Coverage::NotCovered) return "not covered";
-    if (!in_force) return "--";
+    if (in_force == nullptr) return "--";
     if (in_force->empty()) return "none";
     const auto gravest = std::ranges::max_element(*in_force, {}, &OfficialWarning::severity);
     return std::to_string(in_force->size()) + ", " + severity_text(gravest->severity);
@@ -84,7 +99,7 @@ PlaceNews::News PlaceNews::update(const std::string& label, const PlaceAlert& al
         news.shaking = alert.shaking;
     if (alert.warnings_known) {
         std::set<std::string> warnings_now;
-        for (const OfficialWarning& w : alert.warnings) {
+        for (const OfficialWarning& w : *alert.warnings) {
             if (!told.warnings.contains(w.id)) news.warnings.push_back(&w);
             warnings_now.insert(w.id);
         }

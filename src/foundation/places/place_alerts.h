@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,13 +24,18 @@ struct PlaceRules {
     Severity warnings_from = Severity::Severe;
 };
 
+// An empty list of warnings, shared.
+const std::shared_ptr<const std::vector<OfficialWarning>>& no_warnings();
+
 // What holds at one place: the strongest quake within the nearby rule's reach, the strongest
 // shaking expected there that reaches the level asked for, and the official warnings in force
-// there at or above the level told of (most severe first).
+// there at or above the level told of (most severe first; never null). The list is the place's
+// own list in force, shared, where every warning in it reaches the level: every weighing of
+// every answer makes one, and a warning's text and area are long.
 struct PlaceAlert {
     std::optional<NearbyQuake> nearby;
     std::optional<ShakingAt> shaking;
-    std::vector<OfficialWarning> warnings;
+    std::shared_ptr<const std::vector<OfficialWarning>> warnings = no_warnings();
     // The forecast's strong wind ahead and the air's warning there, as their lines say them;
     // empty for none.
     std::string wind_ahead{};
@@ -41,15 +47,19 @@ struct PlaceAlert {
     bool air_known = true;
 
     bool holds() const {
-        return nearby || shaking || !warnings.empty() || !wind_ahead.empty() || !air_ahead.empty();
+        return nearby || shaking || !warnings->empty() || !wind_ahead.empty() || !air_ahead.empty();
     }
 };
 
 // `survey` is the result's survey for `place`; `in_force` the warnings there as warnings_in_force
-// gives them.
+// gives them (none: null).
 PlaceAlert weigh_place(const std::vector<QuakeEvent>& quakes, const QuakeSurvey& survey,
                        GeoPoint place, const PlaceRules& rules,
                        const std::vector<OfficialWarning>& in_force);
+// The warnings of `in_force` at or above `level`, in their order: the list itself when every one
+// of them is.
+std::shared_ptr<const std::vector<OfficialWarning>> warnings_from_level(
+    const std::shared_ptr<const std::vector<OfficialWarning>>& in_force, Severity level);
 
 // What holds, as one line: "Shaking V (moderate) expected · M4.8 45 km away · Flood Warning",
 // then the wind and the air ahead; empty when nothing holds.
@@ -58,8 +68,8 @@ std::string place_alert_text(const PlaceAlert& alert, const std::vector<QuakeEve
 
 // What the Places card says of the warnings at a place: "--" before the first answer, "not
 // covered" where no service covers it, "none", or how many and the gravest ("2, Severe").
-std::string place_warnings_text(Coverage coverage,
-                                const std::optional<std::vector<OfficialWarning>>& in_force);
+// `in_force` is null before the first answer.
+std::string place_warnings_text(Coverage coverage, const std::vector<OfficialWarning>* in_force);
 // And of the shaking expected there from the feed: "--" before the first result, "none felt", or
 // the strongest ("IV (light)").
 std::string place_shaking_text(const QuakeSurvey* survey);

@@ -87,6 +87,27 @@ bool PlaceConditions::take_warnings(WarningsResult result) {
     return true;
 }
 
+std::shared_ptr<const std::vector<OfficialWarning>> PlaceConditions::warnings_in_force_at(
+    TimePoint now) const {
+    if (!warnings_) return nullptr;
+    InForce& memo = in_force_;
+    if (memo.of == warnings_ && memo.from <= now && now < memo.until) return memo.warnings;
+    // Which warnings are in force changes only where one ends: the same between the last end
+    // before `now` and the first after it.
+    memo = {
+        warnings_, TimePoint::min(), TimePoint::max(),
+        std::make_shared<const std::vector<OfficialWarning>>(warnings_in_force(*warnings_, now))};
+    for (const OfficialWarning& w : *warnings_) {
+        const std::optional<OfficialTime> end = warning_end(w);
+        if (!end) continue;
+        if (end->utc <= now)
+            memo.from = std::max(memo.from, end->utc);
+        else
+            memo.until = std::min(memo.until, end->utc);
+    }
+    return memo.warnings;
+}
+
 bool PlaceConditions::take_air(AirResult result) {
     if (!answers_for(place_, result.lat, result.lon)) return false;
     if (result.air) archived_.air = false;
@@ -146,7 +167,7 @@ PlaceReport make_report(const SavedPlace& place, bool watched, const PlaceCondit
     r.forecast = held.forecast();
     r.forecast_failure = held.forecast_failure();
     r.coverage = coverage;
-    if (held.warnings()) r.warnings = warnings_in_force(*held.warnings(), now);
+    r.warnings = held.warnings_in_force_at(now);
     r.warnings_as_of = held.warnings_as_of();
     r.warnings_failure = held.warnings_failure();
     r.air = held.air();
@@ -211,8 +232,8 @@ std::string outlook_status(const PlaceReport& r, const Units& units) {
 
 TimePoint next_change(const PlaceConditions& held, TimePoint now) {
     TimePoint next = std::chrono::floor<std::chrono::hours>(now) + std::chrono::hours(1);
-    if (held.warnings())
-        for (const OfficialWarning& w : warnings_in_force(*held.warnings(), now))
+    if (const auto in_force = held.warnings_in_force_at(now))
+        for (const OfficialWarning& w : *in_force)
             if (const std::optional<OfficialTime> end = warning_end(w); end && end->utc < next)
                 next = end->utc;
     return next;

@@ -46,6 +46,9 @@ class PlaceConditions {
     const std::shared_ptr<const std::vector<OfficialWarning>>& warnings() const {
         return warnings_;
     }
+    // Those of them in force at `now`, most severe first (warnings_in_force); none before the
+    // first list.
+    std::shared_ptr<const std::vector<OfficialWarning>> warnings_in_force_at(TimePoint now) const;
     TimePoint warnings_as_of() const { return warnings_as_of_; }
     const std::string& warnings_failure() const { return warnings_failure_; }
     const std::shared_ptr<const AirQuality>& air() const { return air_; }
@@ -87,6 +90,16 @@ class PlaceConditions {
         bool air = false;
     };
     Archived archived_;
+    // The warnings in force as last worked out: every report of every place, and the time the
+    // next one ends, ask for them on each answer of any place, and they change only when the
+    // list does or when one ends. Held for the list `of`, at any instant in [from, until).
+    struct InForce {
+        std::shared_ptr<const std::vector<OfficialWarning>> of;
+        TimePoint from{};
+        TimePoint until{};
+        std::shared_ptr<const std::vector<OfficialWarning>> warnings;
+    };
+    mutable InForce in_force_;  // a memo of what the list held says
 };
 
 // How the lines of what lies ahead are written, as the user chose: the units, and whether the
@@ -108,8 +121,8 @@ struct PlaceReport {
     std::string forecast_failure;
     Coverage coverage = Coverage::Unknown;
     // The warnings in force at `at`, most severe first; none before the first list, and none
-    // where no service covers the place.
-    std::optional<std::vector<OfficialWarning>> warnings;
+    // where no service covers the place. Shared with the place's other reports, not copied.
+    std::shared_ptr<const std::vector<OfficialWarning>> warnings;
     TimePoint warnings_as_of{};
     std::string warnings_failure;
     std::shared_ptr<const AirQuality> air;

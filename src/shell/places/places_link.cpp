@@ -69,7 +69,7 @@ void PlacesLink::_show_places() {
     for (std::size_t i = 0; i < reports.size(); ++i) {
         const PlaceReport& r = reports[i];
         PlaceLine line = place_line(r.place.label, r.reading.get(), units, r.watched);
-        line.warnings = place_warnings_text(r.coverage, r.warnings);
+        line.warnings = place_warnings_text(r.coverage, r.warnings.get());
         line.shaking = shaking_status(r);
         // What holds there, as last weighed for this place.
         PlaceAlert alert =

@@ -139,8 +139,9 @@ void WeatherLink::_show_warnings() {
     // The card says where the list stands at the place shown; the Overview names the warnings.
     const PlaceReport shown = reports.of(core_.focus().shown_weather());
     const WarningsStatus shown_status = warnings_status(shown);
+    static const std::vector<OfficialWarning> none;
     tabs_.weather->show_warnings(shown_status.status, shown_status.failed,
-                                 shown.warnings.value_or(std::vector<OfficialWarning>{}));
+                                 shown.warnings ? *shown.warnings : none);
     std::vector<WarningArea> areas;
     if (watched.warnings)
         for (const OfficialWarning& w : *watched.warnings)

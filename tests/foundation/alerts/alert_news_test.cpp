@@ -101,7 +101,8 @@ TEST(AlertNews, WarningsAndSpellsAtEveryPlace) {
     Inputs in({});
     in.add_place("Zurich", {47.37, 8.54});
     for (PlaceReport& r : in.reports) {
-        r.warnings = std::vector<OfficialWarning>{severe("flood " + r.place.label)};
+        r.warnings = std::make_shared<const std::vector<OfficialWarning>>(
+            std::vector<OfficialWarning>{severe("flood " + r.place.label)});
         r.fresh_warnings = true;
         r.wind_ahead = "Gusts to 70 km/h expected from 09:00 GMT";
         r.fresh_forecast = true;

@@ -62,7 +62,8 @@ TEST(AlertsNow, EveryRuleAtEveryPlace) {
     Inputs in({quake_near(COAST, 5.0, "coast")});
     in.add_place("Coast", COAST);
     PlaceReport& coast = in.reports[1];
-    coast.warnings = std::vector<OfficialWarning>{severe("flood")};
+    coast.warnings = std::make_shared<const std::vector<OfficialWarning>>(
+        std::vector<OfficialWarning>{severe("flood")});
     coast.fresh_warnings = true;
     coast.wind_ahead = "Gusts to 70 km/h expected from 03:00 GMT";
     coast.fresh_forecast = true;
@@ -75,7 +76,7 @@ TEST(AlertsNow, EveryRuleAtEveryPlace) {
     ASSERT_EQ(now.at.size(), 2u);
     const PlaceAlert& at = now.at[1];
     EXPECT_TRUE(at.nearby && at.shaking);
-    EXPECT_EQ(at.warnings.size(), 1u);
+    EXPECT_EQ(at.warnings->size(), 1u);
     EXPECT_EQ(at.wind_ahead, coast.wind_ahead);
     EXPECT_TRUE(at.air_ahead.empty());
     EXPECT_FALSE(at.air_known);
@@ -93,7 +94,7 @@ TEST(AlertsNow, EveryRuleAtEveryPlace) {
     rules.warnings_from = Severity::Extreme;
     rules.air_ahead = false;
     const AlertsNow later = weigh_alerts(in.get(), rules, false);
-    EXPECT_TRUE(later.at[1].warnings.empty());
+    EXPECT_TRUE(later.at[1].warnings->empty());
     EXPECT_TRUE(later.at[1].air_known);
 }
 

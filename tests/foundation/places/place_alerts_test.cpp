@@ -52,7 +52,7 @@ TEST(PlaceAlerts, EachRuleWeighedAtThePlace) {
         const PlaceAlert alert = weigh_place(QUAKES, survey, COAST, c.rules, in_force);
         EXPECT_EQ(alert.nearby.has_value(), c.nearby) << c.what;
         EXPECT_EQ(alert.shaking.has_value(), c.shaking) << c.what;
-        EXPECT_EQ(alert.warnings.size(), c.warnings) << c.what;
+        EXPECT_EQ(alert.warnings->size(), c.warnings) << c.what;
         EXPECT_EQ(alert.holds(), c.nearby || c.shaking || c.warnings > 0) << c.what;
         if (alert.nearby) {
             EXPECT_EQ(alert.nearby->index, 0u) << c.what;
@@ -60,14 +60,28 @@ TEST(PlaceAlerts, EachRuleWeighedAtThePlace) {
     }
 }
 
+// The warnings at or above the level: the place's list itself when all of them are, so that a
+// weighing copies none.
+TEST(PlaceAlerts, WarningsFromTheLevelShareTheList) {
+    using List = std::vector<OfficialWarning>;
+    const auto mixed = std::make_shared<const List>(
+        List{warning("flood", Severity::Extreme), warning("wind", Severity::Minor)});
+    EXPECT_EQ(warnings_from_level(mixed, Severity::Minor), mixed);
+    const auto grave = warnings_from_level(mixed, Severity::Severe);
+    ASSERT_EQ(grave->size(), 1u);
+    EXPECT_EQ(grave->front().id, "flood");
+    EXPECT_EQ(warnings_from_level(nullptr, Severity::Minor), no_warnings());
+    EXPECT_TRUE(PlaceAlert{}.warnings->empty());
+}
+
 TEST(PlaceAlerts, TheCardsTexts) {
-    EXPECT_EQ(place_warnings_text(Coverage::Unknown, std::nullopt), "--");
-    EXPECT_EQ(place_warnings_text(Coverage::NotCovered, std::nullopt), "not covered");
-    EXPECT_EQ(place_warnings_text(Coverage::Covered, std::vector<OfficialWarning>{}), "none");
-    EXPECT_EQ(
-        place_warnings_text(Coverage::Covered, std::vector{warning("wind", Severity::Minor),
-                                                           warning("flood", Severity::Extreme)}),
-        "2, Extreme");
+    const std::vector<OfficialWarning> none;
+    const std::vector<OfficialWarning> two = {warning("wind", Severity::Minor),
+                                              warning("flood", Severity::Extreme)};
+    EXPECT_EQ(place_warnings_text(Coverage::Unknown, nullptr), "--");
+    EXPECT_EQ(place_warnings_text(Coverage::NotCovered, nullptr), "not covered");
+    EXPECT_EQ(place_warnings_text(Coverage::Covered, &none), "none");
+    EXPECT_EQ(place_warnings_text(Coverage::Covered, &two), "2, Extreme");
 
     EXPECT_EQ(place_shaking_text(nullptr), "--");
     const QuakeSurvey quiet = survey_quakes({quake(2.0, -20.0, 170.0, "far")}, COAST);

@@ -125,5 +125,25 @@ TEST(PlaceReport, NextChangeIsTheHourOrTheFirstEnd) {
     EXPECT_EQ(next_change(held, NOW + 15min), NOW - 30min + 1h);
 }
 
+// The warnings in force are worked out once for all the reports of an instant and shared, yet
+// follow each end, a clock set back and a new list.
+TEST(PlaceReport, WarningsInForceSharedYetCurrent) {
+    PlaceConditions held(HERE);
+    EXPECT_FALSE(held.warnings_in_force_at(NOW));
+    held.take_warnings(warnings_at(
+        HERE, {warning_until("soon", NOW + 10min), warning_until("later", NOW + 90min)}));
+    const auto now = held.warnings_in_force_at(NOW);
+    ASSERT_EQ(now->size(), 2u);
+    EXPECT_EQ(held.warnings_in_force_at(NOW + 5min).get(), now.get());
+    const struct {
+        std::chrono::minutes at;
+        std::size_t in_force;
+    } cases[] = {{10min, 1}, {89min, 1}, {90min, 0}, {-5min, 2}, {10min, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(held.warnings_in_force_at(NOW + c.at)->size(), c.in_force) << c.at.count();
+    held.take_warnings(warnings_at(HERE, {warning_until("new", NOW + 120min)}));
+    EXPECT_EQ(held.warnings_in_force_at(NOW + 90min)->front().id, "new");
+}
+
 }  // namespace
 }  // namespace nimbrel
