@@ -13,6 +13,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How a person says a wait: "12 s", and "500 ms" only where it is not whole seconds.
+std::string duration_text(std::chrono::milliseconds wait) {
+    if (wait.count() % 1000 == 0) return std::to_string(wait.count() / 1000) + " s";
+    return std::to_string(wait.count()) + " ms";
+}
+
 struct Transfer {
     std::string body;
     std::string reason;  // reason phrase of the latest status line
@@ -167,12 +173,11 @@ std::string http_get(const std::string& url, const QueryParams& params,
 
     CURLcode rc = curl_easy_perform(h);
     if (transfer.idle_expired) {
-        throw HttpError("timed out: no data from the server for " +
-                        std::to_string(options.timeout.count()) + " ms");
+        throw HttpError("timed out: no data for " + duration_text(options.timeout));
     }
     if (rc == CURLE_OPERATION_TIMEDOUT && !transfer.idle_expired) {
         throw HttpError("timed out: the answer took longer than " +
-                        std::to_string(options.total_timeout.count()) + " ms");
+                        duration_text(options.total_timeout));
     }
     if (transfer.too_large)
         throw HttpError("answer larger than " + std::to_string(options.max_body_bytes) + " bytes");

@@ -32,12 +32,13 @@ void QtDialogs::error(QWidget* parent, const QString& title, const QString& text
 }
 
 QString QtDialogs::save_file(QWidget* parent, const QString& title, const QString& default_suffix,
-                             const QStringList& filters) {
+                             const QStringList& filters, const QString& suggested) {
     QFileDialog dialog(parent, title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(default_suffix);
     dialog.setNameFilters(filters);
+    if (!suggested.isEmpty()) dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }

@@ -21,9 +21,10 @@ class Dialogs {
     virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
     // A save dialog that asks before replacing a file. `filters` are "Name (*.ext)" entries in
-    // order; `default_suffix` is added when the typed name has none. Empty when cancelled.
+    // order; `default_suffix` is added when the typed name has none; `suggested`, when not
+    // empty, is the file it starts on (its folder and name). Empty when cancelled.
     virtual QString save_file(QWidget* parent, const QString& title, const QString& default_suffix,
-                              const QStringList& filters) = 0;
+                              const QStringList& filters, const QString& suggested) = 0;
     // A list of rows under column headings, the first one current; the chosen row's index, or
     // nullopt when cancelled.
     virtual std::optional<int> choose_row(QWidget* parent, const QString& title,
@@ -43,7 +44,7 @@ class QtDialogs : public Dialogs {
     void information(QWidget* parent, const QString& title, const QString& text) override;
     void error(QWidget* parent, const QString& title, const QString& text) override;
     QString save_file(QWidget* parent, const QString& title, const QString& default_suffix,
-                      const QStringList& filters) override;
+                      const QStringList& filters, const QString& suggested) override;
     std::optional<int> choose_row(QWidget* parent, const QString& title,
                                   const QStringList& headings,
                                   const std::vector<QStringList>& rows) override;

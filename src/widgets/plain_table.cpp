@@ -112,6 +112,9 @@ PlainTable::PlainTable(QWidget* parent) : QTableView(parent), delegate_(new RowD
     // Every pixel of the rows' area is painted here (paintEvent), so Qt need not paint what lies
     // behind it first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // Tab and Shift+Tab leave the table for the next control, as in every desktop list; the
+    // arrow keys move inside it.
+    setTabKeyNavigation(false);
 }
 
 void PlainTable::change_moving_rows_down(int rows, const std::function<void()>& change) {

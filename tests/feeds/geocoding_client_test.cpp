@@ -155,7 +155,7 @@ TEST_F(PlaceSearch, FailuresCarryTheClientsDescription) {
     server.route("/v1/search", {.status = 500, .reason = "Internal Server Error", .body = "{}"});
     EXPECT_EQ(search("Berlin").error, "HTTP Error 500: Internal Server Error");
     server.route("/v1/search", {.body = "{}", .mode = nimbrel::testing::Route::Mode::NoAnswer});
-    EXPECT_EQ(search("Berlin").error, "timed out: no data from the server for 500 ms");
+    EXPECT_EQ(search("Berlin").error, "timed out: no data for 500 ms");
     server.route("/v1/search", {.body = R"({"results":"many"})"});
     EXPECT_EQ(search("Berlin").error, "'results' is not a list");
     server.route("/v1/search", {.body = "<html>"});

@@ -141,7 +141,7 @@ TEST_F(HttpClient, TimesOutOnSilenceButNotOnASlowSteadyTransfer) {
         http_get(mute.url("/"), {}, options(500ms));
         ADD_FAILURE() << "no time-out";
     } catch (const HttpError& e) {
-        EXPECT_NE(std::string(e.what()).find("timed out"), std::string::npos) << e.what();
+        EXPECT_STREQ(e.what(), "timed out: no data for 500 ms");
     }
 
     // 10 pieces, 40 ms apart: 0.4 s in all, twice the 200 ms limit on any one wait.

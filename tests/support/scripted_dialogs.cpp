@@ -35,8 +35,8 @@ void ScriptedDialogs::error(QWidget*, const QString& title, const QString& text)
 }
 
 QString ScriptedDialogs::save_file(QWidget*, const QString& title, const QString& default_suffix,
-                                   const QStringList& filters) {
-    shown.push_back({"save", title, {}, default_suffix, filters});
+                                   const QStringList& filters, const QString& suggested) {
+    shown.push_back({"save", title, {}, default_suffix, filters, {}, suggested});
     ExpectSave e = next<ExpectSave>("save", title);
     if (e.while_open) e.while_open();
     return e.path;

@@ -48,6 +48,7 @@ class ScriptedDialogs : public Dialogs {
         QString default_suffix;
         QStringList filters;
         std::vector<QStringList> rows{};  // a chooser's rows, headings first
+        QString suggested{};              // the file a save dialog starts on
     };
     std::vector<Shown> shown;
 
@@ -55,7 +56,7 @@ class ScriptedDialogs : public Dialogs {
     void information(QWidget*, const QString& title, const QString& text) override;
     void error(QWidget*, const QString& title, const QString& text) override;
     QString save_file(QWidget*, const QString& title, const QString& default_suffix,
-                      const QStringList& filters) override;
+                      const QStringList& filters, const QString& suggested) override;
     std::optional<int> choose_row(QWidget*, const QString& title, const QStringList& headings,
                                   const std::vector<QStringList>& rows) override;
 

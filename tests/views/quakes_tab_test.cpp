@@ -214,6 +214,26 @@ class QuakesTabTest : public QObject {
 
     // The threshold field: a step tells of itself; a value shown from elsewhere replaces the
     // field's text unless it holds that number already.
+    // Tab leaves the table with its selection as it was; the arrow keys move the selection.
+    void tabLeavesTheTableAndTheArrowsMoveInIt() {
+        QuakesTab tab("5.0", DEFAULT_QUAKE_FEED);
+        const ArrangedQuakes quakes = three_events();
+        show(tab, quakes);
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        auto* table = child<QTableView>(&tab, "quake_tree");
+        QVERIFY(tab.select_row(0));
+        table->setFocus();
+        QTRY_VERIFY(table->hasFocus());
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(tab.selected_row(), std::optional<int>(1));
+        QSignalSpy changed(&tab, &QuakesTab::selection_changed);
+        QTest::keyClick(table, Qt::Key_Tab);
+        QTRY_VERIFY(!table->hasFocus());
+        QCOMPARE(tab.selected_row(), std::optional<int>(1));
+        QCOMPARE(changed.count(), 0);
+    }
+
     void theThresholdFieldSteppedAndShown() {
         QuakesTab tab("5.0", DEFAULT_QUAKE_FEED);
         QSignalSpy stepped(&tab, &QuakesTab::threshold_stepped);

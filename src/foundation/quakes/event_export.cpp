@@ -2,6 +2,7 @@
 #include "foundation/quakes/event_export.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "foundation/json/json.h"
 #include "foundation/quakes/quake_text.h"
@@ -12,8 +13,14 @@ namespace nimbrel {
 
 namespace {
 
-// A field as RFC 4180 writes it: quoted when it holds a comma, a quote or a line break.
-std::string field(const std::string& text) {
+// A text field as RFC 4180 writes it: quoted when it holds a comma, a quote or a line break. A
+// text that a spreadsheet would run as a formula is kept text by a leading apostrophe (the
+// numbers are written here and are never one).
+std::string field(const std::string& service_text) {
+    const bool formula =
+        !service_text.empty() &&
+        std::string_view("=+-@\t\r").find(service_text.front()) != std::string_view::npos;
+    const std::string text = formula ? "'" + service_text : service_text;
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
     for (const char c : text) {

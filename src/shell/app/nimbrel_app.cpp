@@ -55,7 +55,8 @@ NimbrelApp::~NimbrelApp() {
 void NimbrelApp::connect_features() {
     logs_ = new LogsLink(*core_, tabs_, header_.status_line);
     new WeatherLink(*core_, tabs_);
-    new QuakesLink(*core_, tabs_);
+    connect(new QuakesLink(*core_, tabs_), &QuakesLink::told, logs_,
+            &LogsLink::show_lasting_notice);
     new PlacesLink(*core_, tabs_);
     // The window comes up first when the user chooses "Show" on a notification.
     connect(&core_->notifications(), &AlertNotifications::activated, this,

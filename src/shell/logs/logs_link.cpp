@@ -67,7 +67,7 @@ void LogsLink::_clear_log() {
 void LogsLink::_export_log() {
     const QString path = core_.env().dialogs->save_file(
         tabs_.window, "Export Log", "log",
-        {"Log files (*.log)", "Text files (*.txt)", "All files (*.*)"});
+        {"Log files (*.log)", "Text files (*.txt)", "All files (*.*)"}, {});
     if (path.isEmpty()) return;
     // The earlier part of a large log may still be being read: the window goes on meanwhile,
     // with a busy cursor, and the export is written once the text is whole.

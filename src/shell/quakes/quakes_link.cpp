@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/quakes/quakes_link.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFutureWatcher>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -273,21 +276,40 @@ void QuakesLink::_export_events(bool geojson) {
         env.dialogs->information(tabs_.window, "Export Events", "No events to export.");
         return;
     }
+    // Named for the day, in the user's documents, as a file one looks for later.
+    const QString suggested =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath("nimbrel-events-" +
+                      QDateTime::fromMSecsSinceEpoch(
+                          std::chrono::floor<std::chrono::milliseconds>(env.clock())
+                              .time_since_epoch()
+                              .count())
+                          .toLocalTime()
+                          .date()
+                          .toString(Qt::ISODate) +
+                      (geojson ? ".geojson" : ".csv"));
     const QString path =
         geojson ? env.dialogs->save_file(
                       tabs_.window, "Export Events (GeoJSON)", "geojson",
-                      {"GeoJSON files (*.geojson)", "JSON files (*.json)", "All files (*.*)"})
+                      {"GeoJSON files (*.geojson)", "JSON files (*.json)", "All files (*.*)"},
+                      suggested)
                 : env.dialogs->save_file(tabs_.window, "Export Events (CSV)", "csv",
-                                         {"CSV files (*.csv)", "All files (*.*)"});
+                                         {"CSV files (*.csv)", "All files (*.*)"}, suggested);
     if (path.isEmpty()) return;
     // Tens of thousands of events take a moment to write out: off the UI thread, through the
     // writer that replaces a file only once the new one is whole.
     auto* writing = new QFutureWatcher<std::string>(this);
-    connect(writing, &QFutureWatcher<std::string>::finished, this, [this, writing] {
-        writing->deleteLater();
-        if (const std::string failure = writing->result(); !failure.empty())
-            core_.env().dialogs->error(tabs_.window, "Export Failed", qtext(failure));
-    });
+    connect(writing, &QFutureWatcher<std::string>::finished, this,
+            [this, writing, path, count = events.size()] {
+                writing->deleteLater();
+                if (const std::string failure = writing->result(); !failure.empty()) {
+                    core_.env().dialogs->error(tabs_.window, "Export Failed", qtext(failure));
+                    return;
+                }
+                emit told("Exported " + std::to_string(count) +
+                          (count == 1 ? " event to " : " events to ") +
+                          QDir::toNativeSeparators(path).toStdString());
+            });
     writing->setFuture(QtConcurrent::run([events, place = core_.focus().quake_place().point(),
                                           geojson, target = path.toStdString()] {
         // The CSV's line ends are RFC 4180's on every system.

@@ -43,6 +43,10 @@ class QuakesLink : public QObject {
     // "Export Events (CSV)" and "(GeoJSON)": everything the table shows, sorted and filtered.
     void _export_events(bool geojson);
 
+  signals:
+    // A word for the status line that is not a log line (what an export wrote where).
+    void told(const std::string& notice);
+
   private:
     void connect_tab();
     void connect_map();

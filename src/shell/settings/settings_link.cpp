@@ -177,7 +177,7 @@ void SettingsLink::_save_snapshot() {
         .quakes = core_.quakes().fresh(),
     });
     const QString path = core_.env().dialogs->save_file(tabs_.window, "Save Snapshot", "json",
-                                                        {"JSON (*.json)", "All files (*.*)"});
+                                                        {"JSON (*.json)", "All files (*.*)"}, {});
     if (path.isEmpty()) return;
     BoundedJsonText text =
         write_json_within(document, KeyOrder::Held, SNAPSHOT_ON_UI_THREAD_MAX_BYTES);

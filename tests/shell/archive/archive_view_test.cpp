@@ -2,6 +2,7 @@
 // Looking back: the Weather tab's past days from the archive, the Earthquakes tab's archive
 // period with its sort, filter and days, and the export of what the table shows.
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -214,6 +215,14 @@ class ArchiveViewTest : public QObject {
         h.dialogs->expect(ExpectSave{"Export Events (CSV)", QString::fromStdString(csv.string())});
         click(app, "btn_export_events_csv");
         QTRY_VERIFY(std::filesystem::exists(csv));
+        // The dialog starts on a file named for the day in the documents; the status line says
+        // what was written where.
+        QVERIFY(h.dialogs->shown.back().suggested.endsWith(
+            "/nimbrel-events-" + QDate::currentDate().toString(Qt::ISODate) + ".csv"));
+        QTRY_COMPARE(
+            label_text(app, "status_line"),
+            "EOC STATUS: " +
+                ("Exported 703 events to " + QString::fromStdString(csv.string())).left(80));
         const std::string text = read_file(csv).value_or("");
         // Every event shown, not only the table's 500, a line each (and the heading).
         QCOMPARE(std::count(text.begin(), text.end(), '\n'), 703 + 1 + 1);

@@ -121,7 +121,7 @@ class PlaceSearchTest : public QObject {
         QTest::newRow("server error") << "Berlin" << 500 << "{}" << false << "Place Search Failed"
                                       << "HTTP Error 500: Internal Server Error";
         QTest::newRow("stall") << "Berlin" << 200 << "{}" << true << "Place Search Failed"
-                               << "timed out: no data from the server for 1000 ms";
+                               << "timed out: no data for 1 s";
         QTest::newRow("another shape")
             << "Berlin" << 200 << R"({"results":[{"name":"B"}]})" << false << "Place Search Failed"
             << "a match has no latitude";
