@@ -10,6 +10,7 @@
 #include "widgets/card.h"
 #include "widgets/controls.h"
 #include "widgets/plain_table.h"
+#include "widgets/plain_tip.h"
 #include "widgets/qt_text.h"
 #include "widgets/style_sheet.h"
 #include "widgets/theme.h"
@@ -128,7 +129,7 @@ bool PlacesCard::put_cell(int row, int column, const QString& text, const QStrin
     }
     const bool text_changed = item->text() != text;
     if (text_changed) item->setText(text);
-    if (item->toolTip() != tip) item->setToolTip(tip);
+    if (const QString shown = plain_tip(tip); item->toolTip() != shown) item->setToolTip(shown);
     const QVariant had = item->data(Qt::ForegroundRole);
     if (color.isValid() != had.isValid() ||
         (color.isValid() && had.value<QBrush>().color() != color))

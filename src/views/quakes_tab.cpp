@@ -134,8 +134,12 @@ QFrame* QuakesTab::choices_row(QWidget* parent, QuakeFeed feed) {
     place_choice_ = make_choice({}, frame, "quake_place_var", "Measured from");
     connect(place_choice_, &QComboBox::activated, this, &QuakesTab::place_chosen);
     place_caption_ = make_label("From:", frame, "Card.TLabel");
+    place_caption_->setBuddy(place_choice_);
+    unseen_caption(level_);
 
-    row->addWidget(make_label("Feed:", frame, "Card.TLabel"));
+    QLabel* feed_caption = make_label("Feed:", frame, "Card.TLabel");
+    feed_caption->setBuddy(period_);
+    row->addWidget(feed_caption);
     row->addSpacing(6);
     row->addWidget(period_);
     row->addSpacing(6);
@@ -152,7 +156,9 @@ QFrame* QuakesTab::choices_row(QWidget* parent, QuakeFeed feed) {
          std::initializer_list<QWidget*>{range_caption_, range_from_, range_and_, range_to_})
         w->setVisible(archive_);
     row->addSpacing(6);
-    row->addWidget(make_label("Sort:", frame, "Card.TLabel"));
+    QLabel* sort_caption = make_label("Sort:", frame, "Card.TLabel");
+    sort_caption->setBuddy(sort_);
+    row->addWidget(sort_caption);
     row->addSpacing(6);
     row->addWidget(sort_);
     row->addSpacing(18);

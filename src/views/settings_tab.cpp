@@ -238,7 +238,8 @@ QFrame* SettingsTab::archive_card(const Settings& settings, const SettingsPlaces
     auto* row_frame = new QFrame(body);
     set_style_name(row_frame, "Card.TFrame");
     auto* row = fill_with<QHBoxLayout>(row_frame, 8);
-    row->addWidget(make_label("Keep the archive for", row_frame, "Card.TLabel"));
+    QLabel* keep_caption = make_label("Keep the archive for", row_frame, "Card.TLabel");
+    row->addWidget(keep_caption);
     QStringList shown;
     int current = 0;
     for (const KeepChoice& choice : ARCHIVE_KEEP_CHOICES) {
@@ -247,6 +248,7 @@ QFrame* SettingsTab::archive_card(const Settings& settings, const SettingsPlaces
     }
     auto* keep = make_choice(shown, row_frame, "archive_keep_var", "Keep the archive for");
     keep->setCurrentIndex(current);
+    keep_caption->setBuddy(keep);
     add_field("archive_keep_days", keep);
     connect(keep, &QComboBox::activated, this, [this](int index) {
         emit archive_keep_chosen(static_cast<int>(ARCHIVE_KEEP_CHOICES[index].days));
@@ -274,8 +276,10 @@ QFrame* SettingsTab::warnings_card(const Settings& settings, const SettingsPlace
     auto [card, body] = make_card(this, "Official Warnings / Air");
     auto* column = fill_with<QVBoxLayout>(body, 4);
     const QStringList levels = {"Extreme", "Severe", "Moderate", "Minor"};
-    column->addWidget(make_label("Notify of warnings from", body, "Card.TLabel"), 0, Qt::AlignLeft);
+    QLabel* level_caption = make_label("Notify of warnings from", body, "Card.TLabel");
+    column->addWidget(level_caption, 0, Qt::AlignLeft);
     auto* level = make_choice(levels, body, "warn_level_var", "Notify of warnings from");
+    level_caption->setBuddy(level);
     // A stored word that names no level shows, and counts as, the default.
     const QString stored = qtext(settings.warnings_notify_from);
     level->setCurrentText(levels.contains(stored) ? stored : DEFAULT_WARNINGS_NOTIFY_FROM);
@@ -336,7 +340,9 @@ QFrame* SettingsTab::units_card(const Settings& settings, const SettingsPlaces&)
     };
     int row = 0;
     for (const UnitRow& entry : rows) {
-        grid->addWidget(make_label(entry.caption, body, "Card.TLabel"), row, 0, Qt::AlignLeft);
+        QLabel* caption = make_label(entry.caption, body, "Card.TLabel");
+        caption->setBuddy(entry.choice);
+        grid->addWidget(caption, row, 0, Qt::AlignLeft);
         grid->addWidget(entry.choice, row, 1, Qt::AlignLeft);
         add_field(entry.key, entry.choice);
         connect(entry.choice, &QComboBox::currentIndexChanged, this,
@@ -444,6 +450,7 @@ QFrame* SettingsTab::shaking_choice(const Settings& settings, QWidget* parent) {
     for (int level = SHAKING_ALERT_LOWEST; level <= SHAKING_ALERT_HIGHEST; ++level)
         levels << qtext(std::string(roman_numeral(level)) + " (" + shaking_word(level) + ")");
     auto* choice = make_choice(levels, frame, "shake_level_var", "Alert by the shaking expected");
+    shaking_caption_->setBuddy(choice);
     const auto stored = static_cast<int>(settings.shaking_alert_level);
     choice->setCurrentIndex(stored == SHAKING_ALERT_OFF ? 0 : stored - SHAKING_ALERT_LOWEST + 1);
     connect(choice, &QComboBox::currentIndexChanged, this, [this](int index) {

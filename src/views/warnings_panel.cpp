@@ -9,6 +9,7 @@
 
 #include "widgets/button_row.h"
 #include "widgets/controls.h"
+#include "widgets/plain_tip.h"
 #include "widgets/qt_text.h"
 #include "widgets/theme.h"
 
@@ -104,7 +105,8 @@ void WarningsPanel::show_warnings(const std::string& status, bool status_warns,
         const OfficialWarning& w = shown_[i];
         auto* item = new QListWidgetItem(qtext(w.event), list_);
         item->setForeground(QColor(severity_color(w.severity)));
-        item->setToolTip(qtext(warning_until_text(w) + " (" + severity_text(w.severity) + ")"));
+        item->setToolTip(
+            plain_tip(qtext(warning_until_text(w) + " (" + severity_text(w.severity) + ")")));
         if (w.id == chosen_id) chosen_row = static_cast<int>(i);
     }
     list_->setVisible(!shown_.empty());

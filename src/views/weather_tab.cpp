@@ -114,8 +114,12 @@ QFrame* WeatherTab::actions_card() {
     };
     // Which place every card shows, offered while places stand beside the watched one.
     place_choice_ = make_choice({}, body, "weather_place_var", "Place shown");
+    place_caption_ = make_label("Place shown", body, "Card.TLabel", "weather_place_caption");
+    place_caption_->setBuddy(place_choice_);
     place_choice_->hide();
+    place_caption_->hide();
     connect(place_choice_, &QComboBox::activated, this, &WeatherTab::place_chosen);
+    column->addWidget(place_caption_, 0, Qt::AlignLeft);
     column->addWidget(place_choice_, 0, Qt::AlignLeft);
     add_buttons(column, body, this, buttons, 0, Qt::AlignLeft);
     column->addStretch(1);
@@ -241,6 +245,7 @@ void WeatherTab::show_as_of(WeatherPart part, const std::optional<TimePoint>& as
 void WeatherTab::show_place_choices(const QStringList& labels, int current) {
     set_choices(place_choice_, labels, current);
     place_choice_->setVisible(labels.size() > 1);
+    place_caption_->setVisible(labels.size() > 1);
 }
 
 void WeatherTab::set_units(const Units& units) {

@@ -89,6 +89,7 @@ class WeatherTab : public QFrame {
     QFrame* past_card();
 
     QComboBox* place_choice_ = nullptr;
+    QLabel* place_caption_ = nullptr;
     QLabel* w_loc_;
     QLabel* w_temp_;
     QLabel* w_wind_;

@@ -131,6 +131,13 @@ QLineEdit* make_entry(const QString& text, int chars, QWidget* parent, const cha
     return entry;
 }
 
+QLabel* unseen_caption(QWidget* control) {
+    auto* caption = new QLabel(control->accessibleName(), control->parentWidget());
+    caption->setBuddy(control);
+    caption->hide();
+    return caption;
+}
+
 QComboBox* make_choice(const QStringList& choices, QWidget* parent, const char* object_name,
                        const QString& accessible_name) {
     auto* list = new QComboBox(parent);

@@ -37,6 +37,10 @@ QLineEdit* make_entry(const QString& text, int chars, QWidget* parent, const cha
                       const QString& accessible_name);
 
 // A drop-down list of fixed choices, the first chosen, named.
+// A caption that is not drawn, for a control whose visible caption names another: screen
+// readers on Linux announce a list by its value and the label that is its buddy.
+QLabel* unseen_caption(QWidget* control);
+
 QComboBox* make_choice(const QStringList& choices, QWidget* parent, const char* object_name,
                        const QString& accessible_name);
 // Gives a list other choices and the one chosen, telling no one; what is already so is left

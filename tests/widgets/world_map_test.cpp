@@ -160,6 +160,22 @@ class WorldMapTest : public QObject {
         QToolTip::hideText();
     }
 
+    // A place's name that looks like markup is shown as typed, not read as rich text.
+    void aNameLikeMarkupIsShownAsTyped() {
+        WorldMap map;
+        map.resize(720, 360);
+        map.set_location({0, 0}, "<b>Home</b> & <i>away");
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        const QPoint at = map.to_pixel({0, 0}).toPoint();
+        QHelpEvent help(QEvent::ToolTip, at, map.mapToGlobal(at));
+        QApplication::sendEvent(&map, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains("&lt;b&gt;Home&lt;/b&gt; &amp; &lt;i&gt;away"),
+                 qPrintable(QToolTip::text()));
+        QToolTip::hideText();
+    }
+
     // Many new events over a world already drawn: the frames show the events before until the
     // new ones are drawn whole, a part per pass of the event loop. A new size draws at once.
     void manyNewEventsAreDrawnInSteps() {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "foundation/platform/autostart.h"
@@ -101,6 +102,7 @@ QFrame* NimbrelApp::_build_header(QWidget* parent) {
 QTabWidget* NimbrelApp::_build_notebook(QWidget* parent) {
     tabs_.notebook = new QTabWidget(parent);
     tabs_.notebook->setObjectName("nb");
+    tabs_.notebook->tabBar()->setAccessibleName("Sections");
 
     // One entry per tab, in the notebook's order: the builder that makes its page, its object
     // name and its caption.

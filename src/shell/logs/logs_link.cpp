@@ -10,6 +10,7 @@
 #include "views/logs_tab.h"
 #include "widgets/dialogs.h"
 #include "widgets/log_sink.h"
+#include "widgets/plain_tip.h"
 #include "widgets/qt_text.h"
 
 namespace nimbrel {
@@ -52,7 +53,7 @@ void LogsLink::show_status(const std::string& message) {
 void LogsLink::show_lasting_notice(const std::string& notice) {
     show_status(notice);
     // The next log line takes the status line; the notice stays on hand where it was.
-    status_line_->setToolTip(qtext(notice));
+    status_line_->setToolTip(plain_tip(qtext(notice)));
 }
 
 void LogsLink::_clear_log() {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keys a desktop user's hands expect, pressed as a user presses them, and the About box.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,6 +46,25 @@ class KeysTest : public QObject {
 
   private slots:
     void initTestCase() { http_global_init(); }
+
+    // A screen reader announces a list by its value and the caption that labels it: every list
+    // of the window has one, and the tab bar a name.
+    void everyListHasACaptionForScreenReaders() {
+        AppHarness h;
+        NimbrelApp* app = open(h);
+        QVERIFY(app);
+        const QList<QComboBox*> lists = app->findChildren<QComboBox*>();
+        QVERIFY(lists.size() >= 10);
+        for (QComboBox* list : lists) {
+            QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(list);
+            QVERIFY(shown != nullptr);
+            const auto captions = shown->relations(QAccessible::Label);
+            QVERIFY2(!captions.isEmpty(), qPrintable(list->objectName()));
+            QVERIFY2(!captions.front().first->text(QAccessible::Name).isEmpty(),
+                     qPrintable(list->objectName()));
+        }
+        QCOMPARE(child<QTabWidget>(app, "nb")->tabBar()->accessibleName(), QString("Sections"));
+    }
 
     void f5RefreshesBothFeeds() {
         AppHarness h;
