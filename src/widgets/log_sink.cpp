@@ -3,9 +3,10 @@
 
 #include <QObject>
 #include <QThread>
-#include <fstream>
 
+#include "foundation/files/file_io.h"
 #include "foundation/log/log_text.h"
+#include "foundation/platform/platform.h"
 #include "foundation/text/values.h"
 #include "ui_wake.h"
 
@@ -43,11 +44,9 @@ std::string LogSink::make_line(const std::string& message) {
 }
 
 void LogSink::append_to_file(const std::string& line) const {
-    // Opened and closed per line; text mode gives the platform's line end. One write keeps
-    // lines of different threads apart.
-    std::ofstream out(file_, std::ios::app);
-    if (!out) return;
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    // Opened and closed per line, private to the user when new, in the platform's line ends.
+    // One write keeps lines of different threads apart.
+    platform::append_private(file_, to_platform_line_ends(line));
 }
 
 void LogSink::deliver_pending(std::unique_lock<std::mutex>& lock) {

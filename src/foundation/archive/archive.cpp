@@ -11,6 +11,7 @@
 
 #include "foundation/archive/archive_schema.h"
 #include "foundation/archive/archive_sql.h"
+#include "foundation/platform/platform.h"
 #include "foundation/text/number_text.h"
 
 namespace nimbrel {
@@ -117,6 +118,8 @@ Archive::Archive(std::filesystem::path file) : file_(std::move(file)) {
     // SQLite would make a private database of its own for no name at all.
     if (file_.empty()) throw ArchiveError(Kind::Unwritable, "there is no data folder");
     guarded([this] {
+        // A new archive is the user's alone; SQLite gives its -wal and -shm the same mode.
+        platform::create_private_file(file_);
         db_ =
             std::make_unique<SQLite::Database>(file_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
                                                static_cast<int>(BUSY_TIMEOUT.count()));

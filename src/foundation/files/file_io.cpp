@@ -51,13 +51,14 @@ fs::path final_target(fs::path path) {
 }  // namespace
 
 std::string replace_file(const fs::path& path, std::string_view bytes, const fs::path& temp,
-                         Links links) {
+                         Links links, NewFile new_file) {
     if (path.empty() || !path.has_filename()) return "No such file or directory";
     try {
         const fs::path target = links == Links::Follow ? final_target(path) : path;
         // A file replaced keeps who may read it; a new one gets what new files get.
         std::error_code ec;
         std::optional<unsigned> mode;
+        if (new_file == NewFile::Private) mode = 0600;
         const fs::file_status status = fs::symlink_status(target, ec);
         if (!ec && fs::is_regular_file(status))
             mode = static_cast<unsigned>(status.permissions() & fs::perms::mask);

@@ -19,10 +19,13 @@ namespace nimbrel {
 // one gets those of new files. Returns the system's description of the first failure ("No
 // space left on device", "Is a directory"...), empty on success. `temp` names the temporary
 // file; by default it is a new file "{name}.{random}.tmp" beside the target, of this writer's
-// own, so that writers of one file never share one. Never throws.
+// own, so that writers of one file never share one. A new file is made with NewFile::Private
+// for this user alone (POSIX 0600). Never throws.
 enum class Links { Follow, Replace };
+enum class NewFile { Shared, Private };
 std::string replace_file(const std::filesystem::path& path, std::string_view bytes,
-                         const std::filesystem::path& temp = {}, Links links = Links::Follow);
+                         const std::filesystem::path& temp = {}, Links links = Links::Follow,
+                         NewFile new_file = NewFile::Shared);
 
 // Reads a whole file into memory; nullopt when it cannot be read.
 std::optional<std::string> read_file(const std::filesystem::path& path);

@@ -33,6 +33,19 @@ std::optional<std::filesystem::path> home_from_account();
 std::string write_file_durably(const std::filesystem::path& path, std::string_view bytes,
                                bool must_be_new, std::optional<unsigned> mode = std::nullopt);
 
+// The bytes of a regular file of at most `max_bytes`; nullopt when the path is something else (a
+// device, a pipe, a folder), cannot be read or is larger. Opening never waits on a pipe.
+std::optional<std::string> read_regular_file(const std::filesystem::path& path,
+                                             std::size_t max_bytes);
+
+// Makes an empty file at `path` that only this user may read and write (POSIX 0600), unless
+// something is there already, which keeps its mode. False when it could not be made.
+bool create_private_file(const std::filesystem::path& path);
+
+// Appends the bytes in one write to the file, made private to this user (POSIX 0600) if it is
+// new. False on failure.
+bool append_private(const std::filesystem::path& path, std::string_view bytes);
+
 // Whether a symbolic link may be followed to write where it points, as the kernel's own rule for
 // shared folders has it (Linux's protected_symlinks): in a folder that everyone may write to and
 // whose sticky bit is set (/tmp), only a link of the user's own, or of the folder's owner. Anything

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "foundation/platform/platform.h"
@@ -61,6 +62,34 @@ std::string write_file_durably(const std::filesystem::path& path, std::string_vi
     if (!FlushFileBuffers(file) && failure == 0) failure = GetLastError();
     if (!CloseHandle(file) && failure == 0) failure = GetLastError();
     return failure == 0 ? std::string() : describe(failure);
+}
+
+std::optional<std::string> read_regular_file(const std::filesystem::path& path,
+                                             std::size_t max_bytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) ||
+        std::filesystem::file_size(path, ec) > max_bytes || ec)
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::string text(max_bytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad() || static_cast<std::size_t>(in.gcount()) > max_bytes) return std::nullopt;
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
+}
+
+// A file in the user's profile is the user's own by its folder's access list.
+bool create_private_file(const std::filesystem::path& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_EXISTS;
+    return CloseHandle(file) != 0;
+}
+
+bool append_private(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::app | std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
 }
 
 // NTFS keeps a rename in its journal; there is no handle on a folder to flush.

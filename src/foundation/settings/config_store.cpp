@@ -100,7 +100,9 @@ JsonObject config_from_bytes(std::string_view bytes) {
 
 JsonObject load_config(const fs::path& path) {
     try {
-        const std::optional<std::string> text = read_file(path);
+        // A link to a device or a pipe, or a file of any size, is as unreadable as a missing one:
+        // nothing here reads past a settings file's size or waits on an open.
+        const std::optional<std::string> text = platform::read_regular_file(path, CONFIG_MAX_BYTES);
         return text ? config_from_bytes(*text) : JsonObject{};
     } catch (...) {
         return {};
@@ -110,7 +112,8 @@ JsonObject load_config(const fs::path& path) {
 std::string save_config(const JsonObject& cfg, const fs::path& path) {
     try {
         if (path.empty()) return "No such file or directory";
-        return replace_file(path, to_platform_line_ends(write_json(Json(cfg), KeyOrder::Held)));
+        return replace_file(path, to_platform_line_ends(write_json(Json(cfg), KeyOrder::Held)), {},
+                            Links::Follow, NewFile::Private);
     } catch (const std::exception& e) {
         // A failed save is dropped; the next save writes the whole object again.
         return e.what();

@@ -50,16 +50,20 @@ inline constexpr std::chrono::minutes SAVE_TEMP_STALE_AFTER{1};
 void remove_stale_save_temps(const std::filesystem::path& dir,
                              std::filesystem::file_time_type older_than);
 
-// The configuration object; empty when the file is missing, unreadable, not UTF-8, not JSON or
-// not a JSON object. Never throws.
+// A settings file is a few kilobytes; one larger than this is no settings file of ours.
+inline constexpr std::size_t CONFIG_MAX_BYTES = std::size_t{4} << 20;
+
+// The configuration object; empty when the file is missing, not a regular file, larger than
+// CONFIG_MAX_BYTES, unreadable, not UTF-8, not JSON or not a JSON object. Never throws.
 JsonObject load_config(const std::filesystem::path& path = CONFIG_PATH);
 
 // The configuration object that a file with these bytes holds (the rules of load_config).
 JsonObject config_from_bytes(std::string_view bytes);
 
-// Writes the object in held order with replace_file, through a temporary file of its own, so a
-// crash, a full disk or another writer never damages the file already there. Returns the
-// failure's description, empty on success; the program itself drops it silently.
+// Writes the object in held order with replace_file (a new file private to the user), through a
+// temporary file of its own, so a crash, a full disk or another writer never damages the file
+// already there. Returns the failure's description, empty on success; the program itself drops it
+// silently.
 std::string save_config(const JsonObject& cfg, const std::filesystem::path& path = CONFIG_PATH);
 
 }  // namespace nimbrel

@@ -257,6 +257,14 @@ std::string setting_text(const Settings& s, const SettingRow& row) {
 Settings load_settings(const JsonObject& cfg) {
     Settings s;
     for (const SettingRow& row : SETTINGS) std::visit(Reader{cfg, row, s}, row.field);
+    // A watched place off the globe (NaN and infinities among it) would be asked of the services
+    // and saved back: it is checked as every other place is, and the default is watched instead.
+    if (!valid_coordinates(s.lat, s.lon)) {
+        const Settings defaults;
+        s.location_label = defaults.location_label;
+        s.lat = defaults.lat;
+        s.lon = defaults.lon;
+    }
     return s;
 }
 

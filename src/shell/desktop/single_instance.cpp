@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -51,6 +52,9 @@ SingleInstance::SingleInstance(const std::filesystem::path& data_dir, QObject* p
     lock_->setStaleLockTime(0);
     const QString name = server_name(data_dir);
     if (lock_->tryLock(0)) {
+        // Qt makes the lock as new files are made; it names this program's process.
+        QFile::setPermissions(qpath(data_dir / LOCK_FILE_NAME),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         listen(name);
     } else if (lock_->error() == QLockFile::LockFailedError) {
         another_runs_ = true;

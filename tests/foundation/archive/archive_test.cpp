@@ -4,6 +4,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <atomic>
@@ -73,6 +74,20 @@ TEST_F(ArchiveTest, NewFileIsWalWithTheCurrentLayout) {
     EXPECT_EQ(archive_version(db), ARCHIVE_SCHEMA_VERSION);
     EXPECT_EQ(db.execAndGet("PRAGMA journal_mode").getString(), "wal");
     EXPECT_EQ(db.execAndGet("PRAGMA auto_vacuum").getInt(), 2);  // incremental
+}
+
+// A new archive and its -wal and -shm are the user's alone, whatever new files get.
+TEST_F(ArchiveTest, ANewFileIsPrivate) {
+    const mode_t was = ::umask(022);
+    Archive archive(file());
+    ::umask(was);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::path path = file();
+        path += suffix;
+        EXPECT_EQ(std::filesystem::status(path).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << suffix;
+    }
 }
 
 // A second connection opening the same new file while the first makes its tables (a look at

@@ -5,6 +5,7 @@
 
 #ifndef _WIN32
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,5 +57,48 @@ TEST(Platform, ThePeerOfALocalSocketIsToldByItsUser) {
     ::waitpid(child, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     ::close(server);
+}
+
+namespace {
+
+unsigned mode_of(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+}  // namespace
+
+// Only a regular file within the size is read; a device or a pipe is refused at once, never
+// read without end or waited on.
+TEST(Platform, OnlyARegularFileWithinItsSizeIsRead) {
+    nimbrel::testing::TempDir dir;
+    const std::filesystem::path file = dir / "small";
+    ASSERT_TRUE(platform::append_private(file, "12345"));
+    EXPECT_EQ(platform::read_regular_file(file, 5), std::optional<std::string>("12345"));
+    EXPECT_EQ(platform::read_regular_file(file, 4), std::nullopt);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero");
+    EXPECT_EQ(platform::read_regular_file(dir / "zero", 1 << 20), std::nullopt);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(platform::read_regular_file(dir / "pipe", 1 << 20), std::nullopt);
+    EXPECT_EQ(platform::read_regular_file(dir.path(), 1 << 20), std::nullopt);
+    EXPECT_EQ(platform::read_regular_file(dir / "missing", 1 << 20), std::nullopt);
+}
+
+// The files of the data folder are made for the user alone; one that is there keeps its mode.
+TEST(Platform, PrivateFilesAreMadeForTheUserAlone) {
+    nimbrel::testing::TempDir dir;
+    const mode_t was = ::umask(022);
+    EXPECT_TRUE(platform::create_private_file(dir / "made"));
+    EXPECT_TRUE(platform::append_private(dir / "appended", "line\n"));
+    EXPECT_TRUE(platform::append_private(dir / "appended", "line\n"));
+    EXPECT_EQ(mode_of(dir / "made"), 0600u);
+    EXPECT_EQ(mode_of(dir / "appended"), 0600u);
+    ::chmod((dir / "made").c_str(), 0640);
+    EXPECT_TRUE(platform::create_private_file(dir / "made"));
+    EXPECT_EQ(mode_of(dir / "made"), 0640u);
+    EXPECT_FALSE(platform::create_private_file(dir / "no folder" / "file"));
+    ::umask(was);
+    EXPECT_EQ(platform::read_regular_file(dir / "appended", 100),
+              std::optional<std::string>("line\nline\n"));
 }
 #endif

@@ -40,6 +40,24 @@ TEST_F(ConfigStore, UnusableFilesGiveAnEmptyObjectAndStayUntouched) {
     }
     std::filesystem::create_directory(dir / "folder.json");
     EXPECT_TRUE(load_config(dir / "folder.json").empty());
+    // A link to a device that never ends, or a file far larger than settings, is not read.
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
+    EXPECT_TRUE(load_config(dir / "zero.json").empty());
+    write_bytes(path, "{\"a\": \"" + std::string(CONFIG_MAX_BYTES, 'x') + "\"}");
+    EXPECT_TRUE(load_config(path).empty());
+}
+
+// A settings file made here is the user's alone; one the user made keeps its mode.
+TEST_F(ConfigStore, ANewSettingsFileIsPrivate) {
+    using std::filesystem::perms;
+    JsonObject cfg;
+    cfg.set("lat", Json(1.0));
+    ASSERT_EQ(save_config(cfg, path), "");
+    EXPECT_EQ(std::filesystem::status(path).permissions(), perms::owner_read | perms::owner_write);
+    std::filesystem::permissions(path, perms::owner_read | perms::owner_write | perms::group_read);
+    ASSERT_EQ(save_config(cfg, path), "");
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              perms::owner_read | perms::owner_write | perms::group_read);
 }
 
 TEST_F(ConfigStore, KeepsOrderAndValuesOfAnyObject) {

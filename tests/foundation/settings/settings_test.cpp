@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <map>
 
 #include <cmath>
@@ -80,6 +82,29 @@ TEST(LoadSettings, TakesStoredValuesAndDefaultsWhatCannotBeTaken) {
     EXPECT_EQ(s.shaking_alert_level, DEFAULT_SHAKING_ALERT_LEVEL);
     cfg.set("shaking_alert_level", Json(0));
     EXPECT_EQ(load_settings(cfg).shaking_alert_level, 0);
+}
+
+// A watched place off the globe is not watched: the default place is, label and all.
+TEST(LoadSettings, AWatchedPlaceOffTheGlobeGivesTheDefaultPlace) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double lat, lon;
+    } off[] = {{nan, 10.0}, {10.0, inf}, {-inf, 0.0}, {90.5, 0.0}, {0.0, -180.5}};
+    for (const auto& place : off) {
+        JsonObject cfg;
+        cfg.set("location_label", Json("Nowhere"));
+        cfg.set("lat", Json(place.lat));
+        cfg.set("lon", Json(place.lon));
+        const Settings s = load_settings(cfg);
+        EXPECT_EQ(s.lat, DEFAULT_LAT) << place.lat << " " << place.lon;
+        EXPECT_EQ(s.lon, DEFAULT_LON);
+        EXPECT_EQ(s.location_label, DEFAULT_LOCATION_LABEL);
+    }
+    JsonObject edge;
+    edge.set("lat", Json(-90.0));
+    edge.set("lon", Json(180.0));
+    EXPECT_EQ(load_settings(edge).lon, 180.0);
 }
 
 TEST(StoreSettings, WritesTheFirstSixAndTheOthersOnlyOnceTheyDiffer) {

@@ -80,6 +80,17 @@ class SingleInstanceTest : public QObject {
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
+    // The lock names this program's process: it is the user's alone.
+    void theLockIsPrivate() {
+        testing::TempDir tmp;
+        const ScopedVariable temp("TMPDIR", tmp.path().c_str());
+        SingleInstance running(tmp.path());
+        QVERIFY(!running.another_runs());
+        QCOMPARE(QFileInfo(QString::fromStdString((tmp / "nimbrel.lock").string())).permissions() &
+                     ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+    }
+
     // When no private folder can be had (here: one in its place that others may enter), the
     // program does not listen, says why, and runs.
     void noPrivateFolderMeansNoListenerButTheProgramRuns() {
