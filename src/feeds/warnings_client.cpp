@@ -4,6 +4,7 @@
 #include "forecast_client.h"
 #include "foundation/program_version.h"
 #include "foundation/text/number_text.h"
+#include "foundation/text/shown_text.h"
 
 namespace nimbrel {
 
@@ -84,18 +85,19 @@ std::optional<OfficialWarning> warning_of(const Json& feature) {
     const Json& p = *properties;
     OfficialWarning w;
     w.id = text_at(p, "id");
-    w.event = text_at(p, "event");
+    // What is shown and told is cleaned once, here; the identities stay as the service has them.
+    w.event = shown_text(text_at(p, "event"), Lines::Joined);
     if (w.id.empty() || w.event.empty()) return std::nullopt;
     w.severity = severity_from_text(text_at(p, "severity")).value_or(Severity::Unknown);
-    w.urgency = text_at(p, "urgency");
-    w.certainty = text_at(p, "certainty");
-    w.headline = text_at(p, "headline");
-    w.description = text_at(p, "description");
-    w.instruction = text_at(p, "instruction");
-    w.area = text_at(p, "areaDesc");
+    w.urgency = shown_text(text_at(p, "urgency"), Lines::Joined);
+    w.certainty = shown_text(text_at(p, "certainty"), Lines::Joined);
+    w.headline = shown_text(text_at(p, "headline"), Lines::Joined);
+    w.description = shown_text(text_at(p, "description"), Lines::Kept);
+    w.instruction = shown_text(text_at(p, "instruction"), Lines::Kept);
+    w.area = shown_text(text_at(p, "areaDesc"), Lines::Joined);
     w.status = text_at(p, "status");
     w.message_type = text_at(p, "messageType");
-    w.sender_name = text_at(p, "senderName");
+    w.sender_name = shown_text(text_at(p, "senderName"), Lines::Joined);
     w.references = references_of(p);
     w.page = text_at(p, "@id");
     if (w.page.empty()) w.page = text_at(feature, "id");

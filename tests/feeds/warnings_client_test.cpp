@@ -101,6 +101,25 @@ TEST(WarningsAnswer, BadShapes) {
     }
 }
 
+// The service's texts reach the window and the notifications without control characters or
+// marks that turn the writing direction; a NUL cuts nothing short; the identity stays as sent.
+TEST(WarningsAnswer, ControlAndDirectionMarksAreTakenOut) {
+    const auto warnings = warnings_from_answer(parse_json(R"({"features": [{"properties": {
+        "id": "urn:\u0007a", "event": "Flood\u0000 Watch\u202e",
+        "headline": "Until\r\nnoon\u001b[31m", "areaDesc": "Marin;\u2066 Sonoma\u2069",
+        "description": "First\r\nsecond\u2028third\u0085fourth\tend\u200f",
+        "instruction": "Go\u0000 now", "senderName": "NWS\u009b Office"}}]})"));
+    ASSERT_EQ(warnings.size(), 1u);
+    const OfficialWarning& w = warnings[0];
+    EXPECT_EQ(w.id, "urn:\aa");
+    EXPECT_EQ(w.event, "Flood Watch");
+    EXPECT_EQ(w.headline, "Until noon[31m");
+    EXPECT_EQ(w.area, "Marin; Sonoma");
+    EXPECT_EQ(w.description, "First\nsecond\nthird\nfourth end");
+    EXPECT_EQ(w.instruction, "Go now");
+    EXPECT_EQ(w.sender_name, "NWS Office");
+}
+
 TEST(WarningsAnswer, TimesWithTheirOffsets) {
     const struct {
         const char* text;

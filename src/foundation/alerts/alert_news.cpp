@@ -19,6 +19,27 @@ namespace {
 // places beside the watched one.
 constexpr const char* WARNINGS_KEY = "warnings";
 constexpr const char* PLACES_KEY = "places";
+// Where a spell of wind or air ahead at the watched place was told, so that a restart in the
+// spell does not tell it again.
+constexpr const char* WIND_SPELL_KEY = "wind_ahead_at";
+constexpr const char* AIR_SPELL_KEY = "air_ahead_at";
+
+void set_place(JsonObject& told, const char* key, const std::optional<GeoPoint>& at) {
+    if (!at) return;
+    JsonObject place;
+    place.set("lat", Json(at->lat));
+    place.set("lon", Json(at->lon));
+    told.set(key, Json(std::move(place)));
+}
+
+std::optional<GeoPoint> place_at(const JsonObject& saved, const char* key) {
+    const Json* place = saved.find(key);
+    if (place == nullptr || !place->is_object()) return std::nullopt;
+    const auto lat = finite_number_at(place->as_object(), "lat");
+    const auto lon = finite_number_at(place->as_object(), "lon");
+    if (!lat || !lon) return std::nullopt;
+    return GeoPoint{*lat, *lon};
+}
 
 // Magnitude from which a quake's notification asks to stay on screen, and the shaking from which
 // its notification does: VI, strong.
@@ -120,11 +141,12 @@ void AlertNews::watched_news(const AlertsNow& now, std::vector<Notice>& out) {
     const std::vector<AlertKind> news = tracker_.update(
         now.watched, now.events(), {here, rules.nearby}, now.heard, {here, rules.shaking_level});
     const bool nearby_news = std::ranges::count(news, AlertKind::Nearby) > 0;
-    const bool shaking_news = std::ranges::count(news, AlertKind::Shaking) > 0;
-    const std::optional<ShakingAt>& shaking = tracker_.shaking_news();
+    const std::vector<ShakingAt>& shaking = tracker_.shaking_news();
     // One event near by and shaking here: one notice for both.
-    const bool one_event =
-        nearby_news && shaking_news && now.watched.nearby->index == shaking->index;
+    const auto merged =
+        nearby_news ? std::ranges::find(shaking, now.watched.nearby->index, &ShakingAt::index)
+                    : shaking.end();
+    const bool one_event = merged != shaking.end();
     for (AlertKind kind : news) {
         if (kind == AlertKind::Quake) {
             out.push_back(magnitude_notice(now, label, rules.unit));
@@ -134,10 +156,20 @@ void AlertNews::watched_news(const AlertsNow& now, std::vector<Notice>& out) {
         } else if (kind == AlertKind::Nearby) {
             const NearbyQuake& nearby = *now.watched.nearby;
             out.push_back(quake_notice(now, 0, nearby.index, nearby,
-                                       one_event ? shaking : std::nullopt, kind_thread(kind)));
-        } else if (kind == AlertKind::Shaking && !one_event) {
-            out.push_back(
-                quake_notice(now, 0, shaking->index, std::nullopt, shaking, kind_thread(kind)));
+                                       one_event ? std::optional(*merged) : std::nullopt,
+                                       kind_thread(kind)));
+        } else if (kind == AlertKind::Shaking) {
+            // Every event that reaches the level is told: the strongest takes the place of the
+            // shaking told before, each other one stands on a thread of its own.
+            bool first = true;
+            for (auto s = shaking.begin(); s != shaking.end(); ++s) {
+                if (s == merged) continue;
+                const std::string thread =
+                    first ? std::string(kind_thread(kind))
+                          : "shaking " + event_identity(now.events()[s->index]);
+                first = false;
+                out.push_back(quake_notice(now, 0, s->index, std::nullopt, *s, thread));
+            }
         }
     }
 }
@@ -186,12 +218,13 @@ void AlertNews::places_news(const AlertsNow& now, std::vector<Notice>& out) {
         const auto event_thread = [&](std::size_t event) {
             return "place " + label + " " + event_identity(now.events()[event]);
         };
-        const bool one_event =
-            news.shaking && news.nearby && news.shaking->index == news.nearby->index;
-        if (news.shaking)
-            out.push_back(quake_notice(now, i, news.shaking->index,
-                                       one_event ? news.nearby : std::nullopt, news.shaking,
-                                       event_thread(news.shaking->index)));
+        bool one_event = false;
+        for (const ShakingAt& s : news.shaking) {
+            const bool also_near = news.nearby && s.index == news.nearby->index;
+            one_event = one_event || also_near;
+            out.push_back(quake_notice(now, i, s.index, also_near ? news.nearby : std::nullopt, s,
+                                       event_thread(s.index)));
+        }
         if (news.nearby && !one_event)
             out.push_back(quake_notice(now, i, news.nearby->index, news.nearby, std::nullopt,
                                        event_thread(news.nearby->index)));
@@ -225,6 +258,8 @@ JsonObject AlertNews::to_json() const {
         told.set(WARNINGS_KEY, Json(std::move(warnings)));
     if (JsonArray places = places_told_.to_json(); !places.empty())
         told.set(PLACES_KEY, Json(std::move(places)));
+    set_place(told, WIND_SPELL_KEY, wind_spell_at_);
+    set_place(told, AIR_SPELL_KEY, air_spell_at_);
     return told;
 }
 
@@ -233,6 +268,8 @@ AlertNews AlertNews::from_json(const JsonObject& saved) {
     news.tracker_ = AlertTracker::from_json(saved);
     news.warnings_told_ = WarningNotices::from_json(saved.find(WARNINGS_KEY));
     news.places_told_ = PlaceNews::from_json(saved.find(PLACES_KEY));
+    news.wind_spell_at_ = place_at(saved, WIND_SPELL_KEY);
+    news.air_spell_at_ = place_at(saved, AIR_SPELL_KEY);
     return news;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace nimbrel {
 
@@ -76,13 +77,13 @@ std::vector<AlertKind> AlertTracker::update(const AlertState& state,
         shaking_scope_ = shaking;
         shaking_told_.clear();
     }
-    shaking_news_.reset();
+    shaking_news_.clear();
     if (heard.quakes) {
         for (const ShakingAt& s : state.shaking_reached)
-            if (newly_told(shaking_told_, event_identity(quakes[s.index]), TOLD_SHAKING_LIMIT) &&
-                (!shaking_news_ || s.intensity > shaking_news_->intensity))
-                shaking_news_ = s;
-        if (shaking_news_) news.push_back(AlertKind::Shaking);
+            if (newly_told(shaking_told_, event_identity(quakes[s.index]), TOLD_SHAKING_LIMIT))
+                shaking_news_.push_back(s);
+        std::ranges::stable_sort(shaking_news_, std::greater{}, &ShakingAt::intensity);
+        if (!shaking_news_.empty()) news.push_back(AlertKind::Shaking);
     }
     return news;
 }

@@ -114,9 +114,9 @@ class AlertTracker {
     std::vector<AlertKind> update(const AlertState& state, const std::vector<QuakeEvent>& quakes,
                                   const NearbyScope& scope, FeedsHeard heard = {},
                                   const ShakingScope& shaking = {});
-    // The event a shaking alert of the last update tells of: the strongest of those that were
-    // news.
-    const std::optional<ShakingAt>& shaking_news() const { return shaking_news_; }
+    // The events a shaking alert of the last update tells of: every one that was news, the
+    // strongest first.
+    const std::vector<ShakingAt>& shaking_news() const { return shaking_news_; }
 
     JsonObject to_json() const;
     // A tracker that has told what `saved` says; anything damaged there counts as never told.
@@ -133,7 +133,7 @@ class AlertTracker {
     std::deque<std::string> nearby_told_;
     std::optional<ShakingScope> shaking_scope_;
     std::deque<std::string> shaking_told_;
-    std::optional<ShakingAt> shaking_news_;
+    std::vector<ShakingAt> shaking_news_;
 };
 
 }  // namespace nimbrel

@@ -106,6 +106,7 @@ AlertsNow weigh_alerts(const AlertInputs& in, const AlertRules& rules, bool line
         if (i == 0) {
             alert.nearby = now.watched.nearby;
             alert.shaking = now.watched.shaking;
+            alert.shaking_reached = now.watched.shaking_reached;
         } else {
             const QuakeSurvey* survey = survey_of(i);
             alert = weigh_place(quakes, survey ? *survey : no_survey, in.reports[i].place.point(),

@@ -3,6 +3,7 @@
 #include "foundation/quakes/event_identity.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "foundation/text/number_text.h"
 
@@ -28,8 +29,10 @@ PlaceAlert weigh_place(const std::vector<QuakeEvent>& quakes, const QuakeSurvey&
                        const std::vector<OfficialWarning>& in_force) {
     PlaceAlert alert;
     alert.nearby = strongest_nearby(quakes, place, rules.nearby);
-    if (rules.shaking_level >= SHAKING_ALERT_LOWEST)
-        alert.shaking = strongest_of(reaching(survey.felt_here, rules.shaking_level));
+    if (rules.shaking_level >= SHAKING_ALERT_LOWEST) {
+        alert.shaking_reached = reaching(survey.felt_here, rules.shaking_level);
+        alert.shaking = strongest_of(alert.shaking_reached);
+    }
     if (!in_force.empty())
         alert.warnings = warnings_from_level(
             std::make_shared<const std::vector<OfficialWarning>>(in_force), rules.warnings_from);
@@ -94,9 +97,10 @@ PlaceNews::News PlaceNews::update(const std::string& label, const PlaceAlert& al
     if (alert.nearby &&
         told.quakes.insert("nearby " + event_identity(quakes[alert.nearby->index])).second)
         news.nearby = alert.nearby;
-    if (alert.shaking &&
-        told.quakes.insert("shaking " + event_identity(quakes[alert.shaking->index])).second)
-        news.shaking = alert.shaking;
+    for (const ShakingAt& s : alert.shaking_reached)
+        if (told.quakes.insert("shaking " + event_identity(quakes[s.index])).second)
+            news.shaking.push_back(s);
+    std::ranges::stable_sort(news.shaking, std::greater{}, &ShakingAt::intensity);
     if (alert.warnings_known) {
         std::set<std::string> warnings_now;
         for (const OfficialWarning& w : *alert.warnings) {

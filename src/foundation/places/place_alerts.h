@@ -35,6 +35,8 @@ const std::shared_ptr<const std::vector<OfficialWarning>>& no_warnings();
 struct PlaceAlert {
     std::optional<NearbyQuake> nearby;
     std::optional<ShakingAt> shaking;
+    // Every event whose shaking there reaches the level, each told once.
+    std::vector<ShakingAt> shaking_reached{};
     std::shared_ptr<const std::vector<OfficialWarning>> warnings = no_warnings();
     // The forecast's strong wind ahead and the air's warning there, as their lines say them;
     // empty for none.
@@ -83,13 +85,14 @@ class PlaceNews {
   public:
     struct News {
         std::optional<NearbyQuake> nearby;
-        std::optional<ShakingAt> shaking;
+        // The events that shake the place to the level and were not told, the strongest first.
+        std::vector<ShakingAt> shaking;
         std::vector<const OfficialWarning*> warnings;
         // A spell of wind or air ahead that began: told once a spell.
         bool wind_ahead = false;
         bool air_ahead = false;
         bool empty() const {
-            return !nearby && !shaking && warnings.empty() && !wind_ahead && !air_ahead;
+            return !nearby && shaking.empty() && warnings.empty() && !wind_ahead && !air_ahead;
         }
     };
     // What holds at the place and was not told yet; it counts as told from now on.

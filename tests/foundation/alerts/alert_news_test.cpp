@@ -96,6 +96,26 @@ TEST(AlertNews, ALaterRuleReplacesTheEventsNotice) {
     EXPECT_EQ(told[0].thread, "nearby");
 }
 
+// Two events of one result that both shake the watched place to the level: each is told, the
+// stronger first and in the shaking's place, the other on a thread of its own; neither again.
+TEST(AlertNews, EveryEventThatShakesThePlaceIsTold) {
+    Inputs in({quake_near({38.0, -122.36}, 5.2, "san-pablo"),
+               quake_near({37.82, -122.23}, 4.4, "piedmont")});
+    AlertRules rules;
+    rules.mag_threshold = 9.0;
+    rules.shaking_level = 4;
+    AlertNews news;
+    const std::vector<Notice> told = news.update(weigh_alerts(in.get(), rules, true));
+    ASSERT_EQ(told.size(), 2u) << ::testing::PrintToString(summaries(told));
+    EXPECT_EQ(told[0].summary.find("Shaking Alert: "), 0u);
+    EXPECT_EQ(told[0].body.find("M5.2 near san-pablo\n"), 0u);
+    EXPECT_EQ(told[0].thread, "shaking");
+    EXPECT_EQ(told[1].summary.find("Shaking Alert: "), 0u);
+    EXPECT_EQ(told[1].body.find("M4.4 near piedmont\n"), 0u);
+    EXPECT_EQ(told[1].thread, "shaking https://quakes.test/piedmont");
+    EXPECT_TRUE(news.update(weigh_alerts(in.get(), rules, true)).empty());
+}
+
 // The watched place's warnings and the spells ahead; a place beside it names itself in each.
 TEST(AlertNews, WarningsAndSpellsAtEveryPlace) {
     Inputs in({});
@@ -129,6 +149,35 @@ TEST(AlertNews, WarningsAndSpellsAtEveryPlace) {
     in.surveys.pop_back();
     news.update(weigh_alerts(in.get(), rules, false));
     EXPECT_EQ(news.to_json().find("places"), nullptr);
+}
+
+// A spell of air or wind ahead at the watched place is told once across restarts, and again
+// once it has ended and another comes.
+TEST(AlertNews, TheWatchedPlacesSpellIsToldOnceAcrossRestarts) {
+    Inputs in({});
+    PlaceReport& here = in.reports.front();
+    here.air_ahead = "Unhealthy air expected from 05:00 PST (AQI 163)";
+    here.fresh_air = true;
+    here.wind_ahead = "Gusts to 70 km/h expected from 09:00 GMT";
+    here.fresh_forecast = true;
+    const AlertRules rules;
+    const auto restarted = [](const AlertNews& before) {
+        return AlertNews::from_json(
+            parse_json(write_json(Json(before.to_json()), KeyOrder::Held)).as_object());
+    };
+    AlertNews news;
+    EXPECT_EQ(summaries(news.update(weigh_alerts(in.get(), rules, false))),
+              (std::vector<std::string>{"Strong Wind Ahead", "Air and Sun"}));
+    for (int start = 0; start < 3; ++start) {
+        news = restarted(news);
+        EXPECT_TRUE(news.update(weigh_alerts(in.get(), rules, false)).empty()) << start;
+    }
+    here.air_ahead.clear();
+    news.update(weigh_alerts(in.get(), rules, false));
+    news = restarted(news);
+    here.air_ahead = "Unhealthy air expected from 06:00 PST (AQI 170)";
+    EXPECT_EQ(summaries(news.update(weigh_alerts(in.get(), rules, false))),
+              std::vector<std::string>{"Air and Sun"});
 }
 
 }  // namespace

@@ -208,15 +208,19 @@ TEST(AlertTracker, ShakingIsToldOncePerEventAndAfreshForAnotherPlaceOrLevel) {
     // The weaker first, then the stronger: each is news once, and names itself.
     const std::vector<QuakeEvent> first = {quakes[1], quakes[3]};
     EXPECT_EQ(step(first, home, 5), std::vector<K>{K::Shaking});
-    EXPECT_EQ(tracker.shaking_news()->index, 0u);
+    EXPECT_EQ(tracker.shaking_news().front().index, 0u);
     EXPECT_EQ(step(first, home, 5), std::vector<K>{});
-    EXPECT_FALSE(tracker.shaking_news());
+    EXPECT_TRUE(tracker.shaking_news().empty());
     EXPECT_EQ(step(quakes, home, 5), std::vector<K>{K::Shaking});
-    EXPECT_EQ(tracker.shaking_news()->index, 0u);
+    EXPECT_EQ(tracker.shaking_news().front().index, 0u);
     EXPECT_EQ(step(quakes, home, 5), std::vector<K>{});
-    // A lower level: the M3.0 reaches it too, and the strongest is told again.
+    // A lower level: every event that reaches it is told again, the strongest first.
     EXPECT_EQ(step(quakes, home, 4), std::vector<K>{K::Shaking});
-    EXPECT_EQ(tracker.shaking_news()->index, 0u);
+    ASSERT_EQ(tracker.shaking_news().size(),
+              evaluate_alerts(quakes, std::nullopt, 9.0, home, {}, 4).shaking_reached.size());
+    ASSERT_GE(tracker.shaking_news().size(), 2u);
+    EXPECT_EQ(tracker.shaking_news()[0].index, 0u);
+    EXPECT_EQ(tracker.shaking_news()[1].index, 1u);
     EXPECT_EQ(step(quakes, away, 4), std::vector<K>{});  // nothing is felt there
     EXPECT_EQ(step(quakes, home, 0), std::vector<K>{});  // off
 

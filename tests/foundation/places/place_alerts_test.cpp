@@ -107,7 +107,7 @@ TEST(PlaceAlerts, NewsToldOncePerPlace) {
     PlaceNews news;
 
     PlaceNews::News first = news.update("Coast", alert, QUAKES);
-    EXPECT_TRUE(first.nearby && first.shaking);
+    EXPECT_TRUE(first.nearby && !first.shaking.empty());
     ASSERT_EQ(first.warnings.size(), 1u);
     EXPECT_EQ(first.warnings.front()->id, "flood");
     EXPECT_TRUE(news.update("Coast", alert, QUAKES).empty());
@@ -117,7 +117,7 @@ TEST(PlaceAlerts, NewsToldOncePerPlace) {
     EXPECT_TRUE(
         news.update("Coast", weigh_place(QUAKES, survey, COAST, rules, {}), QUAKES).empty());
     const PlaceNews::News back = news.update("Coast", alert, QUAKES);
-    EXPECT_FALSE(back.nearby || back.shaking);
+    EXPECT_FALSE(back.nearby || !back.shaking.empty());
     EXPECT_EQ(back.warnings.size(), 1u);
 
     // Wind and air ahead: told once a spell, again once a new spell begins.
