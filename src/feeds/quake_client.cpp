@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/quakes/quake_bounds.h"
 #include "foundation/quakes/quake_text.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
@@ -130,15 +131,24 @@ std::vector<QuakeEvent> quakes_from_feed(Json feed) {
             throw QuakeFeedError("time out of range: " + std::to_string(ms));
 
         const JsonArray& c = coords->as_array();
+        // An event that cannot be placed on the globe is left out, and only it: the others of
+        // the answer stand.
+        const double lat = *safe_float(c[1], 0.0);
+        const double lon = *safe_float(c[0], 0.0);
+        if (!on_the_globe(lat, lon)) continue;
         const Json* mag = props->find("mag");
         JsonObject& p = props->as_object();
         QuakeEvent event{
             TimePoint(std::chrono::milliseconds(ms)),
-            mag == nullptr || mag->is_null() ? std::nullopt : safe_float(mag, std::nullopt),
+            mag == nullptr || mag->is_null() ? std::nullopt
+                                             : measured_within(safe_float(mag, std::nullopt),
+                                                               LOWEST_MAGNITUDE, HIGHEST_MAGNITUDE),
             text_or(p.find("place"), "Unknown"),
-            c[2].is_null() ? std::nullopt : safe_float(c[2], std::nullopt),
-            *safe_float(c[1], 0.0),
-            *safe_float(c[0], 0.0),
+            c[2].is_null()
+                ? std::nullopt
+                : measured_within(safe_float(c[2], std::nullopt), HIGHEST_DEPTH_KM, DEEPEST_KM),
+            lat,
+            lon,
             text_or(p.find("url"), ""),
             tsunami_flag(p.find("tsunami")),
             pager_level(p.find("alert")),

@@ -117,6 +117,24 @@ TEST(QuakeFeed, FieldRules) {
     }
 }
 
+// An event that cannot be placed on the globe is left out, and only it; a magnitude or a depth
+// beyond what the earth can give is unknown, never shown or used as the 309 digits it came as.
+TEST(QuakeFeed, FiguresOffTheGlobeOrBeyondMeasureAreNotTaken) {
+    const auto events = convert("[" + feature(R"({"time": 5, "mag": 4.0})", "[1, 2, 3]") + "," +
+                                feature(R"({"time": 4, "mag": 4.0})", "[NaN, 2, 3]") + "," +
+                                feature(R"({"time": 3, "mag": 4.0})", "[1, 1000, 3]") + "," +
+                                feature(R"({"time": 2, "mag": 4.0})", "[-Infinity, 2, 3]") + "," +
+                                feature(R"({"time": 1, "mag": 1e308})", "[-180, -90, 1e6]") + "," +
+                                feature(R"({"time": 0, "mag": -9.5})", "[180, 90, -50]") + "]");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].mag, 4.0);
+    EXPECT_EQ(events[1].mag, std::nullopt);
+    EXPECT_EQ(events[1].depth_km, std::nullopt);
+    EXPECT_EQ(events[1].lat, -90.0);
+    EXPECT_EQ(events[2].mag, std::nullopt);
+    EXPECT_EQ(events[2].depth_km, std::nullopt);
+}
+
 TEST(QuakeFeed, NewestFirstAndEqualTimesKeepFeedOrder) {
     auto events = convert("[" + feature(R"({"time": 100, "place": "old first"})") + "," +
                           feature(R"({"time": 300, "place": "tie A"})") + "," +

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -65,8 +66,9 @@ inline TimePoint at_millis(std::int64_t ms) {
     return TimePoint(std::chrono::milliseconds(ms));
 }
 
+// A figure that is not finite is kept as unknown.
 inline void bind_optional(SQLite::Statement& s, int at, const std::optional<double>& v) {
-    if (v)
+    if (v && std::isfinite(*v))
         s.bind(at, *v);
     else
         s.bind(at);

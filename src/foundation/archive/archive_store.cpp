@@ -8,6 +8,7 @@
 #include "foundation/archive/archive_sql.h"
 #include "foundation/archive/record_json.h"
 #include "foundation/quakes/event_identity.h"
+#include "foundation/quakes/quake_bounds.h"
 
 namespace nimbrel {
 
@@ -148,6 +149,8 @@ void Archive::store_quakes(const std::string& feed, const std::vector<QuakeEvent
         std::string ids;
         ids.reserve(events.size() * 12);
         for (const QuakeEvent& e : events) {
+            // What cannot be placed is no event to keep; the others of the result are kept.
+            if (!on_the_globe(e.lat, e.lon)) continue;
             const std::string key = event_identity(e);
             if (!ids.empty()) ids += '\n';
             ids += key;

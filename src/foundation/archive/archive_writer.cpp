@@ -193,8 +193,10 @@ bool ArchiveWriter::try_store(Store& job) {
             // Damaged: set aside, and the store written once more into the new file.
             if (e.kind() != ArchiveError::Kind::Damaged || attempt > 0) return true;
             if (!set_aside() || !open()) return false;
-        } catch (const std::exception&) {
-            return true;  // a fault of the request: kept, it would only fail again
+        } catch (const std::exception& e) {
+            // A fault of the request: not kept again, it would only fail again; but said.
+            tell_({ArchiveNews::Kind::NotKept, e.what()});
+            return true;
         }
     }
     return true;

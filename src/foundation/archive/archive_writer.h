@@ -30,6 +30,8 @@ struct ArchiveNews {
         Writable,
         // It was written by a newer program and is left alone for this run.
         TooNew,
+        // A result could not be kept (`detail` says why); the archive goes on with the next.
+        NotKept,
     };
     Kind kind;
     std::string detail;

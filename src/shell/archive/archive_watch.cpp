@@ -128,6 +128,9 @@ void ArchiveWatch::_on_archive_news(const ArchiveNews& news) {
         case ArchiveNews::Kind::TooNew:
             emit notice("The archive was written by a newer Nimbrel and is left as it is");
             return;
+        case ArchiveNews::Kind::NotKept:
+            emit notice("The archive could not keep an answer (" + news.detail + ")");
+            return;
     }
 }
 

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -196,6 +198,26 @@ TEST(ReadingTime, TheServicesMinuteElseWhenFetched) {
         r.time_iso = text;
         EXPECT_EQ(reading_time(r), expected) << text.value_or("none");
     }
+}
+
+// One event that cannot be placed, or a figure that is not finite, never costs the others of
+// the result: the bad event is left out, the figure kept as unknown.
+TEST_F(ArchiveTest, ABadEventNeverCostsTheOthers) {
+    Archive archive(file());
+    const TimePoint at = DAY + hours(3);
+    std::vector<QuakeEvent> result;
+    for (int i = 0; i < 5; ++i)
+        result.push_back(quake("us" + std::to_string(i), 4.0 + i, at + minutes(i), at));
+    QuakeEvent lost = quake("nan", 5.0, at, at);
+    lost.lat = std::numeric_limits<double>::quiet_NaN();
+    result.insert(result.begin() + 2, lost);
+    result[0].mag = std::numeric_limits<double>::infinity();
+    result[1].depth_km = std::numeric_limits<double>::quiet_NaN();
+    archive.store_quakes("all_day", result, at + minutes(6));
+    const std::vector<QuakeEvent> events = archive.events({});
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(std::ranges::count(events, std::optional<double>(), &QuakeEvent::mag), 1);
+    EXPECT_EQ(std::ranges::count(events, std::optional<double>(), &QuakeEvent::depth_km), 1);
 }
 
 TEST_F(ArchiveTest, EveryRevisionOfAnEventIsKept) {

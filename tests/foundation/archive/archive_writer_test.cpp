@@ -105,6 +105,16 @@ TEST_F(ArchiveWriterTest, StoresAndReadsInTheOrderGivenAndTellsTheSize) {
     EXPECT_EQ(told_.told(News::Unwritable) + told_.told(News::SetAside), 0u);
 }
 
+// A result the archive cannot take is said, and what comes after is kept as ever.
+TEST_F(ArchiveWriterTest, AResultThatCannotBeKeptIsSaid) {
+    auto writer = start(file());
+    writer->store([](Archive&) { throw std::runtime_error("no such column"); });
+    writer->store([](Archive& a) { a.store_reading(reading(1)); });
+    writer.reset();
+    EXPECT_EQ(told_.told(News::NotKept), 1u);
+    EXPECT_EQ(minutes_in(file()), std::vector<int>{1});
+}
+
 TEST_F(ArchiveWriterTest, WaitingStoreOfAKeyIsReplacedByTheNewest) {
     auto writer = start(file());
     // The thread held in a read while the stores come, faster than it takes them.

@@ -111,6 +111,9 @@ class ArchiveWatchTest : public QObject {
         emit k.keeper.told({ArchiveNews::Kind::Writable, {}});
         emit k.keeper.told(unwritable);
         QCOMPARE(notice.count(), 2);
+        emit k.keeper.told({ArchiveNews::Kind::NotKept, "datatype mismatch"});
+        QCOMPARE(notice.last().at(0).value<std::string>(),
+                 std::string("The archive could not keep an answer (datatype mismatch)"));
 
         QSignalSpy past(&k.watch, &ArchiveWatch::past_days_read);
         k.watch._read_past_days({1, 2});
