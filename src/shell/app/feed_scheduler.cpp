@@ -63,8 +63,9 @@ void FeedScheduler::stop() {
 }
 
 void FeedScheduler::set_job(Feed feed, Job job) {
+    // The count of fetches under way stays: a new job (a new place, feed or list) does not
+    // make the fetches of the old one finish.
     entry(feed).job = std::move(job);
-    entry(feed).in_flight = std::make_shared<std::atomic<int>>(0);
 }
 
 void FeedScheduler::set_interval(Feed feed, std::int64_t seconds) {

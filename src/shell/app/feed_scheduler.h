@@ -99,7 +99,8 @@ class FeedScheduler : public QObject {
   private:
     struct Schedule {
         Job job;
-        // The job's fetches under way, shared with their workers, which may outlive the scheduler.
+        // The feed's fetches under way for the whole run, whatever job each runs; shared with
+        // their workers, which may outlive the scheduler.
         std::shared_ptr<std::atomic<int>> in_flight = std::make_shared<std::atomic<int>>(0);
         std::int64_t interval_sec = 0;
         double last_fetch = 0.0;

@@ -106,6 +106,14 @@ class AppOwnersTest : public QObject {
                       [gate = release.get_future().share()](const Fetcher&) { gate.wait(); });
         for (int i = 0; i < 3; ++i) feeds.fetch(Feed::Quakes);
         QCOMPARE(feeds.in_flight(Feed::Quakes), MAX_FETCHES_IN_FLIGHT);
+        // A new job (Apply Settings, a new place) does not start the count anew.
+        std::atomic<int> started = 0;
+        for (int i = 0; i < 8; ++i) {
+            feeds.set_job(Feed::Quakes, [&started](const Fetcher&) { ++started; });
+            feeds.fetch(Feed::Quakes);
+        }
+        QCOMPARE(feeds.in_flight(Feed::Quakes), MAX_FETCHES_IN_FLIGHT);
+        QCOMPARE(started.load(), 0);
         release.set_value();
         QTRY_COMPARE(feeds.in_flight(Feed::Quakes), 0);
         feeds.fetch(Feed::Quakes);
