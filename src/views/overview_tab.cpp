@@ -160,8 +160,16 @@ void OverviewTab::show_alerts(const QString& alerts) {
     const bool alert = !alerts.isEmpty();
     ov_alert_->set_text("ALERTS: " + (alert ? alerts : QString("None")));
     // Re-polishing on every evaluation would be wasted work while the colour stays.
-    if (alert != alert_shown_) set_own_color(ov_alert_, alert ? C_WARN : C_GOOD);
-    alert_shown_ = alert;
+    const LineTone tone = alert ? LineTone::Alert : LineTone::Clear;
+    if (tone != alert_tone_) set_own_color(ov_alert_, alert ? C_WARN : C_GOOD);
+    alert_tone_ = tone;
+}
+
+void OverviewTab::show_alerts_unknown(const QString& why) {
+    ov_alert_->set_text("ALERTS: " + why);
+    // Neither the all-clear's green nor an alert's colour: nothing is known.
+    if (alert_tone_ != LineTone::Unknown) set_own_color(ov_alert_, C_MUTED);
+    alert_tone_ = LineTone::Unknown;
 }
 
 void OverviewTab::show_clock(const QString& utc, const QString& uptime) {

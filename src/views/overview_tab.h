@@ -28,6 +28,8 @@ class OverviewTab : public QFrame {
     void show_quakes(const std::vector<QuakeEvent>& events);
     // The ALERTS line: the joined alert texts, or none when empty.
     void show_alerts(const QString& alerts);
+    // The ALERTS line while nothing is known, saying why, in a neutral colour.
+    void show_alerts_unknown(const QString& why);
     void show_clock(const QString& utc, const QString& uptime);
     // The forecast's outlook for the next day, and its wind warning (empty: none).
     void show_outlook(const std::string& outlook, const std::string& wind_warning);
@@ -76,7 +78,8 @@ class OverviewTab : public QFrame {
     QLabel* clock_utc_;
     QLabel* clock_uptime_;
     ConsoleTextView* preview_;
-    bool alert_shown_ = false;
+    enum class LineTone { Clear, Alert, Unknown };
+    LineTone alert_tone_ = LineTone::Clear;
 };
 
 }  // namespace nimbrel

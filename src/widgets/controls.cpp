@@ -132,7 +132,9 @@ QLineEdit* make_entry(const QString& text, int chars, QWidget* parent, const cha
 }
 
 QLabel* unseen_caption(QWidget* control) {
-    auto* caption = new QLabel(control->accessibleName(), control->parentWidget());
+    auto* caption = new QLabel(control->parentWidget());
+    caption->setTextFormat(Qt::PlainText);
+    caption->setText(control->accessibleName());
     caption->setBuddy(control);
     caption->hide();
     return caption;

@@ -32,6 +32,12 @@ inline QString label_text(const QObject* root, const char* name) {
     return child<QLabel>(root, name)->text();
 }
 
+// The colour a label's text is drawn in, its style sheet applied.
+inline QColor text_colour(QLabel* label) {
+    label->ensurePolished();
+    return label->palette().color(QPalette::WindowText);
+}
+
 // A left click on the button with this objectName, as a user gives it.
 inline void click(const QObject* root, const char* name) {
     QTest::mouseClick(child<QPushButton>(root, name), Qt::LeftButton);

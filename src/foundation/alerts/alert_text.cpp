@@ -4,6 +4,7 @@
 #include "foundation/quakes/quake_text.h"
 #include "foundation/quakes/shaking.h"
 #include "foundation/text/number_text.h"
+#include "foundation/text/values.h"
 
 namespace nimbrel {
 
@@ -46,6 +47,14 @@ std::string alert_text(const std::vector<QuakeEvent>& quakes,
                        const std::optional<WeatherSnapshot>& weather, double mag_threshold) {
     const AlertState state = evaluate_alerts(quakes, weather, mag_threshold, {0, 0}, NearbyRule{});
     return alert_text(state, quakes, mag_threshold, "");
+}
+
+std::string unknown_alerts_text(TimePoint since, std::optional<TimePoint> last_known_at,
+                                const std::string& last_known) {
+    std::string text = "unknown since " + fmt_ts(since);
+    if (!last_known_at) return text + " (no answer from the services)";
+    return text + "; last known as of " + fmt_ts(*last_known_at) + ": " +
+           (last_known.empty() ? std::string("None") : last_known);
 }
 
 }  // namespace nimbrel

@@ -29,6 +29,12 @@ std::string alert_text(const AlertState& state, const std::vector<QuakeEvent>& q
                        double mag_threshold, const std::string& label,
                        DistanceUnit unit = DistanceUnit::Kilometres);
 
+// The ALERTS line while this run has heard neither the feed nor the watched place's weather and
+// a fetch has failed since `since`: the alerts are not known, and the line says since when and,
+// where the archive stands in, what was last known and as of when.
+std::string unknown_alerts_text(TimePoint since, std::optional<TimePoint> last_known_at,
+                                const std::string& last_known);
+
 // The quake and wind alerts alone, as they stand with the nearby rule off. The quake rule weighs
 // every event of the feed; events without a magnitude count as 0.0 only when no event has one.
 std::string alert_text(const std::vector<QuakeEvent>& quakes,

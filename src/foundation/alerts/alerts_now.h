@@ -62,6 +62,10 @@ struct AlertsNow {
     std::vector<PlaceAlert> at;
     // The ALERTS line's alerts joined (quake, wind, nearby); empty while none holds.
     std::string text;
+    // Before this run heard the feed: when the archive's result that stands in for it was
+    // fetched, and what the ALERTS line's quake rules said of it then (empty: none held).
+    std::optional<TimePoint> last_known_at;
+    std::string last_known_text;
     // Whether this weighing took a new input of the ALERTS line (a result, a reading of the
     // watched place, the rules applied): the preview tells of those weighings only.
     bool line_weighed = false;

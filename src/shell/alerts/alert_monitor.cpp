@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/alerts/alert_monitor.h"
 
+#include "foundation/alerts/alert_text.h"
 #include "shell/places/other_places.h"
 #include "shell/places/place_reports.h"
 #include "shell/quakes/quake_watch.h"
@@ -53,7 +54,18 @@ void AlertMonitor::weigh(bool line_inputs) {
     AlertInputs inputs{std::make_shared<const std::vector<QuakeEvent>>(), quakes_.heard(),
                        reports_.all(), reports_.surveys()};
     if (quakes_.heard()) inputs.quakes = quakes_.result();
-    alerts_ = weigh_alerts(inputs, rules_of(settings_.values()), line_inputs);
+    const AlertRules rules = rules_of(settings_.values());
+    alerts_ = weigh_alerts(inputs, rules, line_inputs);
+    // What the archive knew is not weighed as news, but the line may say what it held then.
+    if (!quakes_.heard() && quakes_.archived_as_of()) {
+        const Settings& s = settings_.values();
+        const AlertState then =
+            evaluate_alerts(quakes_.all(), nullptr, rules.mag_threshold, {s.lat, s.lon},
+                            rules.nearby, SHAKING_ALERT_OFF, &quakes_.survey());
+        alerts_.last_known_at = quakes_.archived_as_of();
+        alerts_.last_known_text =
+            alert_text(then, quakes_.all(), rules.mag_threshold, s.location_label, rules.unit);
+    }
     emit weighed(alerts_);
 }
 

@@ -3,10 +3,12 @@
 
 #include <QTabWidget>
 
+#include "foundation/alerts/alert_text.h"
 #include "foundation/quakes/event_identity.h"
 #include "shell/alerts/alert_monitor.h"
 #include "shell/alerts/alert_notifications.h"
 #include "shell/app/app_core.h"
+#include "shell/app/feed_scheduler.h"
 #include "shell/quakes/quake_watch.h"
 #include "shell/settings/settings_model.h"
 #include "views/map_tab.h"
@@ -26,6 +28,12 @@ AlertsLink::AlertsLink(AppCore& core, const Tabs& tabs)
             &AlertsLink::show_shaking_alert);
     connect(&core.notifications(), &AlertNotifications::activated, this,
             &AlertsLink::_on_notification_activated);
+    // A fetch that fails while nothing is known leaves the line unable to say "None".
+    connect(&core.feeds(), &FeedScheduler::fetch_failed, this, [this] {
+        if (unknown_since_) return;
+        unknown_since_ = core_.env().clock();
+        show_line(core_.alerts().alerts());
+    });
 }
 
 void AlertsLink::show_shaking_alert() {
@@ -34,8 +42,19 @@ void AlertsLink::show_shaking_alert() {
         core_.alerts().alerts(), {s.location_label, s.lat, s.lon}, units_of(s).distance));
 }
 
+void AlertsLink::show_line(const AlertsNow& alerts) {
+    // What this run heard, of either feed, is known: the line says it as ever.
+    if (alerts.heard.quakes || alerts.heard.weather) unknown_since_.reset();
+    if (!unknown_since_ || alerts.heard.quakes || alerts.heard.weather) {
+        tabs_.overview->show_alerts(qtext(alerts.text));
+        return;
+    }
+    tabs_.overview->show_alerts_unknown(
+        qtext(unknown_alerts_text(*unknown_since_, alerts.last_known_at, alerts.last_known_text)));
+}
+
 void AlertsLink::show_alerts(const AlertsNow& alerts) {
-    tabs_.overview->show_alerts(qtext(alerts.text));
+    show_line(alerts);
     show_shaking_alert();
     if (alerts.line_weighed && !alerts.text.empty())
         tabs_.overview->_append_preview("ALERT", alerts.text);

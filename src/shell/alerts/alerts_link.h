@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QObject>
+#include <optional>
+
+#include "foundation/records.h"
 
 #include "shell/app/tabs.h"
 
@@ -29,9 +32,14 @@ class AlertsLink : public QObject {
 
   private:
     void show_shaking_alert();
+    // The ALERTS line: as weighed once this run heard either feed; before that, after a failed
+    // fetch, that the alerts are unknown (and what the archive last knew).
+    void show_line(const AlertsNow& alerts);
 
     AppCore& core_;
     Tabs tabs_;
+    // When a fetch first failed while this run knew nothing.
+    std::optional<TimePoint> unknown_since_;
 };
 
 }  // namespace nimbrel

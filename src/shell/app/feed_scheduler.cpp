@@ -66,6 +66,7 @@ void FeedScheduler::set_job(Feed feed, Job job) {
     // The count of fetches under way stays: a new job (a new place, feed or list) does not
     // make the fetches of the old one finish.
     entry(feed).job = std::move(job);
+    ++entry(feed).job_number;
 }
 
 void FeedScheduler::set_interval(Feed feed, std::int64_t seconds) {
@@ -73,11 +74,16 @@ void FeedScheduler::set_interval(Feed feed, std::int64_t seconds) {
 }
 
 void FeedScheduler::fetch(Feed feed) {
-    const Schedule& schedule = entry(feed);
+    Schedule& schedule = entry(feed);
     if (!schedule.job) return;
     std::atomic<int>& count = *schedule.in_flight;
-    if (count.load() >= MAX_FETCHES_IN_FLIGHT) return;
+    if (count.load() >= MAX_FETCHES_IN_FLIGHT) {
+        if (schedule.started_job != schedule.job_number) schedule.waiting = true;
+        return;
+    }
     ++count;
+    schedule.started_job = schedule.job_number;
+    schedule.waiting = false;
     const auto job = [flights = schedule.in_flight, job = schedule.job](const Fetcher& f) {
         // Counted down however the job ends.
         struct Done {
@@ -157,6 +163,9 @@ void FeedScheduler::pump() {
         std::ranges::move(message->other_surveys, std::back_inserter(surveys));
         std::visit(handle, message->payload);
     }
+    for (std::size_t i = 0; i < schedules_.size(); ++i)
+        if (schedules_[i].waiting && schedules_[i].in_flight->load() < MAX_FETCHES_IN_FLIGHT)
+            fetch(static_cast<Feed>(i));
 }
 
 }  // namespace nimbrel

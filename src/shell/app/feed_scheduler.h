@@ -56,7 +56,8 @@ class FeedScheduler : public QObject {
     // Seconds between fetches; the feed's floor applies whatever is set.
     void set_interval(Feed feed, std::int64_t seconds);
     // Fetches the feed now, outside its schedule, unless MAX_FETCHES_IN_FLIGHT of it are still
-    // under way: then nothing starts, and the time counts as fetched all the same.
+    // under way: then nothing starts, and the time counts as fetched all the same; but a fetch
+    // of a new job (a new place, feed or list) starts as soon as one of those has ended.
     void fetch(Feed feed);
     int in_flight(Feed feed) const;
     // Runs a job that belongs to no feed (a place search); false when no thread could start.
@@ -104,6 +105,11 @@ class FeedScheduler : public QObject {
         std::shared_ptr<std::atomic<int>> in_flight = std::make_shared<std::atomic<int>>(0);
         std::int64_t interval_sec = 0;
         double last_fetch = 0.0;
+        // Each new job counts one up; a fetch of a job newer than those under way that found
+        // no room waits for the first to end, so that what the user chose is always asked.
+        std::uint64_t job_number = 0;
+        std::uint64_t started_job = 0;
+        bool waiting = false;
     };
     Schedule& entry(Feed feed) { return schedules_[static_cast<std::size_t>(feed)]; }
     // An answer of the feed: it counts as a fetch, and goes to its signal.

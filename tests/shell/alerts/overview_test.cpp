@@ -19,13 +19,9 @@ using nimbrel::testing::child;
 using nimbrel::testing::label_text;
 using nimbrel::testing::sample_quake;
 using nimbrel::testing::sample_weather;
+using nimbrel::testing::text_colour;
 
 namespace {
-
-QColor text_colour(QLabel* label) {
-    label->ensurePolished();
-    return label->palette().color(QPalette::WindowText);
-}
 
 QStringList preview_lines(const NimbrelApp* app) {
     return child<QPlainTextEdit>(app, "preview")->toPlainText().split('\n', Qt::SkipEmptyParts);

@@ -114,8 +114,12 @@ class AppOwnersTest : public QObject {
         }
         QCOMPARE(feeds.in_flight(Feed::Quakes), MAX_FETCHES_IN_FLIGHT);
         QCOMPARE(started.load(), 0);
+        // But what was chosen last is asked once a fetch has ended, and only once.
         release.set_value();
+        QTRY_VERIFY((feeds.pump(), started.load() == 1));
         QTRY_COMPARE(feeds.in_flight(Feed::Quakes), 0);
+        feeds.pump();
+        QCOMPARE(started.load(), 1);
         feeds.fetch(Feed::Quakes);
         QTRY_COMPARE(feeds.in_flight(Feed::Quakes), 0);
         QTRY_COMPARE_WITH_TIMEOUT(fetch_workers_in_flight(), 0, 5000);

@@ -18,6 +18,7 @@
 #include "support/sample_records.h"
 #include "support/widget_lookup.h"
 #include "views/quakes_tab.h"
+#include "widgets/theme.h"
 
 using namespace nimbrel;
 using namespace std::chrono_literals;
@@ -26,6 +27,7 @@ using nimbrel::testing::child;
 using nimbrel::testing::click;
 using nimbrel::testing::ExpectQuestion;
 using nimbrel::testing::label_text;
+using nimbrel::testing::text_colour;
 
 namespace {
 
@@ -79,6 +81,12 @@ class ArchiveWindowTest : public QObject {
         app->core().archive().wait_idle();
         QCOMPARE(label_text(app, "ov_weather"), QString("Weather: (pending)"));
         QCOMPARE(label_text(app, "ov_quakes"), QString("Earthquakes: (pending)"));
+        // Both fetches failed and nothing is known: the line does not say "None", nor in green.
+        const QString unknown = label_text(app, "ov_alert");
+        QVERIFY2(unknown.startsWith("ALERTS: unknown since ") &&
+                     unknown.endsWith(" UTC (no answer from the services)"),
+                 qPrintable(unknown));
+        QCOMPARE(text_colour(child<QLabel>(app, "ov_alert")), QColor(C_MUTED));
         for (const char* mark : {"ov_as_of", "w_as_of", "fc_as_of", "q_as_of", "map_as_of"})
             QVERIFY2(!shown(app, mark), mark);
         QVERIFY(std::filesystem::exists(h.env.archive_path()));
@@ -116,10 +124,16 @@ class ArchiveWindowTest : public QObject {
         QVERIFY(app->tray()->tooltip().contains("3 earthquakes, strongest M6.5 @ near the Bay 0 (" +
                                                 quakes_as_of + ")"));
 
-        // The fetches fail: the marks stay, and nothing was weighed of what the archive knew.
+        // The fetches fail: the marks stay, and nothing was weighed of what the archive knew as
+        // news; the ALERTS line says it does not know, and what was last known as of when.
         QVERIFY(h.settle());
         QCOMPARE(label_text(app, "w_as_of"), weather_as_of);
-        QCOMPARE(child<QLabel>(app, "ov_alert")->text(), QString("ALERTS: None"));
+        const QString unknown = child<QLabel>(app, "ov_alert")->text();
+        QVERIFY2(unknown.startsWith("ALERTS: unknown since ") &&
+                     unknown.contains(QString::fromStdString(
+                         "; last known as of " + fmt_ts(then + 1min) +
+                         ": Quake Alert: magnitude \u2265 5.0 detected (max 6.5)")),
+                 qPrintable(unknown));
         QVERIFY(!preview_text(app).contains("ALERT"));
         QCOMPARE(h.count_logged("ALERT"), 0);
         QVERIFY(!app->core().quakes().heard());
@@ -133,6 +147,8 @@ class ArchiveWindowTest : public QObject {
         QVERIFY(h.deliver(std::move(fresh)));
         QCOMPARE(label_text(app, "ov_weather"), QString("Weather: 9.5\u00b0C / 49.1\u00b0F"));
         QVERIFY(!shown(app, "w_as_of"));
+        QCOMPARE(label_text(app, "ov_alert"), QString("ALERTS: None"));
+        QCOMPARE(text_colour(child<QLabel>(app, "ov_alert")), QColor("#31ff7a"));
         QCOMPARE(label_text(app, "ov_as_of"),
                  "Last known, not current: earthquakes " + quakes_as_of);
         // A fresh result of the feed: nothing is left of the archive's stand-in.
