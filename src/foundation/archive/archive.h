@@ -10,6 +10,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/geo/geo.h"
@@ -181,6 +182,10 @@ class Archive {
     std::unique_ptr<SQLite::Database> db_;
     // Statements made once and reset for each use.
     std::vector<std::unique_ptr<SQLite::Statement>> statements_;
+    // What was last kept of each event (a digest of what makes a revision): most of a feed's
+    // events come again as they were at every fetch, and are known so without a query. Emptied
+    // whenever events are forgotten.
+    std::unordered_map<std::string, std::size_t> kept_as_;
 };
 
 // Everything the start shows of the places and the feed before the first answers come.

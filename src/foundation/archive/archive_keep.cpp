@@ -17,6 +17,7 @@ namespace nimbrel {
 using namespace archive_sql;
 
 void Archive::forget_before(TimePoint cutoff) {
+    kept_as_.clear();
     guarded([&] {
         const std::int64_t s = seconds_of(cutoff);
         const std::int64_t ms = millis_of(cutoff);
@@ -60,6 +61,7 @@ void Archive::forget_before(TimePoint cutoff) {
 }
 
 void Archive::clear() {
+    kept_as_.clear();
     guarded([&] {
         {
             SQLite::Transaction t(*db_);

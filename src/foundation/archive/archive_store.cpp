@@ -15,6 +15,24 @@ namespace nimbrel {
 // The archive's own helpers.
 using namespace archive_sql;
 
+namespace {
+
+// What tells one revision of an event from another, as seen_before weighs it, in one number.
+std::size_t revision_digest(const QuakeEvent& e) {
+    std::size_t digest = std::hash<std::string>{}(e.place);
+    const auto mix = [&digest](std::size_t part) {
+        // The combining step of Boost's hash_combine: spreads each part over all the bits.
+        digest ^= part + 0x9e3779b97f4a7c15ULL + (digest << 6) + (digest >> 2);
+    };
+    mix(std::hash<std::string>{}(e.status));
+    mix(e.updated_utc ? std::hash<std::int64_t>{}(e.updated_utc->time_since_epoch().count()) : 1);
+    mix(e.mag ? std::hash<double>{}(*e.mag) : 2);
+    mix(e.depth_km ? std::hash<double>{}(*e.depth_km) : 3);
+    return digest;
+}
+
+}  // namespace
+
 void Archive::in_transaction(const std::function<void()>& store) {
     guarded([&] {
         SQLite::Transaction t(*db_);
@@ -144,17 +162,27 @@ void Archive::store_air(const AirQuality& air) {
 
 void Archive::store_quakes(const std::string& feed, const std::vector<QuakeEvent>& events,
                            TimePoint fetched) {
+    // Far more events than feeds hold; past it the digests start again.
+    constexpr std::size_t DIGESTS_KEPT = 200000;
+    if (kept_as_.size() > DIGESTS_KEPT) kept_as_.clear();
+    std::vector<std::pair<std::string, std::size_t>> stored;
     in_transaction([&] {
+        stored.clear();
         const std::int64_t seen = millis_of(fetched);
         std::string ids;
         ids.reserve(events.size() * 12);
         for (const QuakeEvent& e : events) {
             // What cannot be placed is no event to keep; the others of the result are kept.
             if (!on_the_globe(e.lat, e.lon)) continue;
-            const std::string key = event_identity(e);
+            std::string key = event_identity(e);
             if (!ids.empty()) ids += '\n';
             ids += key;
+            const std::size_t digest = revision_digest(e);
+            if (const auto kept = kept_as_.find(key);
+                kept != kept_as_.end() && kept->second == digest)
+                continue;  // as last kept
             store_event(e, key, seen);
+            stored.emplace_back(std::move(key), digest);
         }
         SQLite::Statement& put_feed = statement(
             PUT_FEED, "INSERT OR REPLACE INTO feed_results (feed, fetched, ids) VALUES (?, ?, ?)");
@@ -163,6 +191,8 @@ void Archive::store_quakes(const std::string& feed, const std::vector<QuakeEvent
         put_feed.bindNoCopy(3, ids);
         put_feed.exec();
     });
+    // Only what the file now holds: a transaction undone leaves the digests as they were.
+    for (auto& [key, digest] : stored) kept_as_[std::move(key)] = digest;
 }
 
 void Archive::store_event(const QuakeEvent& e, const std::string& key, std::int64_t seen) {

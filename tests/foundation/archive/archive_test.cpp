@@ -220,6 +220,24 @@ TEST_F(ArchiveTest, ABadEventNeverCostsTheOthers) {
     EXPECT_EQ(std::ranges::count(events, std::optional<double>(), &QuakeEvent::depth_km), 1);
 }
 
+// An event that comes again as it was kept is known without asking the file; once forgotten,
+// or cleared, it is kept again when it comes back.
+TEST_F(ArchiveTest, AnEventForgottenIsKeptAgainWhenItComesBack) {
+    Archive archive(file());
+    const TimePoint at = DAY + hours(3);
+    const std::vector<QuakeEvent> result = {quake("us1", 4.5, at, at + minutes(5))};
+    archive.store_quakes("all_day", result, at + minutes(6));
+    archive.store_quakes("all_day", result, at + minutes(9));
+    ASSERT_EQ(archive.events({}).size(), 1u);
+    archive.forget_before(at + hours(1));
+    ASSERT_TRUE(archive.events({}).empty());
+    archive.store_quakes("all_day", result, at + minutes(12));
+    EXPECT_EQ(archive.events({}).size(), 1u);
+    archive.clear();
+    archive.store_quakes("all_day", result, at + minutes(15));
+    EXPECT_EQ(archive.events({}).size(), 1u);
+}
+
 TEST_F(ArchiveTest, EveryRevisionOfAnEventIsKept) {
     Archive archive(file());
     const TimePoint at = DAY + hours(3);
