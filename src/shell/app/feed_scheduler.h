@@ -60,6 +60,8 @@ class FeedScheduler : public QObject {
     // of a new job (a new place, feed or list) starts as soon as one of those has ended.
     void fetch(Feed feed);
     int in_flight(Feed feed) const;
+    // Whether a fetch of a new job waits for one under way to end.
+    bool waiting(Feed feed) const { return entry(feed).waiting; }
     // Runs a job that belongs to no feed (a place search); false when no thread could start.
     bool run(Job job) const;
 

@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 
 #include "shell/alerts/alert_monitor.h"
@@ -29,8 +30,7 @@ namespace nimbrel {
 
 NimbrelApp::NimbrelApp(AppEnvironment env) {
     setWindowTitle(QString("%1  |  v%2").arg(APP_TITLE, APP_VERSION));
-    resize(1220, 760);
-    setMinimumSize(1040, 680);
+    fit_to_screen();
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(C_BG));
     setPalette(background);
@@ -44,6 +44,19 @@ NimbrelApp::NimbrelApp(AppEnvironment env) {
     _build_shortcuts();
     connect_features();
     core_->start();
+}
+
+void NimbrelApp::fit_to_screen() {
+    constexpr QSize WANTED(1220, 760);
+    constexpr QSize SMALLEST(1040, 680);
+    // A screen with less room (a laptop at 200 %) gets a window within it, and one it can shrink
+    // to; the frame the window manager adds is left room for.
+    const QScreen* where = screen();
+    const QSize room = where != nullptr
+                           ? where->availableGeometry().size() - QSize(FRAME_ROOM, 2 * FRAME_ROOM)
+                           : WANTED;
+    setMinimumSize(SMALLEST.boundedTo(room));
+    resize(WANTED.boundedTo(room));
 }
 
 NimbrelApp::~NimbrelApp() {

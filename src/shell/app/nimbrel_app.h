@@ -60,6 +60,11 @@ class NimbrelApp : public QMainWindow {
 
   private:
     // --- building: each builder makes its part and nothing else; connect_features wires them ---
+    // The window's size and the least it shrinks to, each within the screen's room.
+    void fit_to_screen();
+    // What a window manager's frame takes, at most, on each side of the window (and twice that
+    // for the title bar).
+    static constexpr int FRAME_ROOM = 24;
     void _apply_style();
     void _build_layout();
     // The title, status line and the three buttons; the notebook with its six tabs.

@@ -119,6 +119,30 @@ class LayoutTest : public QObject {
             QVERIFY2(app->findChild<QWidget*>(name) != nullptr, name);
     }
 
+    // The window opens within the screen's room and shrinks to fit it, at 1220x760 on a desktop
+    // and smaller on a laptop at 200 % (a run of its own); Refresh All is within it either way.
+    void theWindowFitsItsScreen() {
+        AppHarness h;
+        NimbrelApp* app = h.start();
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app));
+        const QSize room = app->screen()->availableGeometry().size();
+        QVERIFY2(app->width() <= room.width() && app->height() <= room.height(),
+                 qPrintable(QString("%1x%2 in %3x%4")
+                                .arg(app->width())
+                                .arg(app->height())
+                                .arg(room.width())
+                                .arg(room.height())));
+        QVERIFY(app->minimumWidth() <= room.width() && app->minimumHeight() <= room.height());
+        if (room.width() >= 1300 && room.height() >= 840) {
+            QCOMPARE(app->size(), QSize(1220, 760));
+            QCOMPARE(app->minimumSize(), QSize(1040, 680));
+        }
+        const QRect refresh(app->btn_fetch_all()->mapTo(app, QPoint(0, 0)),
+                            app->btn_fetch_all()->size());
+        QVERIFY(app->rect().contains(refresh));
+    }
+
     // The lines laid out by a sample text paint their own ground, the colour of the card or
     // frame they sit on: beside the text (its end, which the text does not reach) the line
     // looks as what lies just above it.

@@ -7,8 +7,10 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "feeds/fetch_worker.h"
 #include "feeds/forecast_client.h"
 #include "feeds/http_client.h"
+#include "shell/app/feed_scheduler.h"
 #include "shell/places/other_places.h"
 #include "shell/weather/place_weather.h"
 #include "support/app_harness.h"
@@ -196,7 +198,12 @@ class PlacesViewTest : public QObject {
         app->core().feeds().queue()->put({result});
         QTRY_COMPARE(card_column(app, 1), (QStringList{"--", "25.0 \u00b0C"}));
         QCOMPARE(card_column(app, 0), (QStringList{"SF Bay (Default)", "Plant"}));
-        // A failure keeps what was heard.
+        // A failure keeps what was heard. (The fetch the new list asked for is made and answered
+        // first.)
+        FeedScheduler& feeds = app->core().feeds();
+        QTRY_VERIFY(
+            (feeds.pump(), !feeds.waiting(Feed::PlacesWeather) && fetch_workers_in_flight() == 0));
+        feeds.pump();
         QSignalSpy taken(&app->core().others(), &OtherPlaces::changed);
         app->core().feeds().queue()->put(
             {PlacesWeatherResult{result.places, {}, "HTTP Error 503: Busy"}});
