@@ -371,19 +371,18 @@ QFrame* SettingsTab::places_card(const Settings&, const SettingsPlaces&) {
     places_list_->setObjectName("places_list");
     places_list_->setAccessibleName("Places beside the watched one");
     places_list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    places_list_->setMinimumWidth(chars_width(places_list_, 28));
-    places_list_->setFixedHeight(table_row_height() * 5);
+    // Room for all nine, each with its coordinates whole.
+    places_list_->setMinimumWidth(chars_width(places_list_, 36));
+    places_list_->setFixedHeight(table_row_height() * MAX_OTHER_PLACES +
+                                 2 * places_list_->frameWidth());
+    places_list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     row->addWidget(places_list_, 0, Qt::AlignTop);
+    connect(places_list_, &QListWidget::currentRowChanged, this,
+            &SettingsTab::enable_place_buttons);
     auto* buttons = new QFrame(body);
     set_style_name(buttons, "Card.TFrame");
     auto* column = fill_with<QVBoxLayout>(buttons, 6);
-    place_add_ = make_button("Add", buttons, "TButton", "btn_place_add");
-    place_add_->setToolTip(
-        "Adds the place in the Location fields (typed, or found with Find "
-        "Place) beside the watched one");
-    connect(place_add_, &QPushButton::clicked, this, &SettingsTab::place_add_requested);
-    column->addWidget(place_add_);
-    // The buttons that act on the chosen row; nothing chosen, nothing happens.
+    // The buttons that act on the chosen row, enabled only while one is.
     struct RowButton {
         const char* text;
         const char* name;
@@ -401,9 +400,18 @@ QFrame* SettingsTab::places_card(const Settings&, const SettingsPlaces&) {
             if (const std::optional<int> chosen = chosen_place()) act(*chosen);
         });
         column->addWidget(button);
+        row_buttons_.push_back(button);
     }
     column->addStretch(1);
     row->addWidget(buttons);
+    outer->addWidget(new_place_row(body));
+    places_full_ =
+        make_label("Nine places stand beside the watched one: remove one to add another.", body,
+                   "Card.TLabel", "places_full");
+    places_full_->setWordWrap(true);
+    set_own_color(places_full_, C_WARN);
+    places_full_->hide();
+    outer->addWidget(places_full_);
     auto* note = make_label(
         "Up to nine places beside the watched one, each with its weather, warnings, shaking "
         "and alerts on the Overview's Places card and marked on the map.",
@@ -426,7 +434,62 @@ void SettingsTab::show_places(const std::vector<SavedPlace>& places) {
     }
     const QList<QListWidgetItem*> same = places_list_->findItems(chosen, Qt::MatchExactly);
     if (!chosen.isEmpty() && !same.isEmpty()) places_list_->setCurrentItem(same.front());
-    place_add_->setEnabled(places.size() < MAX_OTHER_PLACES);
+    const bool full = places.size() >= MAX_OTHER_PLACES;
+    place_add_->setEnabled(!full);
+    places_full_->setVisible(full);
+    enable_place_buttons();
+}
+
+QFrame* SettingsTab::new_place_row(QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    set_style_name(frame, "Card.TFrame");
+    auto* grid = fill_with<QGridLayout>(frame, 6);
+    new_label_ = make_entry("", 18, frame, "place_new_label", "Label of the place to add");
+    new_label_->setPlaceholderText("a place's name");
+    new_lat_ = make_entry("", 10, frame, "place_new_lat", "Latitude of the place to add");
+    new_lon_ = make_entry("", 10, frame, "place_new_lon", "Longitude of the place to add");
+    const std::pair<const char*, QLineEdit*> fields[] = {
+        {"Add a place", new_label_}, {"Latitude", new_lat_}, {"Longitude", new_lon_}};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* caption = make_label(fields[i].first, frame, "Card.TLabel");
+        caption->setBuddy(fields[i].second);
+        grid->addWidget(caption, 0, i, Qt::AlignLeft);
+        grid->addWidget(fields[i].second, 1, i, Qt::AlignLeft);
+    }
+    auto* find = make_button("Find", frame, "TButton", "btn_place_find");
+    find->setToolTip("Looks up the name typed, for the place to add");
+    connect(find, &QPushButton::clicked, this, &SettingsTab::place_find_requested);
+    connect(new_label_, &QLineEdit::returnPressed, this, &SettingsTab::place_find_requested);
+    place_add_ = make_button("Add", frame, "TButton", "btn_place_add");
+    place_add_->setToolTip("Adds this place beside the watched one");
+    connect(place_add_, &QPushButton::clicked, this, &SettingsTab::place_add_requested);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(6);
+    actions->addWidget(find);
+    actions->addWidget(place_add_);
+    actions->addStretch(1);
+    grid->addLayout(actions, 2, 0, 1, 3);
+    grid->setColumnStretch(3, 1);
+    return frame;
+}
+
+SettingsTab::NewPlace SettingsTab::new_place() const {
+    return {new_label_->text(), new_lat_->text(), new_lon_->text()};
+}
+
+void SettingsTab::set_new_place(const NewPlace& place) {
+    new_label_->setText(place.label);
+    new_lat_->setText(place.lat);
+    new_lon_->setText(place.lon);
+}
+
+void SettingsTab::enable_place_buttons() {
+    const int row = places_list_->currentRow();
+    const int last = places_list_->count() - 1;
+    const bool chosen = row >= 0 && row <= last;
+    // Remove, Up, Down, "Watch this place".
+    const bool can[] = {chosen, chosen && row > 0, chosen && row < last, chosen};
+    for (std::size_t i = 0; i < row_buttons_.size(); ++i) row_buttons_[i]->setEnabled(can[i]);
 }
 
 std::optional<int> SettingsTab::chosen_place() const {

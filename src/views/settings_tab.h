@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QVBoxLayout;
@@ -58,6 +59,12 @@ class SettingsTab : public QFrame {
     // The row chosen in that list; none when nothing is.
     std::optional<int> chosen_place() const;
     void choose_place(int row);
+    // The fields of the place to add, as typed or as Find filled them; emptied once added.
+    struct NewPlace {
+        QString label, lat, lon;
+    };
+    NewPlace new_place() const;
+    void set_new_place(const NewPlace& place);
     // The archive's size on the disk; none while it is not known.
     void show_archive_size(std::optional<std::uint64_t> bytes);
 
@@ -77,8 +84,10 @@ class SettingsTab : public QFrame {
     void autostart_toggled(bool on);
     // The level of shaking that raises the alert (0: off), chosen; it takes effect at once.
     void shaking_level_chosen(int level);
-    // The Places card's buttons: "Add" takes the Location card's label and coordinates; the
-    // others act on the row chosen.
+    // The Places card's buttons: "Find" looks up the name typed for the place to add, "Add"
+    // takes that place's own fields (never the Location card's); the others act on the row
+    // chosen.
+    void place_find_requested();
     void place_add_requested();
     void place_remove_requested(int row);
     void place_move_requested(int row, int step);
@@ -109,8 +118,18 @@ class SettingsTab : public QFrame {
     QCheckBox* tray_var_ = nullptr;
     QCheckBox* autostart_var_ = nullptr;
     QLabel* shaking_caption_ = nullptr;
+    // The buttons of the places' list enabled as they can act: a row chosen, room for one more.
+    void enable_place_buttons();
+    QFrame* new_place_row(QWidget* parent);
+
     QListWidget* places_list_ = nullptr;
     QPushButton* place_add_ = nullptr;
+    QLabel* places_full_ = nullptr;
+    QLineEdit* new_label_ = nullptr;
+    QLineEdit* new_lat_ = nullptr;
+    QLineEdit* new_lon_ = nullptr;
+    // Remove, Up, Down and "Watch this place", in that order.
+    std::vector<QPushButton*> row_buttons_;
     QLabel* archive_size_ = nullptr;
 };
 

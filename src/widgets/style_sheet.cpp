@@ -176,6 +176,9 @@ QString field_rules() {
     // ground, a notebook pane without a frame, a spin box whose inner edit never changes
     // colour on focus, and scroll bars in the palette.
     sheet += rule("QPushButton", {QString("border: 1px solid %1").arg(C_BG_2)});
+    // A button that cannot act now looks it, whatever its style.
+    sheet += rule("QPushButton:disabled, QPushButton[styleName]:disabled",
+                  {QString("color: %1").arg(C_MUTED)});
     sheet += rule("QLineEdit, QAbstractSpinBox",
                   {QString("border: 1px solid %1").arg(C_BG_2), "padding: 3px"});
     sheet += rule("QAbstractSpinBox QLineEdit, QAbstractSpinBox QLineEdit:focus",

@@ -54,6 +54,8 @@ void PlacesLink::connect_settings_tab() {
     });
     connect(tab, &SettingsTab::place_watch_requested, this, &PlacesLink::_watch_place);
     connect(tab, &SettingsTab::find_place_requested, this, &PlacesLink::_find_place);
+    connect(tab, &SettingsTab::place_find_requested, this,
+            [this] { find_place_for(tabs_.settings->new_place().label, true); });
     connect(&core_.place_search(), &PlaceSearch::answered, this, &PlacesLink::_on_places_found);
 }
 
@@ -90,18 +92,22 @@ void PlacesLink::_show_places() {
 
 void PlacesLink::_add_place() {
     const AppEnvironment& env = core_.env();
-    // The same checks as "Apply Location", for the same three fields.
+    // The checks of "Apply Location", on the place's own three fields.
     const QString needs = "A place needs a label, and its latitude and longitude as numbers.";
-    const QString label = tabs_.settings->field_text("location_label").trimmed();
+    const SettingsTab::NewPlace typed = tabs_.settings->new_place();
+    const QString label = typed.label.trimmed();
     if (label.isEmpty()) {
         env.dialogs->error(tabs_.window, "Invalid Input", needs);
         return;
     }
-    const std::optional<GeoPoint> at = typed_coordinates(core_, tabs_, needs);
+    const std::optional<GeoPoint> at = typed_coordinates(core_, tabs_, typed.lat, typed.lon, needs);
     if (!at) return;
-    if (!core_.settings().add_place({label.toStdString(), at->lat, at->lon}))
+    if (!core_.settings().add_place({label.toStdString(), at->lat, at->lon})) {
         env.dialogs->error(tabs_.window, "Too Many Places",
                            "Nine places can stand beside the watched one; remove one first.");
+        return;
+    }
+    tabs_.settings->set_new_place({});
 }
 
 void PlacesLink::_watch_place(int row) {
@@ -113,7 +119,12 @@ void PlacesLink::_watch_place(int row) {
 }
 
 void PlacesLink::_find_place() {
-    const QString name = tabs_.settings->field_text("location_label").trimmed();
+    find_place_for(tabs_.settings->field_text("location_label"), false);
+}
+
+void PlacesLink::find_place_for(const QString& typed, bool new_place) {
+    const QString name = typed.trimmed();
+    finding_new_place_ = new_place;
     const AppEnvironment& env = core_.env();
     if (name.toUcs4().size() < PLACE_NAME_MIN_CHARS) {
         env.dialogs->error(tabs_.window, "Find Place",
@@ -149,8 +160,13 @@ void PlacesLink::_on_places_found(PlaceSearchResult result) {
             {"Name", "Region", "Country", "Latitude", "Longitude", "Population"}, rows);
         if (!chosen || *chosen < 0 || static_cast<std::size_t>(*chosen) >= rows.size()) return;
         const Place& p = result.places[static_cast<std::size_t>(*chosen)];
-        tabs_.settings->set_location_fields(qtext(place_label(p, result.places)),
-                                            qtext(plain_text(p.lat)), qtext(plain_text(p.lon)));
+        const QString label = qtext(place_label(p, result.places));
+        if (finding_new_place_)
+            tabs_.settings->set_new_place(
+                {label, qtext(plain_text(p.lat)), qtext(plain_text(p.lon))});
+        else
+            tabs_.settings->set_location_fields(label, qtext(plain_text(p.lat)),
+                                                qtext(plain_text(p.lon)));
     });
 }
 

@@ -26,14 +26,18 @@ class PlacesLink : public QObject {
     void _watch_place(int row);
     // Asks the geocoding service for the location label's text on a worker.
     void _find_place();
-    // Offers the matches of the newest search; fills the location fields with the one chosen.
+    // Offers the matches of the newest search; fills the fields it was asked for (the location
+    // fields, or those of the place to add) with the one chosen.
     void _on_places_found(PlaceSearchResult result);
 
   private:
     void connect_settings_tab();
+    // Asks for `typed` on a worker, its answer going to the place to add or the location.
+    void find_place_for(const QString& typed, bool new_place);
 
     AppCore& core_;
     Tabs tabs_;
+    bool finding_new_place_ = false;
 };
 
 }  // namespace nimbrel

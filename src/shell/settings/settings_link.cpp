@@ -42,8 +42,15 @@ void location_applied(AppCore& core) {
 
 std::optional<GeoPoint> typed_coordinates(const AppCore& core, const Tabs& tabs,
                                           const QString& not_numbers) {
-    const std::optional<double> lat = read_decimal_field(tabs.settings->field_text("lat"));
-    const std::optional<double> lon = read_decimal_field(tabs.settings->field_text("lon"));
+    return typed_coordinates(core, tabs, tabs.settings->field_text("lat"),
+                             tabs.settings->field_text("lon"), not_numbers);
+}
+
+std::optional<GeoPoint> typed_coordinates(const AppCore& core, const Tabs& tabs,
+                                          const QString& lat_text, const QString& lon_text,
+                                          const QString& not_numbers) {
+    const std::optional<double> lat = read_decimal_field(lat_text);
+    const std::optional<double> lon = read_decimal_field(lon_text);
     if (!lat || !lon) {
         core.env().dialogs->error(tabs.window, "Invalid Input", not_numbers);
         return std::nullopt;

@@ -21,6 +21,10 @@ void location_applied(AppCore& core);
 // table says of the coordinate refused).
 std::optional<GeoPoint> typed_coordinates(const AppCore& core, const Tabs& tabs,
                                           const QString& not_numbers);
+// The same for any two fields' texts.
+std::optional<GeoPoint> typed_coordinates(const AppCore& core, const Tabs& tabs,
+                                          const QString& lat_text, const QString& lon_text,
+                                          const QString& not_numbers);
 
 // Connects the settings to the Settings tab: its two Apply buttons (each field checked as its
 // row of the settings table says), the boxes and choices that take effect at once, autostart,

@@ -47,22 +47,28 @@ class PlaceSearchTest : public QObject {
   private slots:
     void initTestCase() { http_global_init(); }
 
-    // A place found by name is added beside the watched one with "Add", which stays watched.
+    // A place found by name in the place-to-add field is added beside the watched one with
+    // "Add"; the watched place, and the Location fields, stay as they were.
     void aPlaceFoundIsAddedBeside() {
         HttpsServer server(local.localhost());
         server.route("/v1/search", {.body = testing::fixture("geocoding_zurich_handmade.json")});
         AppHarness h;
         NimbrelApp* app = open(h, server);
         QVERIFY(app);
-        type_into(app, "loc_label_var", "Zürich");
+        type_into(app, "place_new_label", "Zürich");
         h.dialogs->expect(ExpectChoice{"Choose a Place", 0});
-        click(app, "btn_find_place");
+        click(app, "btn_place_find");
         QTRY_VERIFY(h.dialogs->all_used());
+        QCOMPARE(field_text(app, "place_new_label"), QString("Zürich, Switzerland"));
+        QCOMPARE(field_text(app, "place_new_lat"), QString("47.36667"));
+        expect_fields(app, "SF Bay (Default)", "37.7749", "-122.4194");
         click(app, "btn_place_add");
         QCOMPARE(app->core().settings().places().size(), std::size_t{1});
         QCOMPARE(app->core().settings().places().front(),
                  (SavedPlace{"Zürich, Switzerland", 47.36667, 8.55}));
         QCOMPARE(app->core().settings().values().location_label, std::string("SF Bay (Default)"));
+        expect_fields(app, "SF Bay (Default)", "37.7749", "-122.4194");
+        QCOMPARE(field_text(app, "place_new_label"), QString());
     }
 
     void aChosenPlaceFillsTheFieldsAndNothingElse() {

@@ -50,9 +50,9 @@ QStringList card_column(const NimbrelApp* app, int column) {
 }
 
 void add_place(NimbrelApp* app, const QString& label, const QString& lat, const QString& lon) {
-    type_into(app, "loc_label_var", label);
-    type_into(app, "lat_var", lat);
-    type_into(app, "lon_var", lon);
+    type_into(app, "place_new_label", label);
+    type_into(app, "place_new_lat", lat);
+    type_into(app, "place_new_lon", lon);
     click(app, "btn_place_add");
 }
 
@@ -91,7 +91,11 @@ class PlacesViewTest : public QObject {
         QVERIFY(h.config_text().find(R"("label": "Plant")") != std::string::npos);
 
         auto* list = child<QListWidget>(app, "places_list");
+        const auto enabled = [app](const char* button) {
+            return child<QWidget>(app, button)->isEnabled();
+        };
         list->setCurrentRow(2);
+        QVERIFY(enabled("btn_place_up") && !enabled("btn_place_down"));
         click(app, "btn_place_up");
         QCOMPARE(list_texts(app), (QStringList{"Office", "office (2)", "Plant"}));
         QCOMPARE(list->currentRow(), 1);  // the chosen place moves with its row
@@ -120,8 +124,10 @@ class PlacesViewTest : public QObject {
         QVERIFY(!child<PlacesCard>(app, "places_card")->isVisibleTo(app));
         app->core().saves().finish();
         QVERIFY(h.config_text().find("places") == std::string::npos);
-        // Nothing chosen: the buttons that act on a row do nothing.
-        click(app, "btn_place_remove");
+        // Nothing chosen: the buttons that act on a row are not offered.
+        for (const char* button :
+             {"btn_place_remove", "btn_place_up", "btn_place_down", "btn_place_watch"})
+            QVERIFY2(!enabled(button), button);
         QVERIFY(h.dialogs->all_used());
     }
 
@@ -137,7 +143,9 @@ class PlacesViewTest : public QObject {
         add_place(app, "Nowhere", "north", "0");
         for (int i = 0; i < 9; ++i) add_place(app, QString("P%1").arg(i), "10", QString::number(i));
         QCOMPARE(list_texts(app).size(), 9);
+        // The tenth is not offered, and the card says why.
         QVERIFY(!child<QWidget>(app, "btn_place_add")->isEnabled());
+        QVERIFY(!child<QWidget>(app, "places_full")->isHidden());
         QVERIFY(h.dialogs->all_used());
         // Stored, and read back by the next run in the same order.
         app->close();
