@@ -74,7 +74,7 @@ QFrame* OverviewTab::summary_card(const QString& location_label) {
     ov_warnings_ = wrapping_line("Warnings: waiting for the service", body, "ov_warnings", true,
                                  nullptr, false);
     show_warnings("Warnings: waiting for the service", C_MUTED);
-    ov_air_ = make_label("Air: --", body, "Card.TLabel", "ov_air");
+    ov_air_ = make_eliding_label("Air: --", body, "Card.TLabel", "ov_air");
     ov_air_ahead_ = bold_card_label("", body, "ov_air_ahead");
     set_own_color(ov_air_ahead_, C_WARN);
     ov_air_ahead_->hide();

@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <algorithm>
 
@@ -46,7 +47,12 @@ PlacesCard::PlacesCard(QWidget* parent) : QFrame(parent) {
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(table_row_height());
-    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every column as wide as its texts: where the card is narrower the table scrolls, and the
+    // scroll bar says so.
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(table_->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+            &PlacesCard::fit_height);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     QHeaderView* header = table_->horizontalHeader();
@@ -57,7 +63,7 @@ PlacesCard::PlacesCard(QWidget* parent) : QFrame(parent) {
     // the temperature and the wind, which change with every reading, are as wide as their
     // widest text from the start.
     header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setSectionResizeMode(WEATHER_COLUMN, QHeaderView::Stretch);
+    header->setStretchLastSection(true);
     fit_column(1, {"-88.8 \u00b0F"});
     fit_column(2, {"888 km/h", "888 mph", "88.8 m/s", "888 kn", "12 Bft"});
     fit_column(ALERT_COLUMN, {"Alert"});
@@ -101,23 +107,29 @@ void PlacesCard::show_places(const std::vector<PlaceLine>& lines) {
                                         qtext(line.shaking),
                                         line.alert.empty() ? QString() : QString("Alert")};
         for (int column = 0; column < COLUMNS; ++column) {
-            QString tip;
+            // A cell's whole text on hover, should the column be cut.
+            QString tip = texts[column];
             if (column == 0 && line.watched) tip = "The watched place";
             if (column == ALERT_COLUMN) tip = qtext(line.alert);
             const bool marked = column == ALERT_COLUMN && !line.alert.empty();
             put(row, column, texts[column], tip, marked ? QColor(C_WARN) : QColor());
         }
     }
-    for (int column : {0, 4, 5}) {
+    for (int column : {0, WEATHER_COLUMN, 4, 5}) {
         if (!changed[column] && !new_count) continue;
         QStringList texts;
         for (int row = 0; row < rows; ++row) texts << model_->item(row, column)->text();
         fit_column(column, texts);
     }
-    // As tall as its rows: the card holds at most ten.
-    if (new_count)
-        table_->setFixedHeight(table_->horizontalHeader()->sizeHint().height() +
-                               table_row_height() * std::max<int>(1, rows) + 2);
+    if (new_count) fit_height();
+}
+
+void PlacesCard::fit_height() {
+    // As tall as its rows (the card holds at most ten), and the scroll bar while it shows.
+    const QScrollBar* across = table_->horizontalScrollBar();
+    const int bar = across->maximum() > 0 ? across->sizeHint().height() : 0;
+    table_->setFixedHeight(table_->horizontalHeader()->sizeHint().height() +
+                           table_row_height() * std::max<int>(1, model_->rowCount()) + 2 + bar);
 }
 
 bool PlacesCard::put_cell(int row, int column, const QString& text, const QString& tip,

@@ -37,6 +37,8 @@ class PlacesCard : public QFrame {
     // whether its text did.
     bool put_cell(int row, int column, const QString& text, const QString& tip,
                   const QColor& color);
+    // As tall as its rows, and its scroll bar while it shows.
+    void fit_height();
     // As wide as the widest of `texts` and its caption.
     void fit_column(int column, const QStringList& texts);
 

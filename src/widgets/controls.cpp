@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include "eliding_label.h"
 #include "layout_boundary.h"
 #include "theme.h"
 #include "wrapping_label.h"
@@ -32,8 +33,18 @@ QLabel* make_label(const QString& text, QWidget* parent, const char* style,
     return label;
 }
 
+QLabel* make_eliding_label(const QString& text, QWidget* parent, const char* style,
+                           const char* object_name) {
+    auto* label = new ElidingLabel(parent);
+    label->setText(text);
+    set_style_name(label, style);
+    label->setMinimumWidth(1);
+    label->setObjectName(object_name);
+    return label;
+}
+
 QLabel* make_status_label(const QString& text, QWidget* parent, const char* object_name) {
-    QLabel* label = make_label(text, parent, "Card.TLabel", object_name);
+    QLabel* label = make_eliding_label(text, parent, "Card.TLabel", object_name);
     set_own_color(label, C_MUTED);
     set_own_font(label, FONT_MONO);
     return label;

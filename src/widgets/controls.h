@@ -23,6 +23,10 @@ class WrappingLabel;
 QLabel* make_label(const QString& text, QWidget* parent, const char* style,
                    const char* object_name = nullptr);
 // A card's line of where its data stands (when fetched, why not), muted in the console font.
+// A label as make_label makes it that, given less width than its text needs, cuts it with "…" and
+// shows the whole text on hover.
+QLabel* make_eliding_label(const QString& text, QWidget* parent, const char* style,
+                           const char* object_name);
 QLabel* make_status_label(const QString& text, QWidget* parent, const char* object_name);
 
 // A push button in a named style.

@@ -9,8 +9,7 @@
 namespace nimbrel {
 
 SteadyLabel::SteadyLabel(const QString& text, const QString& sample, QWidget* parent)
-    : QLabel(parent), sample_(sample) {
-    setTextFormat(Qt::PlainText);
+    : ElidingLabel(parent), sample_(sample) {
     setText(text);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     hint_ = measured();
@@ -27,7 +26,7 @@ QSize SteadyLabel::minimumSizeHint() const {
 }
 
 void SteadyLabel::changeEvent(QEvent* event) {
-    QLabel::changeEvent(event);
+    ElidingLabel::changeEvent(event);
     const QEvent::Type type = event->type();
     if (type == QEvent::FontChange || type == QEvent::StyleChange ||
         type == QEvent::ContentsRectChange) {
@@ -41,7 +40,7 @@ void SteadyLabel::changeEvent(QEvent* event) {
 
 void SteadyLabel::paintEvent(QPaintEvent* event) {
     QPainter(this).fillRect(event->rect(), palette().window());
-    QLabel::paintEvent(event);
+    ElidingLabel::paintEvent(event);
 }
 
 QSize SteadyLabel::measured() const {

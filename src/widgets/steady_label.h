@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QLabel>
+#include "eliding_label.h"
 
 namespace nimbrel {
 
@@ -10,8 +10,9 @@ namespace nimbrel {
 // label for the layouts around it (shaping the text anew); for a line that changes with every
 // result or log line (the status line, a count) that was a tenth of a result's work. It paints
 // its own ground (its palette's window colour, which the style sheet sets), so that a new text
-// does not have every card and frame behind it painted first.
-class SteadyLabel : public QLabel {
+// does not have every card and frame behind it painted first. A text wider than it has is cut
+// with "…", the whole of it in the tooltip.
+class SteadyLabel : public ElidingLabel {
     Q_OBJECT
 
   public:

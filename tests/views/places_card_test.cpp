@@ -2,7 +2,9 @@
 // The Overview's Places card on its own: a row per line it is given, the alert marked, and a
 // row clicked or chosen with Return names its place.
 #include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -37,6 +39,33 @@ class PlacesCardTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // Narrower than its columns, the card scrolls, its scroll bar below the last row; no
+    // column is squeezed below its texts, and each cell tells its whole text on hover.
+    void aNarrowCardScrollsVisibly() {
+        PlacesCard card;
+        std::vector<PlaceLine> lines = two_places();
+        lines[1].warnings = "3, Severe Thunderstorm Warning";
+        lines[1].shaking = "not covered";
+        card.show_places(lines);
+        card.resize(320, 400);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        auto* table = child<QTableView>(&card, "places_table");
+        QTRY_VERIFY(table->horizontalScrollBar()->isVisible());
+        const int rows_end = table->horizontalHeader()->height() + 2 * table->rowHeight(0);
+        const QScrollBar* bar = table->horizontalScrollBar();
+        QTRY_VERIFY(bar->mapTo(table, QPoint(0, 0)).y() >= rows_end);
+        QVERIFY(bar->mapTo(table, QPoint(0, bar->height())).y() <= table->height());
+        const QFontMetrics metrics(table->font());
+        for (int column = 3; column <= 5; ++column) {
+            const QString text = table->model()->index(1, column).data().toString();
+            QVERIFY2(table->columnWidth(column) >= metrics.horizontalAdvance(text),
+                     qPrintable(text));
+        }
+        QCOMPARE(table->model()->index(1, 4).data(Qt::ToolTipRole).toString(),
+                 QString("3, Severe Thunderstorm Warning"));
+    }
+
     void aRowPerPlace() {
         PlacesCard card;
         card.show_places(two_places());

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The labels whose texts change often: one laid out by a sample text, one whose words wrap.
+#include <QApplication>
 #include <QBoxLayout>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
+#include "widgets/eliding_label.h"
 #include "widgets/steady_label.h"
 #include "widgets/wrapping_label.h"
 
@@ -31,6 +35,32 @@ class LabelsTest : public QObject {
         QVERIFY(label->sizeHint().width() > hint.width());
         QVERIFY(label->sizeHint().height() > hint.height());
         QCOMPARE(label->minimumWidth(), label->sizeHint().width());
+    }
+
+    // A line given less width than its text: cut with "…" where it is drawn, whole in text()
+    // and on hover; given the room, drawn whole with no tip of its own.
+    void elidingLabelCutsAndTellsTheWholeOnHover() {
+        ElidingLabel label;
+        const QString text =
+            "EOC STATUS: ERROR Quakes fetch failed: could not connect to port "
+            "443 after 3 tries";
+        label.setText(text);
+        label.resize(label.fontMetrics().horizontalAdvance(text) / 3, 30);
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        QVERIFY(label.elided());
+        QCOMPARE(label.text(), text);
+        const auto tip = [&label] {
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), label.mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(&label, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QTRY_COMPARE(tip(), text);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        label.resize(label.fontMetrics().horizontalAdvance(text) + 10, 30);
+        QVERIFY(!label.elided());
+        QCOMPARE(tip(), QString());
     }
 
     // A wrapping label on a page out of sight is measured once it is shown, and asks then for

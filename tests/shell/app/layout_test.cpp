@@ -33,6 +33,8 @@
 #include "views/weather_tab.h"
 #include "widgets/card.h"
 #include "widgets/controls.h"
+#include "widgets/eliding_label.h"
+#include "widgets/steady_label.h"
 
 using namespace nimbrel;
 using nimbrel::testing::AppHarness;
@@ -64,6 +66,12 @@ int expect_cards_filled(const NimbrelApp* app, const QImage& image) {
         ++cards;
     }
     return cards;
+}
+
+// A line that may be cut, with "…" and its whole text on hover: it is not clipped unseen.
+bool cuts_with_a_tip(const QLabel* label) {
+    return qobject_cast<const ElidingLabel*>(label) != nullptr &&
+           qobject_cast<const SteadyLabel*>(label) == nullptr;
 }
 
 class LayoutTest : public QObject {
@@ -213,7 +221,8 @@ class LayoutTest : public QObject {
                 QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
             }
             for (QLabel* label : app->findChildren<QLabel*>()) {
-                if (!label->isVisible() || label->text().isEmpty()) continue;
+                if (!label->isVisible() || label->text().isEmpty() || cuts_with_a_tip(label))
+                    continue;
                 QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
             }
         }
@@ -354,7 +363,9 @@ class LayoutTest : public QObject {
                         QVERIFY2(other == card || !on_page(card).intersects(on_page(other)),
                                  qPrintable(title));
                     for (QLabel* label : card->findChildren<QLabel*>()) {
-                        if (!label->isVisible() || label->text().isEmpty()) continue;
+                        if (!label->isVisible() || label->text().isEmpty() ||
+                            cuts_with_a_tip(label))
+                            continue;
                         if (label->wordWrap())
                             QVERIFY2(label->height() >= label->heightForWidth(label->width()),
                                      qPrintable(title + ": " + label->text()));
