@@ -471,9 +471,9 @@ void window_frame(benchmark::State& state) {
     for (auto _ : state) app.repaint();
 }
 
-// Between two results the archive's thread writes the first (some milliseconds for a month-size
-// feed): a set number of results keeps a run within minutes.
-constexpr int RESULTS = 300;
+// Between two results the event loop runs a few milliseconds, untimed: a set number of results
+// keeps the whole run (fifty figures, three runs each) within a few minutes on two cores.
+constexpr int RESULTS = 200;
 // Each showing of the archive is arranged first, some milliseconds of a worker's time untimed:
 // left to the library, a showing that costs the UI thread little would be repeated for minutes.
 constexpr int ARCHIVE_SHOWINGS = 100;
@@ -546,6 +546,9 @@ void print_shares(const bench::RecordingReporter& r) {
     static const char* const tabs[] = {"Overview", "Weather", "Earthquakes",
                                        "Map",      "Logs",    "Settings"};
     static const double goals[] = {0.4, 0.4, 0.8, 0.8, 0.8, 0.4};
+    // The Overview while an alert holds adds a line to its preview, which scrolls as the Logs
+    // tab does: it counts with the console views.
+    constexpr double ALERT_HOLDS_ON_OVERVIEW = 0.8;
     std::printf("\nshare of a whole-window repaint (%.2f ms, the median of %zu):\n",
                 frame_seconds * 1e3, frames.size());
     auto print = [&](const std::string& run, const std::string& label, double goal) {
@@ -563,10 +566,12 @@ void print_shares(const bench::RecordingReporter& r) {
     for (int feed = 0; feed < 2; ++feed)
         for (int tab = 0; tab < 6; ++tab)
             print("apply_quakes/" + std::to_string(feed) + "/" + std::to_string(tab),
-                  std::string(feed == 0 ? "week" : "month") + " result, " + tabs[tab], goals[tab]);
+                  std::string(feed == 0 ? "week" : "month") + " result, " + tabs[tab],
+                  tab == 0 ? ALERT_HOLDS_ON_OVERVIEW : goals[tab]);
     for (int tab = 0; tab < 6; ++tab)
         print("apply_shaking_order/" + std::to_string(tab),
-              std::string("month result by shaking here, ") + tabs[tab], goals[tab]);
+              std::string("month result by shaking here, ") + tabs[tab],
+              tab == 0 ? ALERT_HOLDS_ON_OVERVIEW : goals[tab]);
     for (int tab = 0; tab < 6; ++tab)
         print("apply_without_alert/" + std::to_string(tab),
               std::string("month result, no alert, ") + tabs[tab], goals[tab]);

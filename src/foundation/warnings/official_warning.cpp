@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <set>
 
 #include "foundation/text/number_text.h"
@@ -70,7 +71,14 @@ std::vector<OfficialWarning> warnings_in_force(std::vector<OfficialWarning> warn
 
 std::string official_clock(const OfficialTime& t) {
     const auto day = std::chrono::floor<std::chrono::days>(t.utc + t.offset);
-    return weekday_short(day) + " " + local_hour(t.offset, t.utc);
+    // The service gives the offset of the area's clock, not its zone's name: the offset names it.
+    const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(t.offset).count();
+    std::string zone = " UTC";
+    if (minutes != 0) {
+        zone += (minutes < 0 ? "-" : "+") + std::to_string(std::abs(minutes) / 60);
+        if (std::abs(minutes) % 60 != 0) zone += ":" + zero_padded(std::abs(minutes) % 60, 2);
+    }
+    return weekday_short(day) + " " + local_hour(t.offset, t.utc) + zone;
 }
 
 std::string official_utc(const OfficialTime& t) {

@@ -85,12 +85,12 @@ struct WarningsResult {
 std::vector<OfficialWarning> warnings_in_force(std::vector<OfficialWarning> warnings,
                                                TimePoint now);
 
-// "Thu 09:45": a time of day at the place, with the weekday.
+// "Thu 09:45 UTC-8": a time of day at the place, with the weekday and the offset of its clock.
 std::string official_clock(const OfficialTime& t);
 // "2026-12-17 17:45 UTC".
 std::string official_utc(const OfficialTime& t);
 
-// "Flash Flood Warning until Thu 09:45" ("Flash Flood Warning" when it names no end).
+// "Flash Flood Warning until Thu 09:45 UTC-8" ("Flash Flood Warning" when it names no end).
 std::string warning_until_text(const OfficialWarning& w);
 // The Overview's line: the first two as above joined by " · ", "+N more" past them; empty for
 // none.

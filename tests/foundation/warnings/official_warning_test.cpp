@@ -60,14 +60,18 @@ TEST(WarningsInForce, WhatHoldsMostSevereFirst) {
 TEST(WarningsText, TheOverviewLineAndTheTimesAtThePlace) {
     const auto flood = warning("a", "Flash Flood Warning", Severity::Severe, 17);
     const auto wind = warning("b", "Wind Advisory", Severity::Moderate, 2);
-    EXPECT_EQ(warning_until_text(flood), "Flash Flood Warning until Thu 09:00");
+    EXPECT_EQ(warning_until_text(flood), "Flash Flood Warning until Thu 09:00 UTC-8");
     EXPECT_EQ(warning_until_text(warning("c", "Red Flag Warning", Severity::Severe, std::nullopt)),
               "Red Flag Warning");
     EXPECT_EQ(warnings_line({}), "");
-    EXPECT_EQ(warnings_line({flood}), "Flash Flood Warning until Thu 09:00");
-    EXPECT_EQ(warnings_line({flood, wind, flood, wind}),
-              "Flash Flood Warning until Thu 09:00 · Wind Advisory until Wed 18:00 +2 more");
+    EXPECT_EQ(warnings_line({flood}), "Flash Flood Warning until Thu 09:00 UTC-8");
+    EXPECT_EQ(
+        warnings_line({flood, wind, flood, wind}),
+        "Flash Flood Warning until Thu 09:00 UTC-8 · Wind Advisory until Wed 18:00 UTC-8 +2 more");
     EXPECT_EQ(official_utc(*flood.ends), "2026-12-17 17:00 UTC");
+    // Every time at the place names its clock, by the offset the service gives.
+    EXPECT_EQ(official_clock({utc(17, 4), std::chrono::minutes(330)}), "Thu 09:30 UTC+5:30");
+    EXPECT_EQ(official_clock({utc(17, 4), hours(0)}), "Thu 04:00 UTC");
     EXPECT_EQ(not_covered_text("Berlin"), "No warning service covers Berlin");
 
     auto full = flood;
@@ -77,7 +81,8 @@ TEST(WarningsText, TheOverviewLineAndTheTimesAtThePlace) {
     const std::string text = warning_plain_text(full);
     EXPECT_TRUE(text.starts_with("Flash Flood Warning\nSeverity: Severe\n")) << text;
     EXPECT_NE(text.find("Area: San Francisco\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("Until: Thu 09:00 (2026-12-17 17:00 UTC)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Until: Thu 09:00 UTC-8 (2026-12-17 17:00 UTC)\n"), std::string::npos)
+        << text;
     EXPECT_TRUE(text.ends_with("\nFlash Flood Warning issued\n\nTurn around.\n")) << text;
 }
 

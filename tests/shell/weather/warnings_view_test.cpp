@@ -114,14 +114,17 @@ class WarningsViewTest : public QObject {
         app->show();
 
         const QString line =
-            "Flash Flood Warning until Thu 09:45 \u00b7 Wind Advisory until Thu 18:00 +1 more";
+            "Flash Flood Warning until Thu 09:45 UTC-8 \u00b7 Wind Advisory until Thu 18:00 UTC-8 "
+            "+1 "
+            "more";
         QCOMPARE(label_text(app, "ov_warnings"), line);
         QCOMPARE(child<QLabel>(app, "ov_warnings")->accessibleName(), line);
         QCOMPARE(label_text(app, "warn_status"), QString("3 warnings in force"));
         auto* list = child<QListWidget>(app, "warn_list");
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->item(0)->text(), QString("Flash Flood Warning"));
-        QVERIFY(label_text(app, "warn_meta").contains("From Thu 06:42 until Thu 09:45"));
+        QVERIFY(
+            label_text(app, "warn_meta").contains("From Thu 06:42 UTC-8 until Thu 09:45 UTC-8"));
         QVERIFY(child<QLabel>(app, "warn_meta")->toolTip().contains("2026-12-17 17:45 UTC"));
 
         // The second warning, chosen with the mouse, copied and opened.
@@ -144,7 +147,7 @@ class WarningsViewTest : public QObject {
         // Moderate and graver are told by default, each once; the severe one asks to stay.
         QCOMPARE(count_of(*told, AlertKind::Warning), 2);
         QVERIFY(told->at(0).critical);
-        QCOMPARE(told->at(0).summary, QString("Flash Flood Warning until Thu 09:45"));
+        QCOMPARE(told->at(0).summary, QString("Flash Flood Warning until Thu 09:45 UTC-8"));
         QVERIFY(!told->at(1).critical);
         refresh_and_wait(app);
         QCOMPARE(count_of(*told, AlertKind::Warning), 2);
@@ -163,7 +166,7 @@ class WarningsViewTest : public QObject {
         server.route(ALERTS, Route{.body = changed_alerts(1, update_of("wind.2", "Severe"))});
         refresh_and_wait(app);
         QCOMPARE(count_of(*told, AlertKind::Warning), 3);
-        QCOMPARE(told->back().summary, QString("Wind Advisory until Thu 18:00"));
+        QCOMPARE(told->back().summary, QString("Wind Advisory until Thu 18:00 UTC-8"));
         server.route(ALERTS, Route{.body = changed_alerts(0, update_of("flood.2", "Severe"))});
         refresh_and_wait(app);
         QCOMPARE(count_of(*told, AlertKind::Warning), 3);
