@@ -88,7 +88,7 @@ void AirPanel::show_air(const AirQuality* air, const std::string& failure,
         uv +=
             ", up to " + whole_text(*max) + " (" + uv_category_text(uv_category(*max)) + ") today";
     uv_->setText(qtext(uv));
-    strip_->set_hours(air->hours, now);
+    strip_->set_hours(air->hours, now, air->utc_offset, air->timezone_abbreviation);
     strip_->setAccessibleDescription(qtext(air_line(*air, now)));
 }
 
