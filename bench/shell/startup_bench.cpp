@@ -289,7 +289,9 @@ int main(int argc, char** argv) {
     archive_startup(argv[0]);
     QProcess idle;
     idle.setProcessChannelMode(QProcess::ForwardedChannels);
-    idle.start(argv[0], {"--idle", "60"});
+    // Twenty seconds hold eighty ticks of the clock: enough for the share, and the whole run
+    // stays within minutes ("--idle 60" for a longer look).
+    idle.start(argv[0], {"--idle", "20"});
     idle.waitForFinished(-1);
     log_throughput();
     return 0;
