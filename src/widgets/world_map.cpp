@@ -345,19 +345,72 @@ QString WorldMap::place_tip() const {
     return qtext(label + "\n" + strongest_shaking_line(*events_.result(), location_, label));
 }
 
+namespace {
+
+// The square a place's diamond takes.
+QRectF mark_box(QPointF at) {
+    return {at - QPointF(7, 7), QSizeF(14, 14)};
+}
+
+}  // namespace
+
+std::vector<WorldMap::PlacedLabel> WorldMap::placed_labels() const {
+    std::vector<PlacedLabel> out;
+    out.push_back({to_pixel(location_), label_, true, std::nullopt});
+    for (const MapPlace& other : other_places_)
+        out.push_back({to_pixel(other.where), other.label, false, std::nullopt});
+    // What a label may not cover: every mark, the labels placed before it, the cross-hairs.
+    std::vector<QRectF> taken;
+    for (const PlacedLabel& l : out) taken.push_back(mark_box(l.mark));
+    if (selected_ && *selected_ < dots_.size()) {
+        const Dot& d = dots_[*selected_];
+        const double reach = d.look.radius + 14;
+        taken.emplace_back(dot_pixel(d) - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+    }
+    const QRectF room = rect();
+    // The watched place first: it keeps its place to the right whenever it can.
+    for (PlacedLabel& l : out) {
+        const QFontMetricsF metrics(l.watched ? FONT_UI_B.font() : FONT_UI.font());
+        const QSizeF size(metrics.horizontalAdvance(l.label) + 8, metrics.height() + 2);
+        const double gap = (l.watched ? 6 : 5) + 4;
+        const double w = size.width(), h = size.height();
+        // Right, left, above, below, then the four corners.
+        const QPointF offsets[] = {{gap, -h / 2},
+                                   {-gap - w, -h / 2},
+                                   {-w / 2, -gap - h},
+                                   {-w / 2, gap},
+                                   {gap - 4, -gap - h + 2},
+                                   {gap - 4, gap - 2},
+                                   {-gap - w + 4, -gap - h + 2},
+                                   {-gap - w + 4, gap - 2}};
+        for (const QPointF& offset : offsets) {
+            const QRectF plate(l.mark + offset, size);
+            if (!room.contains(plate)) continue;
+            if (std::ranges::any_of(taken,
+                                    [&plate](const QRectF& t) { return t.intersects(plate); }))
+                continue;
+            l.plate = plate;
+            taken.push_back(plate);
+            break;
+        }
+    }
+    return out;
+}
+
 bool WorldMap::place_at(QPointF pos) const {
     // The diamond and its label's plate.
-    const QPointF here = to_pixel(location_);
-    const QRectF mark(here - QPointF(7, 7), QSizeF(14, 14));
-    const QFontMetricsF metrics(FONT_UI_B.font());
-    const QRectF plate(here + QPointF(10, -metrics.height() / 2 - 1),
-                       QSizeF(metrics.horizontalAdvance(label_) + 8, metrics.height() + 2));
-    return mark.contains(pos) || plate.contains(pos);
+    const PlacedLabel watched = placed_labels().front();
+    return mark_box(watched.mark).contains(pos) || (watched.plate && watched.plate->contains(pos));
 }
 
 QString WorldMap::tip_at(QPoint pos) const {
     if (const std::optional<std::size_t> hit = event_at(pos)) return tooltip_for(events_[*hit]);
     if (place_at(pos)) return place_tip();
+    // Another place's mark or label names it (its label may have found no room to be drawn).
+    const std::vector<PlacedLabel> labels = placed_labels();
+    for (auto l = labels.begin() + 1; l != labels.end(); ++l)
+        if (mark_box(l->mark).contains(pos) || (l->plate && l->plate->contains(pos)))
+            return l->label;
     return warning_at(pos);
 }
 
@@ -442,12 +495,14 @@ void WorldMap::paint_rings(QPainter& p) const {
 }
 
 void WorldMap::paint_location(QPainter& p) const {
-    for (const MapPlace& other : other_places_) paint_place(p, other.where, other.label, false);
-    paint_place(p, location_, label_, true);
+    const std::vector<PlacedLabel> labels = placed_labels();
+    // The others first, so that the watched place's mark lies on top.
+    for (auto l = labels.rbegin(); l != labels.rend(); ++l) paint_place(p, *l);
 }
 
-void WorldMap::paint_place(QPainter& p, GeoPoint where, const QString& label, bool watched) const {
-    const QPointF here = to_pixel(where);
+void WorldMap::paint_place(QPainter& p, const PlacedLabel& place) const {
+    const QPointF here = place.mark;
+    const bool watched = place.watched;
     const double r = watched ? 6 : 5;
     if (watched) {
         p.setPen(QPen(QColor(C_BG), 1.5));
@@ -460,15 +515,13 @@ void WorldMap::paint_place(QPainter& p, GeoPoint where, const QString& label, bo
                                here + QPointF(-r, 0)};
     p.drawPolygon(diamond, 4);
     // The label on a dark plate, so it reads over land, sea and events alike.
+    if (!place.plate) return;
     p.setFont(watched ? FONT_UI_B.font() : FONT_UI.font());
-    const QFontMetricsF metrics(p.font());
-    const QRectF plate(here + QPointF(r + 4, -metrics.height() / 2 - 1),
-                       QSizeF(metrics.horizontalAdvance(label) + 8, metrics.height() + 2));
     p.setPen(Qt::NoPen);
     p.setBrush(with_alpha(C_BG, 190));
-    p.drawRoundedRect(plate, 3, 3);
+    p.drawRoundedRect(*place.plate, 3, 3);
     p.setPen(QColor(watched ? C_FG : C_MUTED));
-    p.drawText(plate, Qt::AlignCenter, label);
+    p.drawText(*place.plate, Qt::AlignCenter, place.label);
 }
 
 void WorldMap::paint_events(QPainter& p) {

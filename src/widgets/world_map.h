@@ -76,6 +76,17 @@ class WorldMap : public HoverTipWidget {
     // shaking expected there from the selected event, or the strongest of the feed.
     bool place_at(QPointF pos) const;
     QString place_tip() const;
+    // Each place's label as drawn: the watched place first, then the others in their order. A
+    // label sits beside its mark where it covers no other label, mark or the selection's
+    // cross-hairs; one that finds no such room is not drawn (none), and its mark tells it on
+    // hover.
+    struct PlacedLabel {
+        QPointF mark;
+        QString label;
+        bool watched = false;
+        std::optional<QRectF> plate;
+    };
+    std::vector<PlacedLabel> placed_labels() const;
     void set_selected(std::optional<std::size_t> index);
     void reset_view();
 
@@ -169,7 +180,7 @@ class WorldMap : public HoverTipWidget {
                          double turn) const;
     void paint_location(QPainter& p) const;
     // A place's diamond and its label on a dark plate; the watched one filled, the others hollow.
-    void paint_place(QPainter& p, GeoPoint where, const QString& label, bool watched) const;
+    void paint_place(QPainter& p, const PlacedLabel& place) const;
     void paint_events(QPainter& p);
     void paint_legend(QPainter& p);
     void paint_marks(QPainter& p) const;

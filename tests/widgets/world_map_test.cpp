@@ -160,6 +160,58 @@ class WorldMapTest : public QObject {
         QToolTip::hideText();
     }
 
+    // Places close together: no label covers another, a mark or the selection's cross-hairs;
+    // one that finds no room is not drawn, and its mark names it on hover.
+    void labelsNeverCoverOneAnother() {
+        WorldMap map;
+        map.resize(720, 360);
+        map.set_location({37.77, -122.42}, "SF Bay (Default)");
+        std::vector<WorldMap::MapPlace> others;
+        // Los Angeles just south; eight more in a row, each 9 degrees from the next: their marks
+        // stand apart, their labels cannot.
+        others.push_back({{34.05, -118.24}, "Los Angeles"});
+        for (int i = 0; i < 8; ++i)
+            others.push_back({{-10.0, -60.0 + 9.0 * i}, QString("Place number %1").arg(i + 2)});
+        map.set_other_places(others);
+        map.set_events(at_sea({{37.5, -122.0}}, 6.0));
+        map.set_selected(0);
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        const std::vector<WorldMap::PlacedLabel> labels = map.placed_labels();
+        QCOMPARE(labels.size(), std::size_t{10});
+        const QPointF cross = map.to_pixel({37.5, -122.0});
+        // A label without room, whose mark lies clear of the others and of the event.
+        std::size_t hidden = labels.size();
+        const auto clear = [&](std::size_t i) {
+            if (QLineF(labels[i].mark, cross).length() < 24) return false;
+            for (std::size_t j = 0; j < labels.size(); ++j)
+                if (j != i && QLineF(labels[i].mark, labels[j].mark).length() < 16) return false;
+            return true;
+        };
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            if (!labels[i].plate) {
+                if (clear(i)) hidden = i;
+                continue;
+            }
+            const QRectF plate = *labels[i].plate;
+            QVERIFY2(!plate.contains(cross), qPrintable(labels[i].label));
+            for (std::size_t j = 0; j < labels.size(); ++j) {
+                QVERIFY2(!plate.intersects(QRectF(labels[j].mark - QPointF(5, 5), QSizeF(10, 10))),
+                         qPrintable(labels[i].label + " over " + labels[j].label));
+                if (j != i && labels[j].plate)
+                    QVERIFY2(!plate.intersects(*labels[j].plate),
+                             qPrintable(labels[i].label + " over " + labels[j].label));
+            }
+        }
+        QVERIFY2(hidden < labels.size(), "nine places this close leave some label without room");
+        const QPoint mark = labels[hidden].mark.toPoint();
+        QHelpEvent help(QEvent::ToolTip, mark, map.mapToGlobal(mark));
+        QApplication::sendEvent(&map, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), labels[hidden].label);
+        QToolTip::hideText();
+    }
+
     // A place's name that looks like markup is shown as typed, not read as rich text.
     void aNameLikeMarkupIsShownAsTyped() {
         WorldMap map;
