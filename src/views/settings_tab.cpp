@@ -373,7 +373,7 @@ QFrame* SettingsTab::places_card(const Settings&, const SettingsPlaces&) {
     places_list_->setSelectionMode(QAbstractItemView::SingleSelection);
     // Room for all nine, each with its coordinates whole.
     places_list_->setMinimumWidth(chars_width(places_list_, 36));
-    places_list_->setFixedHeight(table_row_height() * MAX_OTHER_PLACES +
+    places_list_->setFixedHeight(table_row_height() * static_cast<int>(MAX_OTHER_PLACES) +
                                  2 * places_list_->frameWidth());
     places_list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     row->addWidget(places_list_, 0, Qt::AlignTop);

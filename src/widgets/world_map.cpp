@@ -356,11 +356,13 @@ QRectF mark_box(QPointF at) {
 
 std::vector<WorldMap::PlacedLabel> WorldMap::placed_labels() const {
     std::vector<PlacedLabel> out;
+    out.reserve(other_places_.size() + 1);
     out.push_back({to_pixel(location_), label_, true, std::nullopt});
     for (const MapPlace& other : other_places_)
         out.push_back({to_pixel(other.where), other.label, false, std::nullopt});
     // What a label may not cover: every mark, the labels placed before it, the cross-hairs.
     std::vector<QRectF> taken;
+    taken.reserve(2 * out.size() + 1);
     for (const PlacedLabel& l : out) taken.push_back(mark_box(l.mark));
     if (selected_ && *selected_ < dots_.size()) {
         const Dot& d = dots_[*selected_];

@@ -20,7 +20,7 @@ std::string field(const std::string& service_text) {
     const bool formula =
         !service_text.empty() &&
         std::string_view("=+-@\t\r").find(service_text.front()) != std::string_view::npos;
-    const std::string text = formula ? "'" + service_text : service_text;
+    std::string text = formula ? "'" + service_text : service_text;
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
     for (const char c : text) {

@@ -73,12 +73,15 @@ std::string official_clock(const OfficialTime& t) {
     const auto day = std::chrono::floor<std::chrono::days>(t.utc + t.offset);
     // The service gives the offset of the area's clock, not its zone's name: the offset names it.
     const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(t.offset).count();
-    std::string zone = " UTC";
+    // Built by appending: GCC 12 warns wrongly of a literal joined to a temporary string.
+    std::string text = weekday_short(day);
+    text.append(" ").append(local_hour(t.offset, t.utc)).append(" UTC");
     if (minutes != 0) {
-        zone += (minutes < 0 ? "-" : "+") + std::to_string(std::abs(minutes) / 60);
-        if (std::abs(minutes) % 60 != 0) zone += ":" + zero_padded(std::abs(minutes) % 60, 2);
+        text.append(minutes < 0 ? "-" : "+").append(std::to_string(std::abs(minutes) / 60));
+        if (std::abs(minutes) % 60 != 0)
+            text.append(":").append(zero_padded(std::abs(minutes) % 60, 2));
     }
-    return weekday_short(day) + " " + local_hour(t.offset, t.utc) + zone;
+    return text;
 }
 
 std::string official_utc(const OfficialTime& t) {
