@@ -111,9 +111,9 @@ void settle() {
 // both, busy with each, would be measured beside the UI thread rather than the result.
 void between_results() {
     window().core().archive().wait_idle();
-    QElapsedTimer pumped;  // until the replaced result is handed to a worker
+    QElapsedTimer pumped;  // until the replaced result is handed to a worker (let go after 1 ms)
     pumped.start();
-    while (pumped.elapsed() < 3) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    while (pumped.elapsed() < 2) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     while (fetch_workers_in_flight() > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     delete_let_go();

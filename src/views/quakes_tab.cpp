@@ -361,14 +361,15 @@ bool QuakesTab::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
-void QuakesTab::show_events(const ShownEvents& shown, std::size_t total) {
+void QuakesTab::show_events(const ShownEvents& shown, std::size_t total,
+                            std::optional<std::size_t> matching) {
     // The rows hold other events now: neither the selection nor the keyboard's row stays. Let go
     // first, so that a highlight moved down with its row's pixels is painted over there.
     quake_tree_->selectionModel()->clear();
     // Newer events at the head move every row down: the rows' pixels move with them.
     const int moved = quake_tree_->isVisible() ? model_->rows_moved_down(shown) : 0;
     quake_tree_->change_moving_rows_down(moved, [&] { model_->set_events(shown); });
-    showing_->setText(showing_text(shown.size(), total));
+    showing_->setText(showing_text(matching.value_or(shown.size()), total));
     // Qt measures every row of a table that is not on screen, and only the rows in view of one
     // that is: a table out of sight is fitted once it is shown.
     columns_fitted_ = false;

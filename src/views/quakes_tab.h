@@ -33,8 +33,10 @@ class QuakesTab : public QFrame {
               QWidget* parent = nullptr);
 
     // Rebuilds the table from the events shown, at most the table's limit of them, of `total`
-    // in the result; no row is selected afterwards.
-    void show_events(const ShownEvents& shown, std::size_t total);
+    // in the result; `matching` says how many pass the filter where the events shown are a
+    // page of them (none: all of them are given). No row is selected afterwards.
+    void show_events(const ShownEvents& shown, std::size_t total,
+                     std::optional<std::size_t> matching = std::nullopt);
     void show_fetched(const QString& timestamp);
     // The selected row's position in display order, if a row is selected.
     std::optional<int> selected_row() const;

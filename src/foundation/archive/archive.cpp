@@ -131,6 +131,7 @@ Archive::Archive(std::filesystem::path file) : file_(std::move(file)) {
         // In WAL mode a kill loses no committed transaction at this level; only a power cut
         // may cost the last ones, never the file's wholeness.
         db_->exec("PRAGMA synchronous = NORMAL");
+        register_view_functions(db_->getHandle());
         if (!migrate_archive(*db_))
             throw ArchiveError(Kind::TooNew,
                                "the archive was written by a newer Nimbrel (version " +

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/geo/geo.h"
+#include "foundation/quakes/quake_arrangement.h"
 #include "foundation/quakes/quake_feed.h"
 #include "foundation/records.h"
 #include "foundation/warnings/official_warning.h"
@@ -90,6 +91,25 @@ struct EventQuery {
     bool significant_only = false;
 };
 
+// How the Earthquakes tab views the archive's events: in its order, through its filter, measured
+// from a place (for "Nearest first", "Shaking here" and "Felt here only").
+struct EventView {
+    QuakeOrder order = QuakeOrder::Newest;
+    QuakeFilter filter;
+    GeoPoint here{0.0, 0.0};
+};
+
+// A page holds as many events as the table shows rows.
+inline constexpr std::size_t ARCHIVE_PAGE_EVENTS = 500;
+
+// A page of that view: its first events in order, how many pass the filter, and how many the
+// query holds before it.
+struct EventPage {
+    std::vector<QuakeEvent> events;
+    std::size_t matching = 0;
+    std::size_t total = 0;
+};
+
 // The agency's significant feed lists events of this significance and more.
 inline constexpr std::int64_t SIGNIFICANT_FROM = 600;
 
@@ -138,6 +158,9 @@ class Archive {
                                                  std::chrono::hours lead);
     // The events of the query, each as last revised, newest first.
     std::vector<QuakeEvent> events(const EventQuery& query);
+    // The first `limit` events of the query as the view shows them (0: every one), with the
+    // counts; in the order the table would arrange them.
+    EventPage event_page(const EventQuery& query, const EventView& view, std::size_t limit);
     std::vector<QuakeRevision> revisions(const std::string& id);
     // Every warning heard at the place, by when it was issued (newest first).
     std::vector<OfficialWarning> warnings_heard(GeoPoint place);

@@ -184,3 +184,12 @@ inline HourValues values_of(const ForecastHour& h) {
 }
 
 }  // namespace nimbrel::archive_sql
+
+namespace nimbrel {
+
+// The functions the archive's view of its events calls in SQL (archive_view.cpp), registered on
+// each connection: the shaking expected at a place, the distance to it, a place's text holding
+// the filter's.
+void register_view_functions(sqlite3* db);
+
+}  // namespace nimbrel

@@ -112,11 +112,12 @@ void ArchiveKeeper::read_past_days(GeoPoint place) {
     });
 }
 
-void ArchiveKeeper::read_events(std::uint64_t query, EventQuery what) {
-    writer_->read([this, query, what](Archive* a) {
-        auto events = std::make_shared<const std::vector<QuakeEvent>>(
-            a != nullptr ? a->events(what) : std::vector<QuakeEvent>{});
-        on_ui([this, query, events = std::move(events)] { emit events_read(query, events); });
+void ArchiveKeeper::read_events(std::uint64_t query, EventQuery what, EventView view,
+                                std::size_t limit) {
+    writer_->read([this, query, what, view = std::move(view), limit](Archive* a) {
+        auto page = std::make_shared<EventPage>(a != nullptr ? a->event_page(what, view, limit)
+                                                             : EventPage{});
+        on_ui([this, query, page = std::move(page)] { emit events_read(query, page); });
     });
 }
 

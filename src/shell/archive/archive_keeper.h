@@ -48,8 +48,9 @@ class ArchiveKeeper : public QObject {
     void read_last_known(std::vector<GeoPoint> places, std::string feed,
                          std::vector<GeoPoint> survey_at);
     void read_past_days(GeoPoint place);
-    // Numbered, so that the answer to a query a newer one replaced can be told apart.
-    void read_events(std::uint64_t query, EventQuery what);
+    // Numbered, so that the answer to a query a newer one replaced can be told apart: the
+    // first `limit` events as the view shows them (0: all), and the counts.
+    void read_events(std::uint64_t query, EventQuery what, EventView view, std::size_t limit);
 
     // --- keeping it ---
     // Forgets what is older than `keep` days (none: keeps all), now and then once a day.
@@ -66,8 +67,8 @@ class ArchiveKeeper : public QObject {
     void last_known_read(const std::shared_ptr<nimbrel::LastKnown>& known,
                          const std::vector<nimbrel::PlaceSurvey>& surveys);
     void past_days_read(nimbrel::GeoPoint place, const nimbrel::PastDays& past);
-    void events_read(std::uint64_t query,
-                     const std::shared_ptr<const std::vector<nimbrel::QuakeEvent>>& events);
+    // Handed over whole: the events are moved out, not copied.
+    void events_read(std::uint64_t query, const std::shared_ptr<nimbrel::EventPage>& page);
     // A feed's result was written: the archive's events include it now.
     void quakes_stored();
     void size_changed(std::uint64_t bytes);

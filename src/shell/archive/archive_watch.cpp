@@ -22,6 +22,9 @@ bool heard_warnings(const WarningsResult& r) {
     return r.error.empty() && (r.warnings || r.coverage == Coverage::NotCovered);
 }
 
+// A view typed key by key is asked for once the keys rest this long.
+constexpr std::chrono::milliseconds VIEW_SETTLES{150};
+
 }  // namespace
 
 ArchiveWatch::ArchiveWatch(ArchiveKeeper& keeper, const FeedScheduler& feeds,
@@ -37,6 +40,11 @@ ArchiveWatch::ArchiveWatch(ArchiveKeeper& keeper, const FeedScheduler& feeds,
     connect(&keeper, &ArchiveKeeper::last_known_read, this, &ArchiveWatch::_apply_last_known);
     connect(&keeper, &ArchiveKeeper::told, this, &ArchiveWatch::_on_archive_news);
     connect(&keeper, &ArchiveKeeper::events_read, this, &ArchiveWatch::_on_archive_events);
+    view_changed_ = new QTimer(this);
+    view_changed_->setSingleShot(true);
+    view_changed_->setInterval(VIEW_SETTLES);
+    connect(view_changed_, &QTimer::timeout, this, &ArchiveWatch::query_page);
+    connect(&quakes, &QuakeWatch::archive_view_changed, view_changed_, qOverload<>(&QTimer::start));
     connect(&keeper, &ArchiveKeeper::past_days_read, this,
             [this](GeoPoint place, const PastDays& past) {
                 past_place_ = place;
@@ -136,17 +144,43 @@ void ArchiveWatch::_on_archive_news(const ArchiveNews& news) {
 
 void ArchiveWatch::_query_archive(std::optional<std::chrono::sys_days> from,
                                   std::optional<std::chrono::sys_days> to) {
-    if (!settings_.values().quake_archive) return;
-    keeper_.read_events(++archive_query_,
-                        archive_query(settings_.values().quake_feed.level, from, to));
+    from_ = from;
+    to_ = to;
+    query_page();
 }
 
-void ArchiveWatch::_on_archive_events(
-    std::uint64_t query, const std::shared_ptr<const std::vector<QuakeEvent>>& events) {
+EventQuery ArchiveWatch::span_query() const {
+    return archive_query(settings_.values().quake_feed.level, from_, to_);
+}
+
+void ArchiveWatch::query_page() {
+    view_changed_->stop();
+    if (!settings_.values().quake_archive) return;
+    // Only the table's page comes out of the file: a year of events would take a gigabyte.
+    keeper_.read_events(++archive_query_, span_query(),
+                        {quakes_.order(), quakes_.filter(), quakes_.here()}, ARCHIVE_PAGE_EVENTS);
+}
+
+void ArchiveWatch::read_whole_view(
+    std::function<void(std::shared_ptr<const std::vector<QuakeEvent>>)> done) {
+    const std::uint64_t query = ++whole_query_;
+    whole_reads_.emplace(query, std::move(done));
+    keeper_.read_events(query, span_query(), {quakes_.order(), quakes_.filter(), quakes_.here()},
+                        0);
+}
+
+void ArchiveWatch::_on_archive_events(std::uint64_t query, const std::shared_ptr<EventPage>& page) {
+    if (const auto whole = whole_reads_.find(query); whole != whole_reads_.end()) {
+        auto done = std::move(whole->second);
+        whole_reads_.erase(whole);
+        done(std::make_shared<const std::vector<QuakeEvent>>(std::move(page->events)));
+        return;
+    }
     // An answer to a question a newer one replaced, or one that came after the archive was left.
     if (query != archive_query_ || !settings_.values().quake_archive) return;
     emit events_answered();
-    quakes_.show_archive(events);
+    quakes_.show_archive(std::make_shared<const std::vector<QuakeEvent>>(std::move(page->events)),
+                         QuakeWatch::ArchiveCounts{page->matching, page->total});
 }
 
 void ArchiveWatch::_read_past_days(GeoPoint place) {

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +48,9 @@ class ArchiveWatch : public QObject {
     // question replaced this one.
     void _query_archive(std::optional<std::chrono::sys_days> from,
                         std::optional<std::chrono::sys_days> to);
+    // Every event of the archive's view as the table has it, not only its page (an export);
+    // `done` is called on this thread with them (none when the archive is not shown).
+    void read_whole_view(std::function<void(std::shared_ptr<const std::vector<QuakeEvent>>)> done);
     // The past days of a place; answered by past_days_read.
     void _read_past_days(GeoPoint place);
     // The past days last read, and of which place.
@@ -67,8 +73,10 @@ class ArchiveWatch : public QObject {
     void keep_what_is_heard(const FeedScheduler& feeds);
     void _apply_last_known(const std::shared_ptr<LastKnown>& known,
                            const std::vector<PlaceSurvey>& surveys);
-    void _on_archive_events(std::uint64_t query,
-                            const std::shared_ptr<const std::vector<QuakeEvent>>& events);
+    void _on_archive_events(std::uint64_t query, const std::shared_ptr<EventPage>& page);
+    // A page of the archive as the view now is, for the span last asked for.
+    void query_page();
+    EventQuery span_query() const;
     void _on_archive_news(const ArchiveNews& news);
     void _apply_archive_keep();
 
@@ -79,6 +87,14 @@ class ArchiveWatch : public QObject {
     QuakeWatch& quakes_;
     // The number of the newest question of the archive's events; older answers are dropped.
     std::uint64_t archive_query_ = 0;
+    // The days last asked for (either end open).
+    std::optional<std::chrono::sys_days> from_, to_;
+    // A new order or filter typed key by key asks once it rests.
+    QTimer* view_changed_ = nullptr;
+    // The questions of a whole view, numbered apart from the pages', and what each answers to.
+    std::uint64_t whole_query_ = std::uint64_t{1} << 63;
+    std::map<std::uint64_t, std::function<void(std::shared_ptr<const std::vector<QuakeEvent>>)>>
+        whole_reads_;
     std::optional<GeoPoint> past_place_;
     std::optional<PastDays> past_;
     // Whether the status line has told of the archive's trouble in this spell of it.

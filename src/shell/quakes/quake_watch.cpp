@@ -65,9 +65,10 @@ void QuakeWatch::take_result(Result events, const std::vector<PlaceSurvey>& surv
     let_go_later(std::move(shown));
 }
 
-void QuakeWatch::show_archive(Result events) {
+void QuakeWatch::show_archive(Result events, std::optional<ArchiveCounts> counts) {
     showing_archive_ = true;
     archive_events_ = std::move(events);
+    archive_counts_ = counts;
     arrange_archive();
 }
 
@@ -124,6 +125,7 @@ void QuakeWatch::show_feed() {
     if (!showing_archive_) return;
     showing_archive_ = false;
     archive_events_.reset();
+    archive_counts_.reset();
     ++arranging_;  // what a worker may still bring is not wanted
     auto replaced = std::make_shared<ArrangedQuakes>(
         std::exchange(arranged_, arrangement(feed_result_, order_, filter_, here_)));
@@ -134,18 +136,20 @@ void QuakeWatch::show_feed() {
 void QuakeWatch::set_order(QuakeOrder order) {
     if (order == order_) return;
     order_ = order;
-    if (showing_archive_)
+    if (showing_archive_) {
         arrange_archive();
-    else if (arranged_.set_order(order))
+        emit archive_view_changed();
+    } else if (arranged_.set_order(order))
         arranged_anew();
 }
 
 void QuakeWatch::set_filter(QuakeFilter filter) {
     if (filter == filter_) return;
     filter_ = filter;
-    if (showing_archive_)
+    if (showing_archive_) {
         arrange_archive();
-    else if (arranged_.set_filter(std::move(filter)))
+        emit archive_view_changed();
+    } else if (arranged_.set_filter(std::move(filter)))
         arranged_anew();
 }
 
@@ -156,8 +160,10 @@ void QuakeWatch::set_here(GeoPoint here) {
     // Measured from another place, the archive's order or filter may be another.
     if (showing_archive_) {
         if (order_ == QuakeOrder::Nearest || order_ == QuakeOrder::ShakingHere ||
-            filter_.felt_here_only)
+            filter_.felt_here_only) {
             arrange_archive();
+            emit archive_view_changed();
+        }
     } else if (arranged_.set_here(here)) {
         arranged_anew();
     }

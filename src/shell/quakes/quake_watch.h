@@ -54,6 +54,13 @@ class QuakeWatch : public QObject {
     std::optional<TimePoint> archived_as_of() const { return archived_as_of_; }
     // Whether the archive's events are shown rather than the feed's.
     bool showing_archive() const { return showing_archive_; }
+    // While the archive is shown a page at a time: how many of its events pass the filter, and
+    // how many its span holds (none: the archive's events shown are all there are).
+    struct ArchiveCounts {
+        std::size_t matching = 0;
+        std::size_t total = 0;
+    };
+    const std::optional<ArchiveCounts>& archive_counts() const { return archive_counts_; }
 
     // A new result; nothing is selected afterwards. The one it replaces is let go off the UI
     // thread. Its surveys, made elsewhere for the place measured from and others, are taken as
@@ -65,8 +72,13 @@ class QuakeWatch : public QObject {
     // The archive's events shown instead of the feed's (a new set each time asked): arranged on a
     // worker, as is every new order, filter or place while they are shown (a year of them takes
     // tens of milliseconds), and shown once arranged. The feed's again, arranged at once.
-    // Nothing is selected afterwards.
-    void show_archive(Result events);
+    // Nothing is selected afterwards. With `counts`, the events are a page of the archive,
+    // already in the order and through the filter at hand, and the counts say of the whole.
+    void show_archive(Result events, std::optional<ArchiveCounts> counts = std::nullopt);
+    // The order, filter and place the archive's page is asked in.
+    QuakeOrder order() const { return order_; }
+    const QuakeFilter& filter() const { return filter_; }
+    GeoPoint here() const { return here_; }
     void show_feed();
     // The archive's events arranged as asked, on any thread.
     static ArrangedQuakes arranged_apart(Result events, QuakeOrder order, QuakeFilter filter,
@@ -92,6 +104,9 @@ class QuakeWatch : public QObject {
   signals:
     // The feed's result changed (what is shown with it, unless the archive is).
     void result_changed();
+    // The order, the filter or the place measured from changed while the archive is shown: a
+    // page of it is asked anew.
+    void archive_view_changed();
     // What is shown changed: its order, its filter, or the place it is measured from.
     void arrangement_changed();
     void selection_changed();
@@ -115,6 +130,7 @@ class QuakeWatch : public QObject {
     ArrangedQuakes arranged_;
     Result feed_result_ = std::make_shared<const std::vector<QuakeEvent>>();
     bool showing_archive_ = false;
+    std::optional<ArchiveCounts> archive_counts_;
     // The archive's events asked to be shown, and what they are to be arranged by (what is shown
     // may still be arranged by what was asked before).
     Result archive_events_;

@@ -7,7 +7,9 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QtConcurrent/QtConcurrentRun>
+#include <numeric>
 
+#include "foundation/archive/archive.h"
 #include "foundation/files/file_io.h"
 #include "foundation/quakes/event_export.h"
 #include "foundation/quakes/event_page.h"
@@ -16,6 +18,7 @@
 #include "foundation/text/values.h"
 #include "shell/app/app_core.h"
 #include "shell/app/feed_plan.h"
+#include "shell/archive/archive_watch.h"
 #include "shell/places/place_focus.h"
 #include "shell/quakes/quake_watch.h"
 #include "shell/settings/settings_model.h"
@@ -28,6 +31,9 @@
 #include "widgets/step_field.h"
 
 namespace nimbrel {
+
+// A page of the archive fills the table, no more.
+static_assert(ARCHIVE_PAGE_EVENTS == QuakeTableModel::MAX_ROWS);
 
 namespace {
 
@@ -133,6 +139,15 @@ void QuakesLink::_show_quakes() {
     _catch_up_quake_views();
 }
 
+void QuakesLink::show_table(const QuakeWatch& quakes) {
+    const ArrangedQuakes& arranged = quakes.arranged();
+    // A page of the archive says how many of all pass the filter, and of how many.
+    if (const auto& counts = quakes.archive_counts(); counts && quakes.showing_archive())
+        tabs_.quakes->show_events(arranged.shown_events(), counts->total, counts->matching);
+    else
+        tabs_.quakes->show_events(arranged.shown_events(), arranged.all().size());
+}
+
 void QuakesLink::_catch_up_quake_views() {
     // Only a view in sight is given what is shown; the other is given it once brought forward.
     // A result that comes while neither is in sight (the Overview in front, as on most of a
@@ -143,7 +158,7 @@ void QuakesLink::_catch_up_quake_views() {
     const std::optional<std::size_t> selected = quakes.selected_shown();
     if (table_behind_ && in_front == tabs_.quakes) {
         table_behind_ = false;
-        tabs_.quakes->show_events(quakes.arranged().shown_events(), quakes.arranged().all().size());
+        show_table(quakes);
         tabs_.quakes->select_row(in_table(selected) ? selected : std::nullopt);
     }
     if (map_behind_ && in_front == tabs_.map) {
@@ -271,7 +286,11 @@ void QuakesLink::_on_mag_threshold_change() {
 
 void QuakesLink::_export_events(bool geojson) {
     const AppEnvironment& env = core_.env();
-    const ShownEvents events = core_.quakes().arranged().shown_events();
+    const QuakeWatch& quakes = core_.quakes();
+    const ShownEvents events = quakes.arranged().shown_events();
+    // The archive's view is shown a page at a time: the export takes every event of it.
+    const std::optional<QuakeWatch::ArchiveCounts>& counts = quakes.archive_counts();
+    const bool whole_view = quakes.showing_archive() && counts && counts->matching > events.size();
     if (events.empty()) {
         env.dialogs->information(tabs_.window, "Export Events", "No events to export.");
         return;
@@ -296,6 +315,21 @@ void QuakesLink::_export_events(bool geojson) {
                 : env.dialogs->save_file(tabs_.window, "Export Events (CSV)", "csv",
                                          {"CSV files (*.csv)", "All files (*.*)"}, suggested);
     if (path.isEmpty()) return;
+    if (!whole_view) {
+        write_export(events, path, geojson);
+        return;
+    }
+    core_.archive_watch().read_whole_view([this, path, geojson](
+                                              std::shared_ptr<const std::vector<QuakeEvent>> all) {
+        ShownEvents::Indices order(all->size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        write_export(ShownEvents(std::move(all),
+                                 std::make_shared<const ShownEvents::Indices>(std::move(order))),
+                     path, geojson);
+    });
+}
+
+void QuakesLink::write_export(const ShownEvents& events, const QString& path, bool geojson) {
     // Tens of thousands of events take a moment to write out: off the UI thread, through the
     // writer that replaces a file only once the new one is whole.
     auto* writing = new QFutureWatcher<std::string>(this);

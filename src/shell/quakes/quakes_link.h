@@ -9,6 +9,8 @@
 namespace nimbrel {
 
 class AppCore;
+class QuakeWatch;
+class ShownEvents;
 struct QuakeEvent;
 
 // Connects the earthquakes to the tabs that show them: the Earthquakes tab's table, details
@@ -49,6 +51,10 @@ class QuakesLink : public QObject {
 
   private:
     void connect_tab();
+    // The table given what is shown, with the counts of the archive's page where it is one.
+    void show_table(const QuakeWatch& quakes);
+    // Writes the events to `path` off the UI thread and says so in the status line.
+    void write_export(const ShownEvents& events, const QString& path, bool geojson);
     void connect_map();
     void show_result();
     void show_place_choices();

@@ -238,6 +238,62 @@ TEST_F(ArchiveTest, AnEventForgottenIsKeptAgainWhenItComesBack) {
     EXPECT_EQ(archive.events({}).size(), 1u);
 }
 
+// A page of the archive's events as the table views them: ordered, filtered and measured from
+// a place in the query, with the counts the table says; only the page comes out.
+TEST_F(ArchiveTest, APageOfTheViewComesOutInTheTablesOrder) {
+    Archive archive(file());
+    const TimePoint at = DAY + hours(3);
+    // Newest first: a (M4.0 near the place, 5 km deep), b (M6.0 far, 30 km), c (no magnitude),
+    // d (M2.0 just by, 300 km deep), e (M5.0 at the place, "Bay Area").
+    std::vector<QuakeEvent> result;
+    const struct {
+        const char* id;
+        std::optional<double> mag;
+        double lat, lon;
+        std::optional<double> depth;
+        const char* place;
+    } rows[] = {{"a", 4.0, 37.9, -122.3, 5.0, "near Berkeley"},
+                {"b", 6.0, -20.0, 170.0, 30.0, "Tonga"},
+                {"c", std::nullopt, 37.7, -122.4, std::nullopt, "near the BAY"},
+                {"d", 2.0, 37.78, -122.42, 300.0, "under the city"},
+                {"e", 5.0, 37.77, -122.41, 10.0, "Bay Area"}};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        QuakeEvent e = quake(rows[i].id, 1.0, at - minutes(static_cast<int>(i)), std::nullopt);
+        e.mag = rows[i].mag;
+        e.lat = rows[i].lat;
+        e.lon = rows[i].lon;
+        e.depth_km = rows[i].depth;
+        e.place = rows[i].place;
+        result.push_back(e);
+    }
+    archive.store_quakes("all_day", result, at);
+    const GeoPoint here{37.7749, -122.4194};
+    const auto ids = [&](const EventView& view, std::size_t limit = 0) {
+        std::string out;
+        for (const QuakeEvent& e : archive.event_page({}, view, limit).events) out += e.id;
+        return out;
+    };
+    EXPECT_EQ(ids({QuakeOrder::Newest, {}, here}), "abcde");
+    EXPECT_EQ(ids({QuakeOrder::Strongest, {}, here}), "beadc");
+    EXPECT_EQ(ids({QuakeOrder::Deepest, {}, here}), "dbeac");
+    EXPECT_EQ(ids({QuakeOrder::Nearest, {}, here}), "decab");
+    // Above I first, the strongest shaking first; then the feed's order; no magnitude last.
+    EXPECT_EQ(ids({QuakeOrder::ShakingHere, {}, here}).substr(0, 2), "ea");
+    EXPECT_EQ(ids({QuakeOrder::ShakingHere, {}, here}).back(), 'c');
+    EXPECT_EQ(ids({QuakeOrder::Newest, {"bay", std::nullopt, false}, here}), "ce");
+    EXPECT_EQ(ids({QuakeOrder::Newest, {"", 4.5, false}, here}), "be");
+    EXPECT_EQ(ids({QuakeOrder::Newest, {"", std::nullopt, true}, here}), "ae");
+
+    const EventPage page = archive.event_page({}, {QuakeOrder::Strongest, {}, here}, 2);
+    ASSERT_EQ(page.events.size(), 2u);
+    EXPECT_EQ(page.matching, 5u);
+    EXPECT_EQ(page.total, 5u);
+    const EventPage filtered =
+        archive.event_page({}, {QuakeOrder::Newest, {"", 3.0, false}, here}, 2);
+    EXPECT_EQ(filtered.matching, 3u);
+    EXPECT_EQ(filtered.total, 5u);
+}
+
 TEST_F(ArchiveTest, EveryRevisionOfAnEventIsKept) {
     Archive archive(file());
     const TimePoint at = DAY + hours(3);

@@ -67,6 +67,11 @@ void step_down(QComboBox* list, int steps = 1) {
     for (int i = 0; i < steps; ++i) QTest::keyClick(list, Qt::Key_Down);
 }
 
+void step_up(QComboBox* list) {
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);
+}
+
 QStringList places_shown(const NimbrelApp* app) {
     QAbstractItemModel* model = child<QTableView>(app, "quake_tree")->model();
     QStringList places;
@@ -202,6 +207,9 @@ class ArchiveViewTest : public QObject {
             for (int i = 0; i < 700; ++i)
                 events.push_back(quake("many" + std::to_string(i), 1.0,
                                        day(1) - std::chrono::hours(i), "Elsewhere"));
+            // The oldest, past the newest 500, is the strongest of all.
+            events.back().mag = 6.5;
+            events.back().place = "Far back";
             archive.store_quakes("all_month", events, day(4));
         }
         NimbrelApp* app = h.start();
@@ -210,6 +218,18 @@ class ArchiveViewTest : public QObject {
         child<QComboBox>(app, "quake_period")->setFocus();
         QTest::keyClick(child<QComboBox>(app, "quake_period"), Qt::Key_End);
         QTRY_COMPARE(child<QTableView>(app, "quake_tree")->model()->rowCount(), 500);
+        // Only the table's page came out of the file; the counts are of the whole.
+        QCOMPARE(app->core().quakes().arranged().all().size(), std::size_t{500});
+        QCOMPARE(label_text(app, "quake_showing"),
+                 QString("Showing 703 of 703 (the table lists the first 500)"));
+        // Strongest first is asked of the file: the page starts with the strongest of all, which
+        // the newest 500 do not hold.
+        step_down(child<QComboBox>(app, "quake_sort"));
+        QTRY_COMPARE(child<QTableView>(app, "quake_tree")->model()->index(0, 3).data().toString(),
+                     QString("Far back"));
+        step_up(child<QComboBox>(app, "quake_sort"));
+        QTRY_COMPARE(child<QTableView>(app, "quake_tree")->model()->index(0, 3).data().toString(),
+                     QString("12 km NE of Ojai, CA"));
 
         const std::filesystem::path csv = h.dir() / "events.csv";
         h.dialogs->expect(ExpectSave{"Export Events (CSV)", QString::fromStdString(csv.string())});
