@@ -91,7 +91,7 @@ std::string filter_clauses(const QuakeFilter& f) {
 // The order of the table: what has no value sorted by goes last, ties keep the feed's order
 // (newest first); "Shaking here" sorts only what reads above I, the rest in the feed's order.
 std::string order_clause(QuakeOrder order) {
-    const std::string newest = "time DESC, id";
+    std::string newest = "time DESC, id";
     switch (order) {
         case QuakeOrder::Newest:
             return newest;
