@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The archive after a year of watching (ten places' readings every two minutes, a year of the
 // week feed's events): a month-size result stored (new, and again as nothing new), a reading
-// stored, every event read back, the start's last known state, a place's past days, the whole
-// file checked, and the file's size on the disk.
+// stored, every event read back, a page of the Earthquakes tab's view of them, the start's last
+// known state, a place's past days, the whole file checked, and the file's size on the disk.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -71,6 +71,19 @@ void read_all_events(benchmark::State& state) {
     state.counters["events"] = static_cast<double>(events);
 }
 BENCHMARK(read_all_events)->Unit(benchmark::kMillisecond);
+
+// The Earthquakes tab's page of the archive: its 500 rows and the counts, in an order (the
+// argument: 0 newest first, 4 by the shaking here) through a filter by place.
+void read_a_page_of_the_view(benchmark::State& state) {
+    const EventView view{static_cast<QuakeOrder>(state.range(0)),
+                         {"ca", std::nullopt, false},
+                         {DEFAULT_LAT, DEFAULT_LON}};
+    EventPage page;
+    for (auto _ : state) page = archive().event_page({}, view, ARCHIVE_PAGE_EVENTS);
+    state.counters["matching"] = static_cast<double>(page.matching);
+    state.counters["total"] = static_cast<double>(page.total);
+}
+BENCHMARK(read_a_page_of_the_view)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void read_the_last_known_state(benchmark::State& state) {
     std::vector<GeoPoint> places;
