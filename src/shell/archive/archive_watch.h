@@ -49,7 +49,7 @@ class ArchiveWatch : public QObject {
     void _query_archive(std::optional<std::chrono::sys_days> from,
                         std::optional<std::chrono::sys_days> to);
     // Every event of the archive's view as the table has it, not only its page (an export);
-    // `done` is called on this thread with them (none when the archive is not shown).
+    // `done` is called on this thread with them, in the table's order.
     void read_whole_view(std::function<void(std::shared_ptr<const std::vector<QuakeEvent>>)> done);
     // The past days of a place; answered by past_days_read.
     void _read_past_days(GeoPoint place);
