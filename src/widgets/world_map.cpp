@@ -399,20 +399,27 @@ std::vector<WorldMap::PlacedLabel> WorldMap::placed_labels() const {
     return out;
 }
 
+namespace {
+
+// The diamond and its label's plate, where it is drawn.
+bool on_place(const WorldMap::PlacedLabel& place, QPointF pos) {
+    return mark_box(place.mark).contains(pos) || (place.plate && place.plate->contains(pos));
+}
+
+}  // namespace
+
 bool WorldMap::place_at(QPointF pos) const {
-    // The diamond and its label's plate.
-    const PlacedLabel watched = placed_labels().front();
-    return mark_box(watched.mark).contains(pos) || (watched.plate && watched.plate->contains(pos));
+    return on_place(placed_labels().front(), pos);
 }
 
 QString WorldMap::tip_at(QPoint pos) const {
     if (const std::optional<std::size_t> hit = event_at(pos)) return tooltip_for(events_[*hit]);
-    if (place_at(pos)) return place_tip();
-    // Another place's mark or label names it (its label may have found no room to be drawn).
+    // The watched place tells its shaking; another names itself (its label may have found no
+    // room to be drawn).
     const std::vector<PlacedLabel> labels = placed_labels();
+    if (on_place(labels.front(), pos)) return place_tip();
     for (auto l = labels.begin() + 1; l != labels.end(); ++l)
-        if (mark_box(l->mark).contains(pos) || (l->plate && l->plate->contains(pos)))
-            return l->label;
+        if (on_place(*l, pos)) return l->label;
     return warning_at(pos);
 }
 

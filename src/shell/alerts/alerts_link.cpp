@@ -45,7 +45,7 @@ void AlertsLink::show_shaking_alert() {
 void AlertsLink::show_line(const AlertsNow& alerts) {
     // What this run heard, of either feed, is known: the line says it as ever.
     if (alerts.heard.quakes || alerts.heard.weather) unknown_since_.reset();
-    if (!unknown_since_ || alerts.heard.quakes || alerts.heard.weather) {
+    if (!unknown_since_) {
         tabs_.overview->show_alerts(qtext(alerts.text));
         return;
     }
