@@ -4,7 +4,8 @@
 namespace nimbrel {
 
 UiWake::UiWake(QObject* context, std::function<void()> run) : QObject(context) {
-    connect(this, &UiWake::woken, context, std::move(run), Qt::QueuedConnection);
+    // Received by this object, not the context: a call still waiting when it goes is dropped.
+    connect(this, &UiWake::woken, this, std::move(run), Qt::QueuedConnection);
 }
 
 void UiWake::wake() {

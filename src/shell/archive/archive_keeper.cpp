@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/archive/archive_keeper.h"
 
-#include <QMetaObject>
-
 namespace nimbrel {
 
 namespace {
@@ -18,7 +16,7 @@ constexpr std::chrono::milliseconds STORE_AFTER{250};
 }  // namespace
 
 ArchiveKeeper::ArchiveKeeper(std::filesystem::path file, Options options, QObject* parent)
-    : QObject(parent), options_(std::move(options)) {
+    : QObject(parent), options_(std::move(options)), ui_(this) {
     daily_.setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(FORGET_EVERY));
     connect(&daily_, &QTimer::timeout, this, &ArchiveKeeper::forget_old);
     wake_writer_.setSingleShot(true);
@@ -49,7 +47,7 @@ void ArchiveKeeper::store(ArchiveWriter::Store job, std::string key) {
 }
 
 void ArchiveKeeper::on_ui(std::function<void()> step) {
-    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+    ui_.post(std::move(step));
 }
 
 void ArchiveKeeper::store_reading(WeatherSnapshot reading) {

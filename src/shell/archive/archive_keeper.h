@@ -14,6 +14,7 @@
 
 #include "foundation/archive/archive_writer.h"
 #include "foundation/quakes/shaking.h"
+#include "widgets/ui_mailbox.h"
 
 namespace nimbrel {
 
@@ -82,6 +83,7 @@ class ArchiveKeeper : public QObject {
     void forget_old();
 
     const Options options_;
+    UiMailbox ui_;
     // The file's size as last told, so that an unchanged one is not told again.
     std::optional<std::uint64_t> size_;
     std::optional<std::chrono::days> keep_;
