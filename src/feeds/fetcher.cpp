@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fetcher.h"
 
+#include <algorithm>
+
 #include "air_quality_client.h"
 #include "forecast_client.h"
 #include "foundation/text/number_text.h"
@@ -98,29 +100,73 @@ void Fetcher::fetch_forecast(double lat, double lon, const std::string& tag) con
     out_q->put({std::move(result), tag});
 }
 
-void Fetcher::fetch_warnings(double lat, double lon, std::atomic<Coverage>& coverage,
+namespace {
+
+// Whether the weather service's list already holds the message: it names a message by the
+// address of its page, which ends in the CAP identifier.
+bool heard_from_service(const std::vector<OfficialWarning>& service, const std::string& id) {
+    return std::ranges::any_of(service, [&id](const OfficialWarning& w) {
+        return w.id == id || (w.id.size() > id.size() && w.id.ends_with(id) &&
+                              w.id[w.id.size() - id.size() - 1] == '/');
+    });
+}
+
+}  // namespace
+
+void Fetcher::fetch_warnings(const WarningsAsk& ask, PlaceWarningsMemory& memory,
                              const std::string& tag) const {
-    WarningsResult result{lat, lon, coverage.load(), std::nullopt, {}, utc_now()};
+    const double lat = ask.place.lat, lon = ask.place.lon;
+    WarningsResult result{lat, lon, memory.coverage.load(), std::nullopt, {}, utc_now()};
     HttpOptions http = endpoints_.http;
-    http.headers = warnings_request_headers();
+    std::lock_guard lock(memory.mutex);
+    if (!memory.country_known) {
+        if (endpoints_.countries) memory.country = endpoints_.countries->country_at(ask.place);
+        memory.country_known = true;
+    }
+    // At sea, a place keeps the weather service: its marine zones are the only ones asked.
+    const bool server = !ask.alert_server.empty() && memory.country.has_value();
+    const bool abroad = server && !weather_service_country(memory.country->code);
     try {
-        if (result.coverage == Coverage::Unknown) {
-            http.max_body_bytes = POINTS_MAX_ANSWER_BYTES;
-            try {
-                // An answer at all says the point is covered; what it holds is not needed.
-                http_get(points_url(endpoints_.warnings_url, lat, lon), {}, http);
-                result.coverage = Coverage::Covered;
-            } catch (const HttpError& e) {
-                // The service's own word for a point outside its area.
-                if (e.status() != 404) throw;
-                result.coverage = Coverage::NotCovered;
+        if (!abroad) {
+            http.headers = warnings_request_headers();
+            if (result.coverage == Coverage::Unknown) {
+                http.max_body_bytes = POINTS_MAX_ANSWER_BYTES;
+                try {
+                    // An answer at all says the point is covered; what it holds is not needed.
+                    http_get(points_url(endpoints_.warnings_url, lat, lon), {}, http);
+                    result.coverage = Coverage::Covered;
+                } catch (const HttpError& e) {
+                    // The service's own word for a point outside its area.
+                    if (e.status() != 404) throw;
+                    result.coverage = Coverage::NotCovered;
+                }
+                memory.coverage.store(result.coverage);
             }
-            coverage.store(result.coverage);
+            if (result.coverage == Coverage::Covered)
+                result.warnings =
+                    warnings_from_answer(fetch_json(warnings_url(endpoints_.warnings_url, lat, lon),
+                                                    {}, http, WARNINGS_MAX_ANSWER_BYTES));
+            http = endpoints_.http;
         }
-        if (result.coverage == Coverage::Covered)
-            result.warnings =
-                warnings_from_answer(fetch_json(warnings_url(endpoints_.warnings_url, lat, lon), {},
-                                                http, WARNINGS_MAX_ANSWER_BYTES));
+        if (abroad || (server && ask.both_sources && result.warnings)) {
+            AlertServerHeard heard =
+                hear_alert_server(ask, *memory.country, memory, *endpoints_.alert_server, http, log,
+                                  result.fetched_at);
+            if (abroad) {
+                result.coverage = heard.coverage;
+                memory.coverage.store(heard.coverage);
+                result.sources = std::move(heard.sources);
+                if (heard.coverage == Coverage::NotCovered)
+                    result.uncovered_country = memory.country->name;
+                else
+                    result.warnings = std::move(heard.warnings);
+            } else {
+                // A warning both give is the weather service's, which tells more of it.
+                for (OfficialWarning& w : heard.warnings)
+                    if (!heard_from_service(*result.warnings, w.id))
+                        result.warnings->push_back(std::move(w));
+            }
+        }
     } catch (const std::exception& e) {
         result.error = e.what();
     }

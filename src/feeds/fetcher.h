@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "alert_server_fetch.h"
 #include "endpoints.h"
 #include "foundation/quakes/quake_feed.h"
 #include "http_client.h"
@@ -40,6 +41,11 @@ struct FeedEndpoints {
     std::string forecast_url = OPEN_METEO_URL;
     std::string warnings_url = NWS_API_URL;
     std::string air_quality_url = OPEN_METEO_AIR_QUALITY_URL;
+    // The land of each country, to tell which places lie outside the weather service's; none:
+    // every place is asked of the weather service alone.
+    std::shared_ptr<const LazyCountryAtlas> countries{};
+    // What the public alert server said of itself, for the credits.
+    std::shared_ptr<AlertServerMemory> alert_server = std::make_shared<AlertServerMemory>();
 };
 
 // The tag of what a place beside the watched one asked for.
@@ -65,10 +71,12 @@ class Fetcher {
     // `tag` goes with the result as its `feed`: what a place beside the watched one asked for
     // says so, so that it does not count for the watched place's schedule.
     void fetch_forecast(double lat, double lon, const std::string& tag = {}) const;
-    // Asks for the official warnings in force at the place; posts a WarningsResult and logs
-    // nothing. Whether the service covers the place is asked first while `coverage` does not yet
-    // know, and kept there: once per place.
-    void fetch_warnings(double lat, double lon, std::atomic<Coverage>& coverage,
+    // Asks for the official warnings in force at the place; posts a WarningsResult. Whether the
+    // weather service covers the place is asked first while `memory` does not yet know, and kept
+    // there: once per place. A place in another country is asked of the public alert server
+    // instead, and a place of the weather service's there too when `ask` says both; only what
+    // the alert server sends that cannot be read is logged.
+    void fetch_warnings(const WarningsAsk& ask, PlaceWarningsMemory& memory,
                         const std::string& tag = {}) const;
     // Asks for the air and the sun at the place; posts an AirResult and logs nothing.
     void fetch_air(double lat, double lon, const std::string& tag = {}) const;

@@ -120,16 +120,29 @@ void http_global_init() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
-std::string http_get(const std::string& url, const QueryParams& params,
-                     const HttpOptions& options) {
+namespace {
+
+// The scheme, host and port of an address as libcurl reads it; empty when it reads none.
+std::string origin_of(const std::string& url) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+    std::string origin;
+    for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+        char* text = nullptr;
+        const CURLUcode rc = curl_url_get(u.get(), part, &text, CURLU_DEFAULT_PORT);
+        if (rc != CURLUE_OK) return {};
+        origin.append(text).push_back('|');
+        curl_free(text);
+    }
+    return origin;
+}
+
+// One request. With `redirect` given, a redirect is not followed but its target written there.
+std::string get_once(const std::string& full_url, const HttpOptions& options,
+                     std::string* redirect) {
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) throw HttpError("could not create an HTTP request");
     CURL* h = curl.get();
-
-    std::string full_url = url;
-    if (!params.empty())
-        full_url.append(url.find('?') == std::string::npos ? "?" : "&")
-            .append(encode_query(params));
 
     Transfer transfer;
     transfer.idle_limit = options.timeout;
@@ -142,7 +155,7 @@ std::string http_get(const std::string& url, const QueryParams& params,
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, redirect == nullptr ? 1L : 0L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -192,7 +205,35 @@ std::string http_get(const std::string& url, const QueryParams& params,
         if (!transfer.reason.empty()) what += ": " + transfer.reason;
         throw HttpError(what, status);
     }
+    if (redirect != nullptr && status >= 300 && status <= 399) {
+        const char* target = nullptr;
+        curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &target);
+        if (target == nullptr) throw HttpError("a redirect that names no address", status);
+        *redirect = target;
+    }
     return std::move(transfer.body);
+}
+
+}  // namespace
+
+std::string http_get(const std::string& url, const QueryParams& params,
+                     const HttpOptions& options) {
+    std::string full_url = url;
+    if (!params.empty())
+        full_url.append(url.find('?') == std::string::npos ? "?" : "&")
+            .append(encode_query(params));
+    if (!options.same_origin_redirects) return get_once(full_url, options, nullptr);
+    const std::string origin = origin_of(full_url);
+    constexpr int MAX_REDIRECTS = 10;
+    for (int hop = 0; hop <= MAX_REDIRECTS; ++hop) {
+        std::string redirect;
+        std::string body = get_once(full_url, options, &redirect);
+        if (redirect.empty()) return body;
+        if (origin.empty() || origin_of(redirect) != origin)
+            throw HttpRedirectRefused("redirected away from the server asked");
+        full_url = std::move(redirect);
+    }
+    throw HttpError("too many redirects");
 }
 
 }  // namespace nimbrel

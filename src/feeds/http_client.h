@@ -21,6 +21,8 @@ struct HttpOptions {
     std::chrono::milliseconds total_timeout{60000};
     // Header lines of the request ("Accept: ..."); the specified requests send none.
     std::vector<std::string> headers{};
+    // Redirects followed only to the same scheme, host and port as the address asked.
+    bool same_origin_redirects = false;
 };
 
 class HttpError : public std::runtime_error {
@@ -32,6 +34,12 @@ class HttpError : public std::runtime_error {
 
   private:
     long status_;
+};
+
+// A redirect to another server than the one asked, refused before it is followed.
+class HttpRedirectRefused : public HttpError {
+  public:
+    using HttpError::HttpError;
 };
 
 using QueryParams = std::vector<std::pair<std::string, std::string>>;

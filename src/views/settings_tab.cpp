@@ -294,6 +294,31 @@ QFrame* SettingsTab::warnings_card(const Settings& settings, const SettingsPlace
     connect(air, &QCheckBox::toggled, this,
             [this](bool on) { emit setting_toggled("warn_air", on); });
     column->addWidget(air, 0, Qt::AlignLeft);
+    column->addSpacing(8);
+    // Outside the weather service's country the warnings come from the public alert server.
+    QLabel* server_caption = make_label("Alert server", body, "Card.TLabel");
+    column->addWidget(server_caption, 0, Qt::AlignLeft);
+    auto* server_row_frame = new QFrame(body);
+    set_style_name(server_row_frame, "Card.TFrame");
+    auto* server_row = fill_with<QHBoxLayout>(server_row_frame, 8);
+    auto* server = make_entry(text_of(settings, "alert_server"), 30, server_row_frame,
+                              "alert_server_var", "Alert server");
+    server_caption->setBuddy(server);
+    add_field("alert_server", server);
+    connect(server, &QLineEdit::returnPressed, this, &SettingsTab::apply_alert_server_requested);
+    server_row->addWidget(server);
+    const ButtonEntry<SettingsTab> apply[] = {
+        {"Apply", "btn_apply_alert_server", "TButton", &SettingsTab::apply_alert_server_requested},
+    };
+    add_buttons(server_row, server_row_frame, this, apply);
+    column->addWidget(server_row_frame, 0, Qt::AlignLeft);
+    auto* both = new QCheckBox("Warnings from both sources", body);
+    both->setObjectName("warnings_both_sources_var");
+    both->setToolTip("Ask the alert server for places in the US too, beside the weather service");
+    both->setChecked(settings.warnings_both_sources);
+    connect(both, &QCheckBox::toggled, this,
+            [this](bool on) { emit setting_toggled("warnings_both_sources", on); });
+    column->addWidget(both, 0, Qt::AlignLeft);
     column->addStretch(1);
     return card;
 }

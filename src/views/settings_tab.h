@@ -96,6 +96,8 @@ class SettingsTab : public QFrame {
     void archive_keep_chosen(int days);
     // "Clear Archive": the caller asks first.
     void clear_archive_requested();
+    // "Apply" beside the alert server's address (or Return in it): the caller checks it.
+    void apply_alert_server_requested();
 
   private:
     // The cards, each built from the settings; their places are in the table of cards.

@@ -41,6 +41,10 @@ WarningsPanel::WarningsPanel(QWidget* parent) : QFrame(parent) {
     status_ = make_label("Warnings: waiting for the service", this, "Card.TLabel", "warn_status");
     set_own_color(status_, C_MUTED);
     column->addWidget(status_);
+    sources_ = make_label("", this, "Card.TLabel", "warn_sources");
+    set_own_color(sources_, C_MUTED);
+    sources_->hide();
+    column->addWidget(sources_);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
@@ -83,6 +87,12 @@ WarningsPanel::WarningsPanel(QWidget* parent) : QFrame(parent) {
 
     connect(list_, &QListWidget::currentRowChanged, this, &WarningsPanel::show_selected);
     show_selected();
+}
+
+void WarningsPanel::show_sources(const std::string& sources) {
+    sources_->setText(qtext(sources));
+    sources_->setAccessibleName(sources_->text());
+    sources_->setVisible(!sources.empty());
 }
 
 void WarningsPanel::show_warnings(const std::string& status, bool status_warns,

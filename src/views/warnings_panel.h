@@ -32,6 +32,8 @@ class WarningsPanel : public QFrame {
     // warning chosen before stays chosen while it is still in the list.
     void show_warnings(const std::string& status, bool status_warns,
                        const std::vector<OfficialWarning>& in_force);
+    // The line under the status that names the sources heard there; hidden when empty.
+    void show_sources(const std::string& sources);
     // The chosen warning; none when the list is empty.
     const OfficialWarning* selected() const;
 
@@ -43,6 +45,7 @@ class WarningsPanel : public QFrame {
     void show_selected();
 
     QLabel* status_;
+    QLabel* sources_;
     bool status_warns_ = false;
     QListWidget* list_;
     QLabel* meta_;

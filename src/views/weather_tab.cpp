@@ -76,6 +76,10 @@ void WeatherTab::show_warnings(const std::string& status, bool status_warns,
     warnings_->show_warnings(status, status_warns, in_force);
 }
 
+void WeatherTab::show_warning_sources(const std::string& sources) {
+    warnings_->show_sources(sources);
+}
+
 void WeatherTab::show_air(const AirQuality* air, const std::string& failure,
                           const std::string& warning, TimePoint now) {
     air_->show_air(air, failure, warning, now);

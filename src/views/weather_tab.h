@@ -52,6 +52,8 @@ class WeatherTab : public QFrame {
     // is offered only while there is more than one.
     void show_place_choices(const QStringList& labels, int current);
 
+    // "Warnings from ...": the sources the warnings of the place come from, where named.
+    void show_warning_sources(const std::string& sources);
     // The official warnings' card: its first line and the warnings in force.
     void show_warnings(const std::string& status, bool status_warns,
                        const std::vector<OfficialWarning>& in_force);

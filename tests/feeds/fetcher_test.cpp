@@ -12,6 +12,13 @@
 namespace nimbrel {
 namespace {
 
+// A warnings fetch of the place alone: the weather service, no alert server.
+WarningsAsk ask_at(double lat, double lon) {
+    WarningsAsk ask;
+    ask.place = {lat, lon};
+    return ask;
+}
+
 using namespace std::chrono_literals;
 using testing::HttpsServer;
 using testing::Route;
@@ -105,17 +112,17 @@ TEST_F(FetcherTest, WarningsAskForCoverageOnceThenForTheWarnings) {
     Fetcher fetcher(
         queue, [this](const std::string& line) { lines.push_back(line); }, endpoints);
 
-    std::atomic<Coverage> san_francisco{Coverage::Unknown};
-    fetcher.fetch_warnings(37.7749, -122.4194, san_francisco);
+    PlaceWarningsMemory san_francisco;
+    fetcher.fetch_warnings(ask_at(37.7749, -122.4194), san_francisco);
     auto result = std::get<WarningsResult>(only_message().payload);
     EXPECT_EQ(result.coverage, Coverage::Covered);
-    EXPECT_EQ(san_francisco.load(), Coverage::Covered);
+    EXPECT_EQ(san_francisco.coverage.load(), Coverage::Covered);
     ASSERT_TRUE(result.warnings) << result.error;
     EXPECT_EQ(result.warnings->size(), 3u);
     const std::string head = server.last_request_head();
     EXPECT_NE(head.find("Accept: application/geo+json"), std::string::npos) << head;
     EXPECT_NE(head.find("User-Agent: Nimbrel/"), std::string::npos) << head;
-    fetcher.fetch_warnings(37.7749, -122.4194, san_francisco);
+    fetcher.fetch_warnings(ask_at(37.7749, -122.4194), san_francisco);
     EXPECT_TRUE(std::get<WarningsResult>(only_message().payload).warnings);
     EXPECT_EQ(
         server.request_lines(),
@@ -124,8 +131,8 @@ TEST_F(FetcherTest, WarningsAskForCoverageOnceThenForTheWarnings) {
                                   "GET /nws/alerts/active?point=37.7749,-122.4194 HTTP/1.1"}));
 
     // Not covered: said so, and the warnings are not asked for.
-    std::atomic<Coverage> berlin{Coverage::Unknown};
-    fetcher.fetch_warnings(52.5244, 13.4105, berlin);
+    PlaceWarningsMemory berlin;
+    fetcher.fetch_warnings(ask_at(52.5244, 13.4105), berlin);
     result = std::get<WarningsResult>(only_message().payload);
     EXPECT_EQ(result.coverage, Coverage::NotCovered);
     EXPECT_FALSE(result.warnings);
@@ -134,11 +141,11 @@ TEST_F(FetcherTest, WarningsAskForCoverageOnceThenForTheWarnings) {
 
     // Another failure of the coverage question is a failure, and asked again next time.
     server.route("/nws/points/10.0000,10.0000", Route{.status = 500, .reason = "Busy"});
-    std::atomic<Coverage> elsewhere{Coverage::Unknown};
-    fetcher.fetch_warnings(10, 10, elsewhere);
+    PlaceWarningsMemory elsewhere;
+    fetcher.fetch_warnings(ask_at(10, 10), elsewhere);
     result = std::get<WarningsResult>(only_message().payload);
     EXPECT_EQ(result.coverage, Coverage::Unknown);
-    EXPECT_EQ(elsewhere.load(), Coverage::Unknown);
+    EXPECT_EQ(elsewhere.coverage.load(), Coverage::Unknown);
     EXPECT_EQ(result.error, "HTTP Error 500: Busy");
     EXPECT_TRUE(lines.empty());
 }

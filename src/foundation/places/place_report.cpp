@@ -77,7 +77,13 @@ bool PlaceConditions::take_warnings(WarningsResult result) {
         warnings_.reset();
         warnings_failure_.clear();
         archived_.warnings = false;
+        warning_sources_.clear();
+        uncovered_country_ = std::move(result.uncovered_country);
         return true;
+    }
+    if (result.error.empty()) {
+        warning_sources_ = std::move(result.sources);
+        uncovered_country_.clear();
     }
     if (result.warnings) {
         warnings_as_of_ = result.fetched_at;
@@ -151,6 +157,8 @@ void PlaceConditions::move_to(GeoPoint place) {
     forecast_failure_.clear();
     warnings_.reset();
     warnings_failure_.clear();
+    warning_sources_.clear();
+    uncovered_country_.clear();
     air_.reset();
     air_failure_.clear();
     archived_.forecast = archived_.warnings = archived_.air = false;
@@ -170,6 +178,8 @@ PlaceReport make_report(const SavedPlace& place, bool watched, const PlaceCondit
     r.warnings = held.warnings_in_force_at(now);
     r.warnings_as_of = held.warnings_as_of();
     r.warnings_failure = held.warnings_failure();
+    r.warning_sources = held.warning_sources();
+    r.uncovered_country = held.uncovered_country();
     r.air = held.air();
     r.air_failure = held.air_failure();
     if (r.forecast && options.wind_ahead)
@@ -191,9 +201,11 @@ WarningsStatus warnings_status(const PlaceReport& r) {
     WarningsStatus s;
     s.failed = !r.warnings_failure.empty();
     if (r.coverage == Coverage::NotCovered) {
-        s.status = s.line = not_covered_text(r.place.label);
+        s.status = s.line = r.uncovered_country.empty() ? not_covered_text(r.place.label)
+                                                        : no_source_text(r.uncovered_country);
         return s;
     }
+    s.sources = sources_text(r.warning_sources);
     if (!r.warnings) {
         s.status = s.line = s.failed ? "Warnings unavailable: " + r.warnings_failure
                                      : std::string("Warnings: waiting for the service");

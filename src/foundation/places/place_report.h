@@ -53,6 +53,10 @@ class PlaceConditions {
     const std::string& warnings_failure() const { return warnings_failure_; }
     const std::shared_ptr<const AirQuality>& air() const { return air_; }
     const std::string& air_failure() const { return air_failure_; }
+    // What the alert server last said of the place's country: its sources operating, or the
+    // country's name when none is.
+    const std::vector<std::string>& warning_sources() const { return warning_sources_; }
+    const std::string& uncovered_country() const { return uncovered_country_; }
 
     PartsAsOf archived_as_of() const;
     // Whether the part is held and is this run's answer: what the alerts weigh.
@@ -80,6 +84,8 @@ class PlaceConditions {
     std::shared_ptr<const std::vector<OfficialWarning>> warnings_;
     TimePoint warnings_as_of_{};
     std::string warnings_failure_;
+    std::vector<std::string> warning_sources_;
+    std::string uncovered_country_;
     std::shared_ptr<const AirQuality> air_;
     std::string air_failure_;
     // Which parts came from the archive.
@@ -125,6 +131,9 @@ struct PlaceReport {
     std::shared_ptr<const std::vector<OfficialWarning>> warnings;
     TimePoint warnings_as_of{};
     std::string warnings_failure;
+    // The alert server's sources for the place's country, or the country none covers.
+    std::vector<std::string> warning_sources;
+    std::string uncovered_country;
     std::shared_ptr<const AirQuality> air;
     std::string air_failure;
     // The forecast's strong gusts ahead and the warning of the air and the sun for the hours
@@ -156,6 +165,8 @@ struct WarningsStatus {
     enum class Tone { Muted, Failed, Clear, Gravest };
     std::string status;
     std::string line;
+    // "Warnings from ...": the sources the alert server gathers there; empty elsewhere.
+    std::string sources;
     bool failed = false;
     Tone tone = Tone::Muted;
     Severity gravest = Severity::Unknown;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/settings/settings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <type_traits>
@@ -68,6 +70,25 @@ bool valid_keep_days(double days) {
     return false;
 }
 
+bool valid_alert_server(std::string_view address) {
+    constexpr std::string_view SCHEME = "https://";
+    if (!address.starts_with(SCHEME) || address.size() > 200) return false;
+    const std::string_view rest = address.substr(SCHEME.size());
+    const std::string_view host = rest.substr(0, rest.find_first_of(":/"));
+    if (host.empty() || host.front() == '.' || host.front() == '-') return false;
+    for (const char c : host)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
+    for (const char c : rest) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= ' ' || u >= 0x7f || c == '@' || c == '?' || c == '#' || c == '\\') return false;
+    }
+    const std::size_t colon = rest.find(':');
+    if (colon == std::string_view::npos || colon > rest.find('/')) return true;
+    const std::string_view port = rest.substr(colon + 1, rest.find('/') - colon - 1);
+    return !port.empty() && port.size() <= 5 &&
+           std::ranges::all_of(port, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 namespace {
 
 using G = SettingGroup;
@@ -109,6 +130,10 @@ const SettingRow SETTINGS[] = {
     {"warnings_notify_from", &Settings::warnings_notify_from, G::Alerts, W::OnceChanged,
      R::ShowWarnings},
     {"warn_air", &Settings::warn_air, G::Alerts, W::OnceChanged, R::ShowWarnings},
+    // Checked by valid_alert_server, at start-up too, where a text that fails gives the default.
+    {"alert_server", &Settings::alert_server, G::Alerts, W::OnceChanged, R::Reschedule},
+    {"warnings_both_sources", &Settings::warnings_both_sources, G::Alerts, W::OnceChanged,
+     R::Reschedule},
     {"shaking_alert_level", &Settings::shaking_alert_level, G::Alerts, W::OnceChanged,
      R::WeighAlerts, valid_shaking_level, true},
     {"temperature_unit", &Settings::temperature_unit, G::Units, W::OnceChanged, R::ShowUnits},
@@ -265,6 +290,7 @@ Settings load_settings(const JsonObject& cfg) {
         s.lat = defaults.lat;
         s.lon = defaults.lon;
     }
+    if (!valid_alert_server(s.alert_server)) s.alert_server = DEFAULT_ALERT_SERVER;
     return s;
 }
 

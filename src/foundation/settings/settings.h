@@ -38,6 +38,10 @@ inline constexpr std::int64_t DEFAULT_SHAKING_ALERT_LEVEL = 4;
 inline constexpr bool DEFAULT_QUAKE_ARCHIVE = false;
 // How many days the archive keeps what it saw; 0 keeps everything.
 inline constexpr std::int64_t DEFAULT_ARCHIVE_KEEP_DAYS = 365;
+// The public alert server asked for the official warnings outside the weather service's country.
+inline constexpr const char* DEFAULT_ALERT_SERVER = "https://alerts.kde.org";
+// Whether the weather service's places are asked there too.
+inline constexpr bool DEFAULT_WARNINGS_BOTH_SOURCES = false;
 // What "Keep the archive for" offers, in days, and its words.
 struct KeepChoice {
     std::int64_t days;
@@ -77,6 +81,8 @@ struct Settings {
     std::string wind_unit = std::string(wind_units().front().stored);
     std::string precipitation_unit = std::string(precipitation_units().front().stored);
     std::string distance_unit = std::string(distance_units().front().stored);
+    std::string alert_server = DEFAULT_ALERT_SERVER;
+    bool warnings_both_sources = DEFAULT_WARNINGS_BOTH_SOURCES;
 };
 
 // The units the settings name.
@@ -91,6 +97,9 @@ bool valid_nearby_radius(double km);     // a finite number of km, 0 or more
 bool valid_magnitude(double mag);        // finite
 bool valid_shaking_level(double level);  // 0 (off), or a whole level from II to VIII
 bool valid_keep_days(double days);       // one of ARCHIVE_KEEP_CHOICES
+// An https address of a server and nothing else: a host (and a port), an optional path, no
+// user, query or fragment, nothing blank or unprintable.
+bool valid_alert_server(std::string_view address);
 
 // When the configuration file is given a setting's key: always (the six keys it has always
 // held), or only once the setting differs from its default (or the file holds the key already),

@@ -109,6 +109,17 @@ std::string not_covered_text(const std::string& label) {
     return "No warning service covers " + label;
 }
 
+std::string no_source_text(const std::string& country) {
+    return "No warning source covers " + country;
+}
+
+std::string sources_text(const std::vector<std::string>& sources) {
+    std::string text;
+    for (const std::string& s : sources)
+        text.append(text.empty() ? "Warnings from " : ", ").append(s);
+    return text;
+}
+
 std::string warning_plain_text(const OfficialWarning& w) {
     std::string out = w.event + "\n";
     add_field(out, "Severity", severity_text(w.severity));

@@ -56,6 +56,8 @@ struct OfficialWarning {
     std::string page;
     // The area as outer rings of (lat, lon), when the message draws one.
     std::vector<std::vector<GeoPoint>> rings{};
+    // Where it was heard when not from the weather service: the alert server's host.
+    std::string source{};
 
     bool operator==(const OfficialWarning&) const = default;
 };
@@ -78,6 +80,10 @@ struct WarningsResult {
     std::optional<std::vector<OfficialWarning>> warnings;
     std::string error;  // empty on success
     TimePoint fetched_at{};
+    // Heard from the public alert server: the names of the sources operating in the place's
+    // country, and the country's name when none is.
+    std::vector<std::string> sources{};
+    std::string uncovered_country{};
 };
 
 // What holds at `now`: status "Actual", not cancelled, its end not passed; most severe first,
@@ -97,6 +103,10 @@ std::string warning_until_text(const OfficialWarning& w);
 std::string warnings_line(const std::vector<OfficialWarning>& in_force);
 // "No warning service covers {label}".
 std::string not_covered_text(const std::string& label);
+// "No warning source covers {country}".
+std::string no_source_text(const std::string& country);
+// "Warnings from {source}, {source}"; empty for none.
+std::string sources_text(const std::vector<std::string>& sources);
 inline constexpr const char* NO_WARNINGS_TEXT = "No warnings in force";
 
 // The warning as text for the clipboard: event, severity, times, area, headline, description,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/app/feed_plan.h"
 
+#include <QLocale>
 #include <QTimer>
 
 #include "shell/app/feed_scheduler.h"
@@ -25,6 +26,13 @@ FeedPlan::FeedPlan(FeedScheduler& feeds, const PlaceReports& places, QObject* pa
     connect(&settings, &SettingsModel::places_changed, this, &FeedPlan::places_changed);
 }
 
+WarningsAsk FeedPlan::warnings_ask(GeoPoint place) const {
+    const Settings& s = settings_.values();
+    // The program speaks the desktop's language; the issuers' messages follow it where they can.
+    return {place, s.alert_server, s.warnings_both_sources,
+            QLocale().name().replace('_', '-').toStdString()};
+}
+
 double FeedPlan::clock_seconds() const {
     return std::chrono::duration<double>(clock_().time_since_epoch()).count();
 }
@@ -44,8 +52,8 @@ void FeedPlan::schedule_feeds() {
     feeds_.set_interval(Feed::Quakes, s.refresh_quakes_sec);
     feeds_.set_interval(Feed::Forecast, FORECAST_REFRESH_SEC);
     feeds_.set_job(Feed::Warnings,
-                   [lat = s.lat, lon = s.lon, coverage = watched_.coverage_cache()](
-                       const Fetcher& f) { f.fetch_warnings(lat, lon, *coverage); });
+                   [ask = warnings_ask({s.lat, s.lon}), memory = watched_.warnings_memory()](
+                       const Fetcher& f) { f.fetch_warnings(ask, *memory); });
     feeds_.set_job(Feed::Air,
                    [lat = s.lat, lon = s.lon](const Fetcher& f) { f.fetch_air(lat, lon); });
     feeds_.set_interval(Feed::Warnings, WARNINGS_REFRESH_SEC);
@@ -131,9 +139,9 @@ void FeedPlan::_places_rota() {
             });
             return;
         case PlaceFeed::Warnings:
-            feeds_.run([lat = p.lat, lon = p.lon,
-                        coverage = others_.weather(due->place).coverage_cache()](const Fetcher& f) {
-                f.fetch_warnings(lat, lon, *coverage, OTHER_PLACE_TAG);
+            feeds_.run([ask = warnings_ask(p.point()),
+                        memory = others_.weather(due->place).warnings_memory()](const Fetcher& f) {
+                f.fetch_warnings(ask, *memory, OTHER_PLACE_TAG);
             });
             return;
         case PlaceFeed::Air:

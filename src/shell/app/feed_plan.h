@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "feeds/alert_server_fetch.h"
 #include "foundation/places/rota.h"
 #include "foundation/records.h"
 
@@ -52,6 +53,8 @@ class FeedPlan : public QObject {
 
     // The wall clock in seconds, as the schedule counts.
     double clock_seconds() const;
+    // What the warnings fetch of a place asks, as the settings say now.
+    WarningsAsk warnings_ask(GeoPoint place) const;
 
   private:
     void _process_queue();

@@ -8,6 +8,7 @@
 #include "shell/app/command_line.h"
 #include "shell/app/nimbrel_app.h"
 #include "shell/app/run_app.h"
+#include "shell/weather/shipped_countries.h"
 
 int main(int argc, char** argv) {
     // Before anything else: "--version" or "--help" neither open a window nor make the data
@@ -20,5 +21,8 @@ int main(int argc, char** argv) {
         return *line.exit_status;
     }
     nimbrel::ensure_data_dir();
-    return nimbrel::run_app(argc, argv, {}, line.hidden);
+    nimbrel::AppEnvironment env;
+    // Places outside the weather service's country are asked of the public alert server.
+    env.feeds.countries = nimbrel::shipped_countries();
+    return nimbrel::run_app(argc, argv, std::move(env), line.hidden);
 }

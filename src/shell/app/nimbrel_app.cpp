@@ -24,6 +24,7 @@
 #include "shell/weather/weather_link.h"
 #include "views/overview_tab.h"
 #include "views/settings_tab.h"
+#include "widgets/qt_text.h"
 #include "widgets/theme.h"
 
 namespace nimbrel {
@@ -78,7 +79,14 @@ void NimbrelApp::connect_features() {
     new ArchiveLink(*core_, tabs_);
     new SettingsLink(*core_, tabs_);
     new TrayLink(*core_, *tray_);
-    about_ = new AboutOpener(core_->env(), this);
+    about_ = new AboutOpener(core_->env(), this, [this] {
+        AlertServerCredit credit{qtext(core_->settings().values().alert_server), {}, {}};
+        if (const auto status = core_->env().feeds.alert_server->status()) {
+            credit.operator_name = qtext(status->operator_name);
+            credit.privacy_notice = qtext(status->privacy_notice);
+        }
+        return credit;
+    });
 
     FeedPlan& plan = core_->plan();
     connect(header_.clear_log, &QPushButton::clicked, logs_, &LogsLink::_clear_log);

@@ -6,16 +6,19 @@
 
 namespace nimbrel {
 
-AboutOpener::AboutOpener(const AppEnvironment& env, QWidget* window)
-    : QObject(window), env_(env), window_(window) {}
+AboutOpener::AboutOpener(const AppEnvironment& env, QWidget* window,
+                         std::function<AlertServerCredit()> credit)
+    : QObject(window), env_(env), window_(window), credit_(std::move(credit)) {}
 
 void AboutOpener::_show_about() {
     if (about_ == nullptr) {
-        about_ = new AboutBox(window_);
+        about_ = new AboutBox(window_, credit_());
         connect(about_, &AboutBox::link_activated, this, [this](const QString& url) {
             if (const QString failure = env_.open_on_desktop(url); !failure.isEmpty())
                 env_.dialogs->error(about_, "Open Page Failed", failure);
         });
+    } else {
+        about_->show_alert_server(credit_());
     }
     about_->show();
     about_->raise();

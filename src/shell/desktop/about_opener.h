@@ -3,7 +3,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
+
+#include "views/about_box.h"
 
 class QWidget;
 
@@ -19,13 +22,16 @@ class AboutOpener : public QObject {
     Q_OBJECT
 
   public:
-    AboutOpener(const AppEnvironment& env, QWidget* window);
+    // `credit` says what the alert server last said of itself, each time the box is shown.
+    AboutOpener(const AppEnvironment& env, QWidget* window,
+                std::function<AlertServerCredit()> credit);
 
     void _show_about();
 
   private:
     const AppEnvironment& env_;
     QWidget* window_;
+    std::function<AlertServerCredit()> credit_;
     QPointer<AboutBox> about_;
 };
 

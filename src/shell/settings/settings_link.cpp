@@ -67,6 +67,8 @@ SettingsLink::SettingsLink(AppCore& core, const Tabs& tabs)
     SettingsTab* tab = tabs.settings;
     connect(tab, &SettingsTab::apply_location_requested, this, &SettingsLink::_apply_location);
     connect(tab, &SettingsTab::apply_settings_requested, this, &SettingsLink::_apply_settings);
+    connect(tab, &SettingsTab::apply_alert_server_requested, this,
+            &SettingsLink::_apply_alert_server);
     connect(tab, &SettingsTab::open_config_requested, this, &SettingsLink::_open_config);
     connect(tab, &SettingsTab::open_data_folder_requested, this, &SettingsLink::_open_data_folder);
     connect(tab, &SettingsTab::save_snapshot_requested, this, &SettingsLink::_save_snapshot);
@@ -102,6 +104,21 @@ void SettingsLink::connect_choices() {
         changed.archive_keep_days = days;
         settings.set(changed);
     });
+}
+
+void SettingsLink::_apply_alert_server() {
+    const std::string address = tabs_.settings->field_text("alert_server").trimmed().toStdString();
+    if (!valid_alert_server(address)) {
+        core_.env().dialogs->error(tabs_.window, "Invalid Alert Server",
+                                   QString("The alert server must be an https address, such as %1.")
+                                       .arg(DEFAULT_ALERT_SERVER));
+        return;
+    }
+    Settings changed = core_.settings().values();
+    if (changed.alert_server == address) return;
+    changed.alert_server = address;
+    core_.log("SET alert server=" + address);
+    core_.settings().set(changed);
 }
 
 void SettingsLink::_apply_location() {

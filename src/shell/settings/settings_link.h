@@ -38,6 +38,8 @@ class SettingsLink : public QObject {
 
     void _apply_location();
     void _apply_settings();
+    // Checks the alert server's address typed and takes it, or says why not.
+    void _apply_alert_server();
     void _open_config();
     void _open_data_folder();
     void _save_snapshot();

@@ -4,9 +4,7 @@
 namespace nimbrel {
 
 PlaceWeather::PlaceWeather(GeoPoint place, QObject* parent)
-    : QObject(parent),
-      held_(place),
-      coverage_(std::make_shared<std::atomic<Coverage>>(Coverage::Unknown)) {}
+    : QObject(parent), held_(place), memory_(std::make_shared<PlaceWarningsMemory>()) {}
 
 PlaceReport PlaceWeather::report(const SavedPlace& place, bool watched, const QuakeSurvey* survey,
                                  TimePoint now, const ReportOptions& options) const {
@@ -48,8 +46,8 @@ void PlaceWeather::take_air(AirResult result) {
 
 void PlaceWeather::move_to(GeoPoint place) {
     held_.move_to(place);
-    // The fetches already under way for the old place keep the old cache, which nobody reads.
-    coverage_ = std::make_shared<std::atomic<Coverage>>(Coverage::Unknown);
+    // The fetches already under way for the old place keep the old memory, which nobody reads.
+    memory_ = std::make_shared<PlaceWarningsMemory>();
     emit moved();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "feeds/alert_server_client.h"
 #include "foundation/archive/archive.h"
 #include "foundation/places/place_report.h"
 
@@ -39,10 +40,10 @@ class PlaceWeather : public QObject {
     // Whether the part is this run's answer (what the alerts and the notifications weigh).
     bool fresh(PlacePart part) const { return held_.fresh(part); }
 
-    // Whether the warning service covers the place, as its fetches find out and keep: asked once
-    // for the place.
-    const std::shared_ptr<std::atomic<Coverage>>& coverage_cache() const { return coverage_; }
-    Coverage coverage() const { return coverage_->load(); }
+    // What the place's warnings fetches find out and keep: whether the warning service covers
+    // it (asked once for the place), its country, the messages of the alert server.
+    const std::shared_ptr<PlaceWarningsMemory>& warnings_memory() const { return memory_; }
+    Coverage coverage() const { return memory_->coverage.load(); }
 
     // All that is known of the place at `now`, as the place named `place`.
     PlaceReport report(const SavedPlace& place, bool watched, const QuakeSurvey* survey,
@@ -74,7 +75,7 @@ class PlaceWeather : public QObject {
     void changed(PlacePart part);
 
     PlaceConditions held_;
-    std::shared_ptr<std::atomic<Coverage>> coverage_;
+    std::shared_ptr<PlaceWarningsMemory> memory_;
 };
 
 }  // namespace nimbrel

@@ -142,6 +142,7 @@ void WeatherLink::_show_warnings() {
     static const std::vector<OfficialWarning> none;
     tabs_.weather->show_warnings(shown_status.status, shown_status.failed,
                                  shown.warnings ? *shown.warnings : none);
+    tabs_.weather->show_warning_sources(shown_status.sources);
     std::vector<WarningArea> areas;
     if (watched.warnings)
         for (const OfficialWarning& w : *watched.warnings)

@@ -212,7 +212,8 @@ TEST(SettingTable, EveryRowRoundTripsAndIsWrittenAsItSays) {
                                    break;
                                }
                        },
-                       [&](std::string Settings::*f) { changed.*f += " and more"; },
+                       // Still an address where the row takes addresses only.
+                       [&](std::string Settings::*f) { changed.*f += "-and-more"; },
                        [&](bool Settings::*f) { changed.*f = !(changed.*f); },
                        [&](QuakeFeed Settings::*f) {
                            changed.*f = {QuakeLevel::M4_5, QuakePeriod::Month};

@@ -75,7 +75,7 @@ class PlaceWeatherTest : public QObject {
     void movingElsewhere() {
         PlaceWeather weather(HERE);
         weather.take_forecast(forecast_for(HERE));
-        weather.coverage_cache()->store(Coverage::Covered);
+        weather.warnings_memory()->coverage.store(Coverage::Covered);
         QSignalSpy moved(&weather, &PlaceWeather::moved);
         QSignalSpy forecast(&weather, &PlaceWeather::forecast_changed);
         weather.move_to({40, 10});
