@@ -64,9 +64,11 @@ std::optional<CapMessage> read_message(const std::string& server, const std::str
     try {
         bytes = http_get(alert_server_path(server, "/alert/" + id), {}, http);
     } catch (const HttpError& e) {
-        // No answer at all is the server's failure, told as such; an answer of its own about
-        // this message (gone, refused, sent elsewhere) is this message's.
-        if (e.status() == 0 && dynamic_cast<const HttpRedirectRefused*>(&e) == nullptr) throw;
+        // No answer at all is the server's failure, told as such; an answer about this message
+        // (gone, refused, sent elsewhere, too large) is this message's.
+        const bool its_own = e.status() != 0 || dynamic_cast<const HttpRedirectRefused*>(&e) ||
+                             dynamic_cast<const HttpAnswerTooLarge*>(&e);
+        if (!its_own) throw;
         log("WARNINGS alert " + id + " skipped: " + e.what());
         return std::nullopt;
     }

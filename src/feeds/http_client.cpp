@@ -193,7 +193,8 @@ std::string get_once(const std::string& full_url, const HttpOptions& options,
                         duration_text(options.total_timeout));
     }
     if (transfer.too_large)
-        throw HttpError("answer larger than " + std::to_string(options.max_body_bytes) + " bytes");
+        throw HttpAnswerTooLarge("answer larger than " + std::to_string(options.max_body_bytes) +
+                                 " bytes");
     if (rc != CURLE_OK) {
         std::string what = error_text[0] != '\0' ? error_text : curl_easy_strerror(rc);
         throw HttpError(what);

@@ -42,6 +42,12 @@ class HttpRedirectRefused : public HttpError {
     using HttpError::HttpError;
 };
 
+// An answer larger than the request's limit, cut off.
+class HttpAnswerTooLarge : public HttpError {
+  public:
+    using HttpError::HttpError;
+};
+
 using QueryParams = std::vector<std::pair<std::string, std::string>>;
 
 // Form-encodes the parameters in the given order (space as '+', reserved bytes as %XX).

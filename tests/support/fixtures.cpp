@@ -21,6 +21,15 @@ std::string fixture(const std::string& name) {
     return *bytes;
 }
 
+std::shared_ptr<const LazyCountryAtlas> shipped_countries() {
+    static const auto atlas = [] {
+        auto bytes = read_file(NIMBREL_COUNTRIES_FILE);
+        if (!bytes) throw std::runtime_error("missing " + std::string(NIMBREL_COUNTRIES_FILE));
+        return std::make_shared<const LazyCountryAtlas>(std::move(*bytes));
+    }();
+    return atlas;
+}
+
 std::string gzip(const std::string& bytes) {
     z_stream stream{};
     // 15 window bits, plus 16 for the gzip wrapper instead of the zlib one.

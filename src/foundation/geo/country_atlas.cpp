@@ -38,8 +38,19 @@ std::vector<GeoPoint> ring_of(const Json& ring) {
     return points;
 }
 
-// Even-odd in plain degrees: the file cuts every country at the antimeridian, and a ring as
-// wide as Russia's must not be unwrapped around its first point.
+// A ring that crosses the antimeridian jumps by a turn between two points: from there on its
+// longitudes are carried on past 180 degrees (or below -180), so that it reads as one ring.
+void unwrap(std::vector<GeoPoint>& ring) {
+    double shift = 0;
+    for (std::size_t i = 1; i < ring.size(); ++i) {
+        const double step = ring[i].lon + shift - ring[i - 1].lon;
+        if (step > 180) shift -= 360;
+        if (step < -180) shift += 360;
+        ring[i].lon += shift;
+    }
+}
+
+// Even-odd in degrees, the ring's longitudes as unwrapped.
 bool in_ring(const std::vector<GeoPoint>& ring, GeoPoint p) {
     bool inside = false;
     for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
@@ -81,10 +92,12 @@ std::optional<CountryAtlas> CountryAtlas::from_geojson(std::string_view text) {
         const std::size_t index = atlas.countries_.size();
         for (const Json& polygon : polygons) {
             if (!polygon.is_array()) continue;
-            Land land{index, 90, -90, 180, -180, {}};
+            Land land{index, 90, -90, 540, -540, {}};
             for (const Json& ring : polygon.as_array())
-                if (std::vector<GeoPoint> points = ring_of(ring); points.size() >= 4)
+                if (std::vector<GeoPoint> points = ring_of(ring); points.size() >= 4) {
+                    unwrap(points);
                     land.rings.push_back(std::move(points));
+                }
             if (land.rings.empty()) continue;
             for (const GeoPoint& p : land.rings.front()) {
                 land.south = std::min(land.south, p.lat);
@@ -102,15 +115,26 @@ std::optional<CountryAtlas> CountryAtlas::from_geojson(std::string_view text) {
 
 const Country* CountryAtlas::country_at(GeoPoint point) const {
     const double lon = wrap_longitude(point.lon);
+    // An enclave (the Vatican in Rome) lies on its surrounding country's land too, which the
+    // file does not cut around it: the smallest land that holds the place is its country's.
+    const Land* found = nullptr;
+    const auto box = [](const Land& l) { return (l.north - l.south) * (l.east - l.west); };
     for (const Land& land : lands_) {
-        if (point.lat < land.south || point.lat > land.north || lon < land.west || lon > land.east)
-            continue;
-        bool inside = false;
-        for (const std::vector<GeoPoint>& ring : land.rings)
-            if (in_ring(ring, {point.lat, lon})) inside = !inside;
-        if (inside) return &countries_[land.country];
+        if (point.lat < land.south || point.lat > land.north) continue;
+        if (found != nullptr && box(land) >= box(*found)) continue;
+        // A ring carried past the antimeridian holds the place a turn east or west of it.
+        for (const double x : {lon, lon + 360, lon - 360}) {
+            if (x < land.west || x > land.east) continue;
+            bool inside = false;
+            for (const std::vector<GeoPoint>& ring : land.rings)
+                if (in_ring(ring, {point.lat, x})) inside = !inside;
+            if (inside) {
+                found = &land;
+                break;
+            }
+        }
     }
-    return nullptr;
+    return found != nullptr ? &countries_[found->country] : nullptr;
 }
 
 std::optional<Country> LazyCountryAtlas::country_at(GeoPoint point) const {
