@@ -147,3 +147,37 @@ TEST(PlaceReport, WarningsInForceSharedYetCurrent) {
 
 }  // namespace
 }  // namespace nimbrel
+
+namespace nimbrel {
+namespace {
+
+// What the alert server says of a place's country: its sources named under the status, or the
+// country that none covers; a failure keeps the sources last heard.
+TEST(PlaceReport, TheAlertServersCoverageIsTold) {
+    const SavedPlace berlin{"Berlin", HERE.lat, HERE.lon};
+    PlaceConditions held(HERE);
+    WarningsResult heard = warnings_at(HERE, {});
+    heard.sources = {"Deutscher Wetterdienst: Warnungen", "Modulares Warnsystem (BBK)"};
+    held.take_warnings(heard);
+    const auto status_of = [&](Coverage coverage) {
+        return warnings_status(make_report(berlin, true, held, coverage, nullptr, NOW, {}));
+    };
+    EXPECT_EQ(status_of(Coverage::Covered).status, "No warnings in force");
+    EXPECT_EQ(status_of(Coverage::Covered).sources,
+              "Warnings from Deutscher Wetterdienst: Warnungen, Modulares Warnsystem (BBK)");
+    held.take_warnings({HERE.lat, HERE.lon, Coverage::Covered, std::nullopt, "timed out", NOW});
+    EXPECT_EQ(status_of(Coverage::Covered).sources,
+              "Warnings from Deutscher Wetterdienst: Warnungen, Modulares Warnsystem (BBK)");
+
+    WarningsResult none{HERE.lat, HERE.lon, Coverage::NotCovered, std::nullopt, {}, NOW};
+    none.uncovered_country = "Kosovo";
+    held.take_warnings(none);
+    EXPECT_EQ(status_of(Coverage::NotCovered).line, "No warning source covers Kosovo");
+    EXPECT_TRUE(status_of(Coverage::NotCovered).sources.empty());
+    // The weather service's own word where no country is known.
+    held.take_warnings({HERE.lat, HERE.lon, Coverage::NotCovered, std::nullopt, {}, NOW});
+    EXPECT_EQ(status_of(Coverage::NotCovered).line, "No warning service covers Berlin");
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -289,6 +289,19 @@ TEST(SettingChecks, RefuseOutOfRangeAndNotANumber) {
     for (double days : {0.0, 30.0, 365.0}) EXPECT_TRUE(valid_keep_days(days)) << days;
     for (double days : {1.0, 31.0, -30.0, 366.0, double(NAN)})
         EXPECT_FALSE(valid_keep_days(days)) << days;
+    for (const char* address : {"https://alerts.kde.org", "https://alerts.example.org:8443/",
+                                "https://localhost:1234", "https://10.0.0.2/alerts/v1"})
+        EXPECT_TRUE(valid_alert_server(address)) << address;
+    for (const char* address :
+         {"", "http://alerts.kde.org", "alerts.kde.org", "https://", "https://:80",
+          "https://user@alerts.kde.org", "https://alerts.kde.org/?x=1", "https://alerts.kde.org#a",
+          "https://alerts kde.org", "https://alerts.kde.org:http", "https://alerts.kde.org:123456",
+          "https://alerts.kde.org/\n", "file:///etc/passwd", "https://alerts\x7f.org"})
+        EXPECT_FALSE(valid_alert_server(address)) << address;
+    // A stored address of another kind gives the default.
+    JsonObject cfg;
+    cfg.set("alert_server", Json(std::string("http://alerts.example.org")));
+    EXPECT_EQ(load_settings(cfg).alert_server, DEFAULT_ALERT_SERVER);
 }
 
 }  // namespace

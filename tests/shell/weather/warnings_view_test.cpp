@@ -226,6 +226,64 @@ class WarningsViewTest : public QObject {
         QTRY_COMPARE(label_text(app, "warn_status"), QString("3 warnings in force"));
     }
 
+    // A place in Germany hears the alert server named in the Settings tab: the issuer's warning
+    // on the card, the Overview and the map, its sources named, an address of another kind
+    // refused; the server's failure keeps the warning, marked with its time.
+    void warningsAbroadComeFromTheAlertServerOnceItIsNamed() {
+        HttpsServer server(local.localhost());
+        server.route("/sources/area_status",
+                     Route{.body = testing::fixture("alert_server_sources_de.json")});
+        server.route("/config/server_status",
+                     Route{.body = testing::fixture("alert_server_status.json")});
+        server.route("/alert/area",
+                     Route{.body = testing::fixture("alert_server_area_berlin.json")});
+        for (const auto& [id, file] :
+             {std::pair{"3f2b8c1e-5a4d-4e8f-9b7a-1c2d3e4f5a6b", "cap_berlin_gusts.xml"},
+              std::pair{"8a9b0c1d-2e3f-4a5b-8c6d-7e8f9a0b1c2d", "cap_potsdam_frost.xml"}}) {
+            server.route(
+                std::string("/alert/") + id,
+                Route{.status = 301,
+                      .reason = "Moved Permanently",
+                      .headers = {"Location: " + server.url(std::string("/cap/") + file)}});
+            server.route(std::string("/cap/") + file, Route{.body = testing::fixture(file)});
+        }
+        AppHarness h;
+        h.env.feeds = local.endpoints(server, 2000ms);
+        LocalServices::point_warnings(h.env.feeds, server);
+        h.env.feeds.countries = testing::shipped_countries();
+        h.env.clock = [] { return TimePoint(sys_days(year(2027) / January / 4)) + 12h; };
+        NimbrelApp* app = h.start();
+
+        h.dialogs->expect(testing::ExpectError{"Invalid Alert Server"});
+        testing::type_into(app, "alert_server_var", "http://alerts.example.org");
+        testing::click(app, "btn_apply_alert_server");
+        QVERIFY(h.dialogs->all_used());
+        QCOMPARE(app->core().settings().values().alert_server, std::string(DEFAULT_ALERT_SERVER));
+        testing::type_into(app, "alert_server_var", server.url("").c_str());
+        testing::click(app, "btn_apply_alert_server");
+        QCOMPARE(app->core().settings().values().alert_server, server.url(""));
+
+        testing::type_into(app, "loc_label_var", "Berlin");
+        testing::type_into(app, "lat_var", "52.52");
+        testing::type_into(app, "lon_var", "13.405");
+        testing::click(app, "btn_apply_location");
+        QTRY_COMPARE(label_text(app, "warn_status"), QString("1 warning in force"));
+        QCOMPARE(label_text(app, "warn_sources"),
+                 QString("Warnings from Deutscher Wetterdienst: Warnungen, Modulares Warnsystem "
+                         "(BBK)"));
+        QVERIFY(label_text(app, "ov_warnings").startsWith("gale-force gusts until"));
+        QVERIFY(label_text(app, "warn_meta").contains("Issued by Deutscher Wetterdienst"));
+        QCOMPARE(child<WorldMap>(app, "world_map")->warning_areas().size(), 1u);
+        QCOMPARE(requests_to(server, "/nws/points/52.5200,13.4050"), 0);
+
+        server.route("/alert/area", Route{.status = 503, .reason = "Busy"});
+        testing::click(app, "btn_refresh_weather");
+        QTRY_VERIFY(
+            label_text(app, "warn_status").startsWith("Warnings unavailable: HTTP Error 503"));
+        QVERIFY(label_text(app, "warn_status").endsWith("1 warning in force"));
+        QVERIFY(label_text(app, "ov_warnings").startsWith("gale-force gusts until"));
+    }
+
     void theAirCardItsWarningAndOneNotification() {
         HttpsServer server(local.localhost());
         AppHarness h;
