@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 
 #include "foundation/text/shown_text.h"
@@ -58,7 +59,33 @@ std::optional<OfficialTime> time_of(const pugi::xml_node& parent, std::string_vi
     return text.empty() ? std::nullopt : parse_official_time(text);
 }
 
+// "-79.38": digits with an optional sign and point, as every issuer writes its coordinates,
+// read by hand: libstdc++'s from_chars takes most of the time of a large polygon's read. Whole
+// digits below 2^53 over an exact power of ten give the correctly rounded value; anything else
+// is none, and left to from_chars.
+std::optional<double> plain_decimal(std::string_view text) {
+    static constexpr double TENS[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    std::uint64_t digits = 0;
+    int count = 0, decimals = -1;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++count > 15) return std::nullopt;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        if (decimals >= 0) ++decimals;
+    }
+    if (count == 0) return std::nullopt;
+    const double value = static_cast<double>(digits) / TENS[std::max(decimals, 0)];
+    return text[0] == '-' ? -value : value;
+}
+
 std::optional<double> number(std::string_view text) {
+    if (const std::optional<double> plain = plain_decimal(text)) return plain;
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
@@ -76,16 +103,32 @@ std::optional<GeoPoint> point_of(std::string_view pair) {
     return GeoPoint{*lat, *lon};
 }
 
-// "lat,lon lat,lon ...": a ring of at least four points, else none.
-std::vector<GeoPoint> ring_of(const std::string& text) {
-    std::vector<GeoPoint> ring;
-    std::istringstream words(text);
-    for (std::string pair; words >> pair;) {
-        const std::optional<GeoPoint> p = point_of(pair);
-        if (!p) return {};
-        ring.push_back(*p);
+// The words of a text separated by blanks, each handed to `take` until it says stop. By hand:
+// a string stream's words cost five times the read of a 100,000-point polygon.
+template <typename Take>
+void for_each_word(std::string_view text, Take take) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t at = 0;
+    while (true) {
+        while (at < text.size() && blank(text[at])) ++at;
+        if (at == text.size()) return;
+        std::size_t end = at;
+        while (end < text.size() && !blank(text[end])) ++end;
+        if (!take(text.substr(at, end - at))) return;
+        at = end;
     }
-    return ring.size() >= 4 ? ring : std::vector<GeoPoint>{};
+}
+
+// "lat,lon lat,lon ...": a ring of at least four points, else none.
+std::vector<GeoPoint> ring_of(std::string_view text) {
+    std::vector<GeoPoint> ring;
+    bool good = true;
+    for_each_word(text, [&](std::string_view pair) {
+        const std::optional<GeoPoint> p = point_of(pair);
+        if (p) ring.push_back(*p);
+        return good = p.has_value();
+    });
+    return good && ring.size() >= 4 ? ring : std::vector<GeoPoint>{};
 }
 
 // "lat,lon radius_km".
