@@ -113,11 +113,32 @@ bool heard_from_service(const std::vector<OfficialWarning>& service, const std::
 
 }  // namespace
 
+void Fetcher::ask_weather_service(WarningsResult& result, PlaceWarningsMemory& memory) const {
+    HttpOptions http = endpoints_.http;
+    http.headers = warnings_request_headers();
+    if (result.coverage == Coverage::Unknown) {
+        http.max_body_bytes = POINTS_MAX_ANSWER_BYTES;
+        try {
+            // An answer at all says the point is covered; what it holds is not needed.
+            http_get(points_url(endpoints_.warnings_url, result.lat, result.lon), {}, http);
+            result.coverage = Coverage::Covered;
+        } catch (const HttpError& e) {
+            // The service's own word for a point outside its area.
+            if (e.status() != 404) throw;
+            result.coverage = Coverage::NotCovered;
+        }
+        memory.coverage.store(result.coverage);
+    }
+    if (result.coverage == Coverage::Covered)
+        result.warnings = warnings_from_answer(
+            fetch_json(warnings_url(endpoints_.warnings_url, result.lat, result.lon), {}, http,
+                       WARNINGS_MAX_ANSWER_BYTES));
+}
+
 void Fetcher::fetch_warnings(const WarningsAsk& ask, PlaceWarningsMemory& memory,
                              const std::string& tag) const {
     const double lat = ask.place.lat, lon = ask.place.lon;
     WarningsResult result{lat, lon, memory.coverage.load(), std::nullopt, {}, utc_now()};
-    HttpOptions http = endpoints_.http;
     std::lock_guard lock(memory.mutex);
     if (!memory.country_known) {
         if (endpoints_.countries) memory.country = endpoints_.countries->country_at(ask.place);
@@ -127,31 +148,11 @@ void Fetcher::fetch_warnings(const WarningsAsk& ask, PlaceWarningsMemory& memory
     const bool server = !ask.alert_server.empty() && memory.country.has_value();
     const bool abroad = server && !weather_service_country(memory.country->code);
     try {
-        if (!abroad) {
-            http.headers = warnings_request_headers();
-            if (result.coverage == Coverage::Unknown) {
-                http.max_body_bytes = POINTS_MAX_ANSWER_BYTES;
-                try {
-                    // An answer at all says the point is covered; what it holds is not needed.
-                    http_get(points_url(endpoints_.warnings_url, lat, lon), {}, http);
-                    result.coverage = Coverage::Covered;
-                } catch (const HttpError& e) {
-                    // The service's own word for a point outside its area.
-                    if (e.status() != 404) throw;
-                    result.coverage = Coverage::NotCovered;
-                }
-                memory.coverage.store(result.coverage);
-            }
-            if (result.coverage == Coverage::Covered)
-                result.warnings =
-                    warnings_from_answer(fetch_json(warnings_url(endpoints_.warnings_url, lat, lon),
-                                                    {}, http, WARNINGS_MAX_ANSWER_BYTES));
-            http = endpoints_.http;
-        }
+        if (!abroad) ask_weather_service(result, memory);
         if (abroad || (server && ask.both_sources && result.warnings)) {
             AlertServerHeard heard =
-                hear_alert_server(ask, *memory.country, memory, *endpoints_.alert_server, http, log,
-                                  result.fetched_at);
+                hear_alert_server(ask, *memory.country, memory, *endpoints_.alert_server,
+                                  endpoints_.http, log, result.fetched_at);
             if (abroad) {
                 result.coverage = heard.coverage;
                 memory.coverage.store(heard.coverage);

@@ -88,6 +88,10 @@ class Fetcher {
     const LogFn log;
 
   private:
+    // The weather service's part of a warnings fetch: whether it covers the place (once), then
+    // its warnings there. Throws when it cannot be heard.
+    void ask_weather_service(WarningsResult& result, PlaceWarningsMemory& memory) const;
+
     const FeedEndpoints endpoints_;
 };
 

@@ -23,6 +23,7 @@ class UiMailboxTest : public QObject {
         std::vector<std::vector<int>> seen(THREADS);
         bool elsewhere = false;
         std::vector<std::thread> threads;
+        threads.reserve(THREADS);
         for (int t = 0; t < THREADS; ++t)
             threads.emplace_back([&, t] {
                 for (int i = 0; i < EACH; ++i)

@@ -64,6 +64,24 @@ bool in_ring(const std::vector<GeoPoint>& ring, GeoPoint p) {
 
 }  // namespace
 
+std::optional<CountryAtlas::Land> CountryAtlas::land_of(const Json& polygon, std::size_t country) {
+    if (!polygon.is_array()) return std::nullopt;
+    Land land{country, 90, -90, 540, -540, {}};
+    for (const Json& ring : polygon.as_array())
+        if (std::vector<GeoPoint> points = ring_of(ring); points.size() >= 4) {
+            unwrap(points);
+            land.rings.push_back(std::move(points));
+        }
+    if (land.rings.empty()) return std::nullopt;
+    for (const GeoPoint& p : land.rings.front()) {
+        land.south = std::min(land.south, p.lat);
+        land.north = std::max(land.north, p.lat);
+        land.west = std::min(land.west, p.lon);
+        land.east = std::max(land.east, p.lon);
+    }
+    return land;
+}
+
 std::optional<CountryAtlas> CountryAtlas::from_geojson(std::string_view text) {
     Json doc;
     try {
@@ -90,23 +108,9 @@ std::optional<CountryAtlas> CountryAtlas::from_geojson(std::string_view text) {
         else
             continue;
         const std::size_t index = atlas.countries_.size();
-        for (const Json& polygon : polygons) {
-            if (!polygon.is_array()) continue;
-            Land land{index, 90, -90, 540, -540, {}};
-            for (const Json& ring : polygon.as_array())
-                if (std::vector<GeoPoint> points = ring_of(ring); points.size() >= 4) {
-                    unwrap(points);
-                    land.rings.push_back(std::move(points));
-                }
-            if (land.rings.empty()) continue;
-            for (const GeoPoint& p : land.rings.front()) {
-                land.south = std::min(land.south, p.lat);
-                land.north = std::max(land.north, p.lat);
-                land.west = std::min(land.west, p.lon);
-                land.east = std::max(land.east, p.lon);
-            }
-            atlas.lands_.push_back(std::move(land));
-        }
+        for (const Json& polygon : polygons)
+            if (std::optional<Land> land = land_of(polygon, index))
+                atlas.lands_.push_back(std::move(*land));
         atlas.countries_.push_back(std::move(country));
     }
     if (atlas.countries_.empty()) return std::nullopt;

@@ -12,6 +12,8 @@
 
 namespace nimbrel {
 
+class Json;
+
 struct Country {
     std::string code;  // ISO 3166-1 alpha-2, lower case: "de"
     std::string name;  // the English short name: "Germany"
@@ -36,6 +38,9 @@ class CountryAtlas {
         double south = 0, north = 0, west = 0, east = 0;
         std::vector<std::vector<GeoPoint>> rings;
     };
+
+    // A GeoJSON polygon's rings, its longitudes unwrapped; none without a ring.
+    static std::optional<Land> land_of(const Json& polygon, std::size_t country);
 
     std::vector<Country> countries_;
     std::vector<Land> lands_;
