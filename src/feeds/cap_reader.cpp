@@ -59,48 +59,57 @@ std::optional<OfficialTime> time_of(const pugi::xml_node& parent, std::string_vi
     return text.empty() ? std::nullopt : parse_official_time(text);
 }
 
-// "-79.38": digits with an optional sign and point, as every issuer writes its coordinates,
-// read by hand: libstdc++'s from_chars takes most of the time of a large polygon's read. Whole
-// digits below 2^53 over an exact power of ten give the correctly rounded value; anything else
-// is none, and left to from_chars.
-std::optional<double> plain_decimal(std::string_view text) {
+// Any other number text, as the standard reads it: kept out of line, so that the common case
+// keeps its value in a register.
+[[gnu::noinline]] bool general_number(std::string_view text, double& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+// "-79.38": digits with an optional minus and point, as every issuer writes its coordinates,
+// read by hand: libstdc++'s from_chars took most of the time of a large polygon's read. Whole
+// digits below 2^53 over an exact power of ten give the correctly rounded value; any other text
+// is left to the standard's reading.
+bool read_number(std::string_view text, double& out) {
     static constexpr double TENS[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    const bool minus = !text.empty() && text[0] == '-';
     std::uint64_t digits = 0;
     int count = 0, decimals = -1;
-    for (; i < text.size(); ++i) {
+    for (std::size_t i = minus ? 1 : 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '.' && decimals < 0) {
             decimals = 0;
             continue;
         }
-        if (c < '0' || c > '9' || ++count > 15) return std::nullopt;
+        if (c < '0' || c > '9' || ++count > 15) return general_number(text, out);
         digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
         if (decimals >= 0) ++decimals;
     }
-    if (count == 0) return std::nullopt;
+    if (count == 0) return general_number(text, out);
     const double value = static_cast<double>(digits) / TENS[std::max(decimals, 0)];
-    return text[0] == '-' ? -value : value;
+    out = minus ? -value : value;
+    return true;
 }
 
 std::optional<double> number(std::string_view text) {
-    if (const std::optional<double> plain = plain_decimal(text)) return plain;
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
+    if (!read_number(text, value)) return std::nullopt;
     return value;
 }
 
-// "lat,lon": a point on the globe, else none.
-std::optional<GeoPoint> point_of(std::string_view pair) {
+// "lat,lon": a point on the globe, else false.
+bool read_point(std::string_view pair, GeoPoint& p) {
     const std::size_t comma = pair.find(',');
-    if (comma == std::string_view::npos) return std::nullopt;
-    const auto lat = number(pair.substr(0, comma));
-    const auto lon = number(pair.substr(comma + 1));
-    if (!lat || !lon || *lat < -90 || *lat > 90 || *lon < -180 || *lon > 180) return std::nullopt;
-    return GeoPoint{*lat, *lon};
+    return comma != std::string_view::npos && read_number(pair.substr(0, comma), p.lat) &&
+           read_number(pair.substr(comma + 1), p.lon) && p.lat >= -90 && p.lat <= 90 &&
+           p.lon >= -180 && p.lon <= 180;
+}
+
+std::optional<GeoPoint> point_of(std::string_view pair) {
+    GeoPoint p{0, 0};
+    if (!read_point(pair, p)) return std::nullopt;
+    return p;
 }
 
 // The words of a text separated by blanks, each handed to `take` until it says stop. By hand:
@@ -122,11 +131,15 @@ void for_each_word(std::string_view text, Take take) {
 // "lat,lon lat,lon ...": a ring of at least four points, else none.
 std::vector<GeoPoint> ring_of(std::string_view text) {
     std::vector<GeoPoint> ring;
+    // Room for points as short as an issuer writes them ("52.5,13.4 "), so that a large ring
+    // is not moved as it grows.
+    ring.reserve(text.size() / 10 + 1);
     bool good = true;
     for_each_word(text, [&](std::string_view pair) {
-        const std::optional<GeoPoint> p = point_of(pair);
-        if (p) ring.push_back(*p);
-        return good = p.has_value();
+        GeoPoint p{0, 0};
+        good = read_point(pair, p);
+        if (good) ring.push_back(p);
+        return good;
     });
     return good && ring.size() >= 4 ? ring : std::vector<GeoPoint>{};
 }
