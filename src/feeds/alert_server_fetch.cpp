@@ -85,6 +85,24 @@ std::optional<CapMessage> read_message(const std::string& server, const std::str
     return message;
 }
 
+// A cancellation read says in the log which warning held for the place it ends, as the issuer
+// named it; the warning leaves every view with it.
+void tell_cancelled(const CapMessage& cancel,
+                    const std::map<std::string, std::optional<CapMessage>>& held,
+                    std::string_view language, const std::function<void(const std::string&)>& log) {
+    if (cancel.status != "Actual" || cancel.msg_type != "Cancel") return;
+    for (const CapReference& r : cancel.references)
+        for (const auto& [id, message] : held) {
+            if (!message || message->identifier != r.identifier || message->sender != r.sender)
+                continue;
+            const CapInfo* info = info_in_language(*message, language);
+            const std::string event = info != nullptr ? info->event : message->identifier;
+            log("WARNINGS " + event + " ended: cancelled by " +
+                (info != nullptr && !info->sender_name.empty() ? info->sender_name
+                                                               : message->sender));
+        }
+}
+
 }  // namespace
 
 bool weather_service_country(const std::string& code) {
@@ -128,17 +146,19 @@ AlertServerHeard hear_alert_server(const WarningsAsk& ask, const Country& countr
             std::to_string(ALERT_MESSAGES_PER_PLACE) + " are read");
         ids.resize(ALERT_MESSAGES_PER_PLACE);
     }
-    // An id no longer offered has ended: its message is let go.
-    const std::set<std::string> offered(ids.begin(), ids.end());
-    std::erase_if(memory.messages, [&](const auto& held) { return !offered.contains(held.first); });
     // One message at a time, and none begun once the fetch has taken as long as one request
     // may: those wait for the next fetch.
     const auto began = std::chrono::steady_clock::now();
     for (const std::string& id : ids) {
         if (memory.messages.contains(id)) continue;
         if (std::chrono::steady_clock::now() - began > http.total_timeout) break;
-        memory.messages[id] = read_message(address, id, http, log);
+        std::optional<CapMessage>& read = memory.messages[id];
+        read = read_message(address, id, http, log);
+        if (read) tell_cancelled(*read, memory.messages, ask.language, log);
     }
+    // An id no longer offered has ended: its message is let go.
+    const std::set<std::string> offered(ids.begin(), ids.end());
+    std::erase_if(memory.messages, [&](const auto& held) { return !offered.contains(held.first); });
 
     std::vector<const CapMessage*> messages;
     for (const std::string& id : ids)

@@ -19,6 +19,7 @@ constexpr const char* GUSTS = "3f2b8c1e-5a4d-4e8f-9b7a-1c2d3e4f5a6b";
 constexpr const char* FROST = "8a9b0c1d-2e3f-4a5b-8c6d-7e8f9a0b1c2d";
 constexpr const char* UPDATE = "0b1c2d3e-4f5a-4b6c-8d7e-8f9a0b1c2d3e";
 constexpr const char* STORM = "5e6f7a8b-9c0d-4e1f-a2b3-c4d5e6f7a8b9";
+constexpr const char* CANCEL = "6f7a8b9c-0d1e-4f2a-b3c4-d5e6f7a8b9c0";
 
 class AlertServerFetch : public ::testing::Test {
   protected:
@@ -120,6 +121,29 @@ TEST_F(AlertServerFetch, BerlinHearsTheGustsOnceAndTheirUpdateAsOneWarning) {
     EXPECT_EQ(r.warnings->front().severity, Severity::Severe);
     EXPECT_EQ(requests(), (std::vector<std::string>{"/alert/area", std::string("/alert/") + UPDATE,
                                                     "/cap/cap_berlin_gusts_update.xml"}));
+
+    // Its cancellation ends it: gone from the list, and said once in the log.
+    std::string cancel = testing::fixture("cap_berlin_gusts_update.xml");
+    const std::size_t refs = cancel.find("<references>") + 12;
+    cancel.replace(refs, cancel.find("</references>") - refs,
+                   "opendata@dwd.de,2.49.0.0.276.0.DWD.PVW.1767513120000.7f3c2a91-0b1e-4d55-9a61-"
+                   "3e0c8e5b9d01,2027-01-04T15:40:00+01:00");
+    cancel.replace(cancel.find("9d01</identifier>"), 4, "c4c4");
+    cancel.replace(cancel.find("<msgType>Update"), 15, "<msgType>Cancel");
+    server.route("/alert/" + std::string(CANCEL), Route{.body = cancel});
+    server.route("/alert/area", Route{.body = std::string("[\"") + GUSTS + "\", \"" + UPDATE +
+                                              "\", \"" + CANCEL + "\"]"});
+    for (int round = 0; round < 2; ++round) {
+        r = fetch(ask({52.52, 13.405}), berlin);
+        ASSERT_TRUE(r.warnings) << r.error;
+        EXPECT_TRUE(r.warnings->empty());
+    }
+    EXPECT_EQ(lines, std::vector<std::string>{
+                         "WARNINGS severe gale-force gusts ended: cancelled by Deutscher "
+                         "Wetterdienst"});
+    lines.clear();
+    server.route("/alert/area", Route{.body = std::string("[\"") + GUSTS + "\", \"" + FROST +
+                                              "\", \"" + UPDATE + "\"]"});
 
     // Under a German locale, the issuer's German words.
     PlaceWarningsMemory german;

@@ -192,6 +192,8 @@ Json warning_json(const OfficialWarning& w) {
         }
         out.put("rings", Json(std::move(rings)));
     }
+    // Only a warning heard elsewhere than from the weather service names where.
+    if (!w.source.empty()) out.put("source", w.source);
     return out.done();
 }
 
@@ -211,6 +213,7 @@ std::optional<OfficialWarning> warning_from_json(const Json& json) {
     w.message_type = f.text("message_type");
     w.sender_name = f.text("sender_name");
     w.page = f.text("page");
+    w.source = f.text("source");
     w.sent = official_time_at(f, "sent");
     w.effective = official_time_at(f, "effective");
     w.onset = official_time_at(f, "onset");
@@ -381,6 +384,11 @@ Json warnings_json(const WarningsResult& result) {
         for (const OfficialWarning& w : *result.warnings) list.push_back(warning_json(w));
         out.put("warnings", Json(std::move(list)));
     }
+    if (!result.sources.empty()) {
+        JsonArray sources;
+        for (const std::string& name : result.sources) sources.emplace_back(name);
+        out.put("sources", Json(std::move(sources)));
+    }
     return out.done();
 }
 
@@ -400,6 +408,8 @@ std::optional<WarningsResult> warnings_from_json(const Json& json) {
             if (std::optional<OfficialWarning> w = warning_from_json(item))
                 result.warnings->push_back(std::move(*w));
     }
+    for (const Json& name : f.list("sources"))
+        if (name.is_string()) result.sources.push_back(name.as_string());
     if (!f.ok()) return std::nullopt;
     return result;
 }

@@ -140,6 +140,7 @@ std::vector<PlacePart> PlaceConditions::take_archived(const LastKnownPlace& know
         answers_for(place_, known.warnings->lat, known.warnings->lon)) {
         warnings_ = std::make_shared<const std::vector<OfficialWarning>>(*known.warnings->warnings);
         warnings_as_of_ = known.warnings->fetched_at;
+        warning_sources_ = known.warnings->sources;
         archived_.warnings = true;
         taken.push_back(PlacePart::Warnings);
     }

@@ -91,6 +91,18 @@ TEST(RecordJson, AirAndWarningsComeBack) {
     ASSERT_EQ(back->warnings->size(), 1u);
     EXPECT_EQ(back->warnings->front(), w);
     EXPECT_EQ(back->coverage, Coverage::Covered);
+    EXPECT_TRUE(back->sources.empty());
+    // One heard from the alert server keeps where, and the sources of its country.
+    w.source = "alerts.kde.org";
+    WarningsResult abroad = heard;
+    abroad.warnings = std::vector{w};
+    abroad.sources = {"Deutscher Wetterdienst: Warnungen"};
+    const std::optional<WarningsResult> from_server =
+        warnings_from_json(through_text(warnings_json(abroad)));
+    ASSERT_TRUE(from_server && from_server->warnings);
+    EXPECT_EQ(from_server->warnings->front().source, "alerts.kde.org");
+    EXPECT_EQ(from_server->sources, abroad.sources);
+    EXPECT_EQ(write_json(warnings_json(heard), KeyOrder::Held).find("source"), std::string::npos);
 
     const WarningsResult outside{40.0, 10.0, Coverage::NotCovered, std::nullopt, "", T0};
     const std::optional<WarningsResult> none =
