@@ -195,6 +195,18 @@ void AlertNews::ahead_news(const AlertsNow& now, std::vector<Notice>& out) {
     spell(watched.air_known, watched.air_ahead, air_spell_at_, AlertKind::Air, "Air and Sun");
 }
 
+namespace {
+
+// An issuer's warning heard from the alert server is one thread with its updates, named by the
+// first message of the chain, so that an update's notice takes the place of the one it updates.
+// The weather service's warnings each stand alone, as they always have.
+std::string warning_thread(const OfficialWarning& w) {
+    if (w.source.empty()) return {};
+    return "warning " + (w.references.empty() ? w.id : w.references.front());
+}
+
+}  // namespace
+
 void AlertNews::warning_news(const AlertsNow& now, std::vector<Notice>& out) {
     const PlaceAlert& watched = now.at.front();
     if (!watched.warnings_known) return;
@@ -203,7 +215,7 @@ void AlertNews::warning_news(const AlertsNow& now, std::vector<Notice>& out) {
         std::string body = w->headline.empty() ? w->area : w->headline;
         if (body.empty()) body = "at " + now.places.front().label;
         out.push_back({AlertKind::Warning, warning_until_text(*w), body,
-                       w->severity >= Severity::Severe, ""});
+                       w->severity >= Severity::Severe, warning_thread(*w)});
     }
 }
 
@@ -234,10 +246,13 @@ void AlertNews::places_news(const AlertsNow& now, std::vector<Notice>& out) {
         if (news.air_ahead)
             out.push_back(
                 {AlertKind::Air, "Air and Sun", alert.air_ahead + " at " + label, false, "", i});
-        for (const OfficialWarning* w : news.warnings)
+        for (const OfficialWarning* w : news.warnings) {
+            const std::string thread = warning_thread(*w);
             out.push_back({AlertKind::Warning, warning_until_text(*w),
                            "at " + label + (w->headline.empty() ? "" : ": " + w->headline),
-                           w->severity >= Severity::Severe, "", i});
+                           w->severity >= Severity::Severe,
+                           thread.empty() ? thread : "place " + label + " " + thread, i});
+        }
     }
     places_told_.keep_only(labels);
 }

@@ -151,6 +151,43 @@ TEST(AlertNews, WarningsAndSpellsAtEveryPlace) {
     EXPECT_EQ(news.to_json().find("places"), nullptr);
 }
 
+// An issuer's warning from the alert server and its update are one notice, the update taking the
+// place of the warning it raises; at a place beside the watched one as well.
+TEST(AlertNews, AnIssuersUpdateReplacesTheNoticeItUpdates) {
+    Inputs in({});
+    in.add_place("Berlin", {52.52, 13.405});
+    OfficialWarning gusts = severe("gusts");
+    gusts.event = "gale-force gusts";
+    gusts.severity = Severity::Moderate;
+    gusts.source = "alerts.kde.org";
+    OfficialWarning raised = gusts;
+    raised.id = "gusts raised";
+    raised.event = "severe gale-force gusts";
+    raised.severity = Severity::Severe;
+    raised.message_type = "Update";
+    raised.references = {"gusts"};
+    const auto hold = [&](const OfficialWarning& w) {
+        for (PlaceReport& r : in.reports) {
+            r.warnings = std::make_shared<const std::vector<OfficialWarning>>(std::vector{w});
+            r.fresh_warnings = true;
+        }
+    };
+    const AlertRules rules;
+    AlertNews news;
+    hold(gusts);
+    const std::vector<Notice> first = news.update(weigh_alerts(in.get(), rules, false));
+    hold(raised);
+    const std::vector<Notice> then = news.update(weigh_alerts(in.get(), rules, false));
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(then.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_FALSE(first[i].thread.empty());
+        EXPECT_EQ(then[i].thread, first[i].thread) << i;
+        EXPECT_EQ(then[i].summary.rfind("severe gale-force gusts", 0), 0u);
+    }
+    EXPECT_NE(first[0].thread, first[1].thread);
+}
+
 // A spell of air or wind ahead at the watched place is told once across restarts, and again
 // once it has ended and another comes.
 TEST(AlertNews, TheWatchedPlacesSpellIsToldOnceAcrossRestarts) {

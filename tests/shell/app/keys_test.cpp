@@ -150,7 +150,8 @@ class KeysTest : public QObject {
         auto* text = child<QLabel>(box, "about_text");
         for (const char* part :
              {"GNU General Public License", "version 3", "no warranty", "Open-Meteo", "CC BY 4.0",
-              "U.S. Geological Survey", "Natural Earth", PROJECT_URL})
+              "U.S. Geological Survey", "Natural Earth", "National Weather Service",
+              "https://alerts.kde.org", "its issuer's", PROJECT_URL})
             QVERIFY2(text->accessibleName().contains(part), part);
         QVERIFY(text->text().contains("href=\"https://www.gnu.org/licenses/gpl-3.0.html\""));
         // A link goes to the desktop's browser.

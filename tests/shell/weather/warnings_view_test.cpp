@@ -18,6 +18,7 @@
 #include "support/recording_notifier.h"
 #include "support/widget_lookup.h"
 #include "views/map_tab.h"
+#include "views/settings_tab.h"
 #include "views/weather_tab.h"
 #include "widgets/world_map.h"
 
@@ -233,8 +234,11 @@ class WarningsViewTest : public QObject {
         HttpsServer server(local.localhost());
         server.route("/sources/area_status",
                      Route{.body = testing::fixture("alert_server_sources_de.json")});
+        // What the server says of itself is shown as text, and only an https page as a link.
         server.route("/config/server_status",
-                     Route{.body = testing::fixture("alert_server_status.json")});
+                     Route{.body = R"json({"server_operator": "Alert <b>Hub</b>",
+                                      "privacy_notice": "javascript:alert(1)",
+                                      "congestion_state": 2})json"});
         server.route("/alert/area",
                      Route{.body = testing::fixture("alert_server_area_berlin.json")});
         for (const auto& [id, file] :
@@ -275,6 +279,18 @@ class WarningsViewTest : public QObject {
         QVERIFY(label_text(app, "warn_meta").contains("Issued by Deutscher Wetterdienst"));
         QCOMPARE(child<WorldMap>(app, "world_map")->warning_areas().size(), 1u);
         QCOMPARE(requests_to(server, "/nws/points/52.5200,13.4050"), 0);
+
+        app->nb()->setCurrentWidget(app->tab_settings());
+        testing::click(app, "btn_about");
+        QLabel* about = child<QLabel>(child<QWidget>(app, "about_box"), "about_text");
+        QVERIFY(about->accessibleName().contains("run by Alert <b>Hub</b>"));
+        QVERIFY(about->text().contains("href=\"" + QString::fromStdString(server.url("")) + "\""));
+        QVERIFY(!about->text().contains("javascript"));
+        QVERIFY(!about->text().contains("<b>Hub"));
+        QTRY_VERIFY(std::ranges::any_of(h.log_lines(), [](const QString& line) {
+            return line.contains("WARNINGS the alert server localhost:") &&
+                   line.endsWith("says it is congested (state 2)");
+        }));
 
         server.route("/alert/area", Route{.status = 503, .reason = "Busy"});
         testing::click(app, "btn_refresh_weather");
