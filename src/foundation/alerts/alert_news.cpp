@@ -247,11 +247,12 @@ void AlertNews::places_news(const AlertsNow& now, std::vector<Notice>& out) {
             out.push_back(
                 {AlertKind::Air, "Air and Sun", alert.air_ahead + " at " + label, false, "", i});
         for (const OfficialWarning* w : news.warnings) {
-            const std::string thread = warning_thread(*w);
+            std::string thread = warning_thread(*w);
+            if (!thread.empty())
+                thread = std::string("place ").append(label).append(" ").append(thread);
             out.push_back({AlertKind::Warning, warning_until_text(*w),
                            "at " + label + (w->headline.empty() ? "" : ": " + w->headline),
-                           w->severity >= Severity::Severe,
-                           thread.empty() ? thread : "place " + label + " " + thread, i});
+                           w->severity >= Severity::Severe, std::move(thread), i});
         }
     }
     places_told_.keep_only(labels);
