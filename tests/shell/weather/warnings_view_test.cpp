@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -298,6 +299,15 @@ class WarningsViewTest : public QObject {
             label_text(app, "warn_status").startsWith("Warnings unavailable: HTTP Error 503"));
         QVERIFY(label_text(app, "warn_status").endsWith("1 warning in force"));
         QVERIFY(label_text(app, "ov_warnings").startsWith("gale-force gusts until"));
+
+        // Under a German locale, the issuer's German words.
+        server.route("/alert/area",
+                     Route{.body = testing::fixture("alert_server_area_berlin.json")});
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        testing::type_into(app, "lat_var", "52.521");
+        testing::click(app, "btn_apply_location");
+        QLocale::setDefault(QLocale::c());
+        QTRY_VERIFY(label_text(app, "ov_warnings").startsWith("STURMBÖEN until"));
     }
 
     void theAirCardItsWarningAndOneNotification() {
