@@ -71,6 +71,10 @@ void tune_allocator();
 // reuse otherwise, per thread, which a long run of short-lived workers turns into growth).
 void release_free_memory();
 
+// The minute of the day (0 to 1439) that the computer's own clock shows at `utc`, in its time
+// zone with its daylight saving time as the C library knows them (TZ, else the system's).
+int local_minute_of_day(std::int64_t utc_seconds);
+
 // Ends the process at once: no static destructors, no clean-up of libraries, because threads
 // that are still running may be using them. Buffered output is written first.
 [[noreturn]] void end_process_now(int exit_code);

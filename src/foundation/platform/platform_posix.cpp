@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "foundation/platform/platform.h"
 
@@ -157,6 +158,13 @@ void release_free_memory() {
 void end_process_now(int exit_code) {
     std::fflush(nullptr);
     std::_Exit(exit_code);
+}
+
+int local_minute_of_day(std::int64_t utc_seconds) {
+    const auto t = static_cast<std::time_t>(utc_seconds);
+    std::tm local{};
+    if (localtime_r(&t, &local) == nullptr) return static_cast<int>((utc_seconds / 60) % 1440);
+    return local.tm_hour * 60 + local.tm_min;
 }
 
 }  // namespace nimbrel::platform
