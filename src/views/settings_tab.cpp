@@ -187,6 +187,8 @@ QFrame* SettingsTab::refresh_card(const Settings& settings, const SettingsPlaces
     }
     refresh_column->addLayout(box_column);
     refresh_column->addSpacing(4);
+    refresh_column->addWidget(quiet_fields(settings, refresh_body), 0, Qt::AlignLeft);
+    refresh_column->addSpacing(4);
     tray_var_->setVisible(false);
     autostart_var_->setVisible(places.autostart_offered);
     refresh_column->addSpacing(6);
@@ -572,6 +574,44 @@ QFrame* SettingsTab::nearby_fields(const Settings& settings, QWidget* parent) {
     grid->addWidget(make_label("Nearby Min Magnitude", frame, "Card.TLabel"), 0, 1, Qt::AlignLeft);
     grid->addWidget(nearby_km_var, 1, 0, Qt::AlignLeft);
     grid->addWidget(nearby_mag_var, 1, 1, Qt::AlignLeft);
+    return frame;
+}
+
+QFrame* SettingsTab::quiet_fields(const Settings& settings, QWidget* parent) {
+    // The night's hours on one line: the box turns them on at once, the times take "Apply".
+    auto* frame = new QFrame(parent);
+    set_style_name(frame, "Card.TFrame");
+    auto* column = fill_with<QVBoxLayout>(frame, 2);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto* on = new QCheckBox("Quiet hours from", frame);
+    on->setObjectName("quiet_hours_var");
+    on->setChecked(settings.quiet_hours);
+    connect(on, &QCheckBox::toggled, this,
+            [this](bool checked) { emit setting_toggled("quiet_hours", checked); });
+    auto* from =
+        make_entry(text_of(settings, "quiet_from"), 6, frame, "quiet_from_var", "Quiet hours from");
+    auto* until = make_entry(text_of(settings, "quiet_until"), 6, frame, "quiet_until_var",
+                             "Quiet hours until");
+    add_field("quiet_from", from);
+    add_field("quiet_until", until);
+    for (QLineEdit* field : {from, until})
+        connect(field, &QLineEdit::returnPressed, this, &SettingsTab::apply_quiet_requested);
+    row->addWidget(on);
+    row->addWidget(from);
+    QLabel* until_caption = make_label("until", frame, "Card.TLabel");
+    until_caption->setBuddy(until);
+    row->addWidget(until_caption);
+    row->addWidget(until);
+    const ButtonEntry<SettingsTab> apply[] = {
+        {"Apply", "btn_apply_quiet", "TButton", &SettingsTab::apply_quiet_requested},
+    };
+    add_buttons(row, frame, this, apply);
+    column->addLayout(row);
+    QLabel* note = make_label("Still told: Extreme warnings, shaking VI+, quakes M7+", frame,
+                              "Card.TLabel", "quiet_note");
+    set_own_color(note, C_MUTED);
+    column->addWidget(note);
     return frame;
 }
 

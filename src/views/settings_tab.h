@@ -98,6 +98,8 @@ class SettingsTab : public QFrame {
     void clear_archive_requested();
     // "Apply" beside the alert server's address (or Return in it): the caller checks it.
     void apply_alert_server_requested();
+    // "Apply" beside the quiet hours' times (or Return in one): the caller checks them.
+    void apply_quiet_requested();
 
   private:
     // The cards, each built from the settings; their places are in the table of cards.
@@ -109,6 +111,7 @@ class SettingsTab : public QFrame {
     QFrame* places_card(const Settings& settings, const SettingsPlaces& places);
     QFrame* archive_card(const Settings& settings, const SettingsPlaces& places);
     QFrame* nearby_fields(const Settings& settings, QWidget* parent);
+    QFrame* quiet_fields(const Settings& settings, QWidget* parent);
     QFrame* shaking_choice(const Settings& settings, QWidget* parent);
     // An Apply button at the end of a card's column, telling `requested` when clicked.
     void add_apply_button(QVBoxLayout* column, const char* caption, const char* name,

@@ -28,12 +28,6 @@ const std::string* text_of(const Json& object, std::string_view key) {
 
 }  // namespace
 
-bool NoticeGrade::raises(const NoticeGrade& before) const {
-    return (severity && before.severity && *severity > *before.severity) ||
-           (magnitude && before.magnitude && *magnitude > *before.magnitude) ||
-           (intensity && before.intensity && *intensity > *before.intensity);
-}
-
 bool QuietHours::hold_at(int minute) const {
     if (!on || start == end) return false;
     // Across midnight (22:00 to 07:00) the night is the two ends of the day.

@@ -11,17 +11,6 @@
 
 namespace nimbrel {
 
-// How grave a notice is, in the measure its kind speaks: an official warning's severity, a
-// quake's magnitude, the shaking's intensity at the place. A kind without one has none.
-struct NoticeGrade {
-    std::optional<Severity> severity;
-    std::optional<double> magnitude;
-    std::optional<int> intensity;
-
-    // Whether this one is graver than `before` in a measure both have.
-    bool raises(const NoticeGrade& before) const;
-};
-
 // The user's night, in the computer's own wall-clock time: from `start` to `end` minutes after
 // midnight, across midnight when the end comes first. The hours are those the clock shows, so a
 // night across a change of daylight saving time is an hour shorter or longer.

@@ -75,8 +75,15 @@ std::string with_flags(std::string body, const QuakeEvent& e) {
 Notice magnitude_notice(const AlertsNow& now, const std::string& label, DistanceUnit unit) {
     const AlertState& state = now.watched;
     if (!state.strongest)
-        return {AlertKind::Quake, "Quake Alert: M" + fixed(*state.quake_max, 1),
-                "No event of the feed has a magnitude.", false, kind_thread(AlertKind::Quake)};
+        return {AlertKind::Quake,
+                "Quake Alert: M" + fixed(*state.quake_max, 1),
+                "No event of the feed has a magnitude.",
+                false,
+                kind_thread(AlertKind::Quake),
+                0,
+                std::nullopt,
+                {std::nullopt, state.quake_max, std::nullopt},
+                kind_thread(AlertKind::Quake)};
     const QuakeEvent& e = now.events()[*state.strongest];
     const double km = great_circle_km(now.weighed_at(), {e.lat, e.lon});
     return {AlertKind::Quake,
@@ -85,7 +92,9 @@ Notice magnitude_notice(const AlertsNow& now, const std::string& label, Distance
             grave_quake(e),
             kind_thread(AlertKind::Quake),
             0,
-            e};
+            e,
+            {std::nullopt, e.mag, std::nullopt},
+            event_identity(e)};
 }
 
 }  // namespace
@@ -119,6 +128,9 @@ Notice AlertNews::quake_notice(const AlertsNow& now, std::size_t i, std::size_t 
         shaking && intensity_level(shaking->intensity) >= CRITICAL_SHAKING_LEVEL;
     Notice n{nearby ? AlertKind::Nearby : AlertKind::Shaking, {}, {}, strong_shaking, on, i};
     if (i == 0) n.event = e;
+    n.grade.magnitude = e.mag;
+    if (shaking) n.grade.intensity = intensity_level(shaking->intensity);
+    n.identity = identity;
     if (!nearby) {
         n.summary = shaking_alert_headline(shaking->intensity, label);
         n.body = std::string("M").append(one_decimal_or_dashes(e.mag)) + " " + e.place + "\n" +
@@ -153,6 +165,7 @@ void AlertNews::watched_news(const AlertsNow& now, std::vector<Notice>& out) {
         } else if (kind == AlertKind::Wind) {
             out.push_back({kind, wind_headline(*now.watched.wind_kmh), "at " + now.reading_label,
                            false, kind_thread(kind)});
+            out.back().identity = kind_thread(kind);
         } else if (kind == AlertKind::Nearby) {
             const NearbyQuake& nearby = *now.watched.nearby;
             out.push_back(quake_notice(now, 0, nearby.index, nearby,
@@ -189,10 +202,17 @@ void AlertNews::ahead_news(const AlertsNow& now, std::vector<Notice>& out) {
         if (told_at && told_at->lat == here.lat && told_at->lon == here.lon) return;
         told_at = here;
         out.push_back({kind, summary, line + " at " + label, false, kind_thread(kind)});
+        out.back().identity = kind_thread(kind);
     };
     spell(watched.forecast_known, watched.wind_ahead, wind_spell_at_, AlertKind::WindAhead,
           "Strong Wind Ahead");
     spell(watched.air_known, watched.air_ahead, air_spell_at_, AlertKind::Air, "Air and Sun");
+}
+
+bool NoticeGrade::raises(const NoticeGrade& before) const {
+    return (severity && before.severity && *severity > *before.severity) ||
+           (magnitude && before.magnitude && *magnitude > *before.magnitude) ||
+           (intensity && before.intensity && *intensity > *before.intensity);
 }
 
 namespace {
@@ -200,9 +220,14 @@ namespace {
 // An issuer's warning heard from the alert server is one thread with its updates, named by the
 // first message of the chain, so that an update's notice takes the place of the one it updates.
 // The weather service's warnings each stand alone, as they always have.
+// The first message of a warning's chain of updates, as its latest names it.
+std::string warning_chain(const OfficialWarning& w) {
+    return w.references.empty() ? w.id : w.references.front();
+}
+
 std::string warning_thread(const OfficialWarning& w) {
     if (w.source.empty()) return {};
-    return "warning " + (w.references.empty() ? w.id : w.references.front());
+    return "warning " + warning_chain(w);
 }
 
 }  // namespace
@@ -216,6 +241,8 @@ void AlertNews::warning_news(const AlertsNow& now, std::vector<Notice>& out) {
         if (body.empty()) body = "at " + now.places.front().label;
         out.push_back({AlertKind::Warning, warning_until_text(*w), body,
                        w->severity >= Severity::Severe, warning_thread(*w)});
+        out.back().grade.severity = w->severity;
+        out.back().identity = warning_chain(*w);
     }
 }
 
@@ -240,12 +267,16 @@ void AlertNews::places_news(const AlertsNow& now, std::vector<Notice>& out) {
         if (news.nearby && !one_event)
             out.push_back(quake_notice(now, i, news.nearby->index, news.nearby, std::nullopt,
                                        event_thread(news.nearby->index)));
-        if (news.wind_ahead)
+        if (news.wind_ahead) {
             out.push_back({AlertKind::WindAhead, "Strong Wind Ahead",
                            alert.wind_ahead + " at " + label, false, "", i});
-        if (news.air_ahead)
+            out.back().identity = kind_thread(AlertKind::WindAhead);
+        }
+        if (news.air_ahead) {
             out.push_back(
                 {AlertKind::Air, "Air and Sun", alert.air_ahead + " at " + label, false, "", i});
+            out.back().identity = kind_thread(AlertKind::Air);
+        }
         for (const OfficialWarning* w : news.warnings) {
             std::string thread = warning_thread(*w);
             if (!thread.empty())
@@ -253,6 +284,8 @@ void AlertNews::places_news(const AlertsNow& now, std::vector<Notice>& out) {
             out.push_back({AlertKind::Warning, warning_until_text(*w),
                            "at " + label + (w->headline.empty() ? "" : ": " + w->headline),
                            w->severity >= Severity::Severe, std::move(thread), i});
+            out.back().grade.severity = w->severity;
+            out.back().identity = warning_chain(*w);
         }
     }
     places_told_.keep_only(labels);

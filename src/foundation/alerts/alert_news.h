@@ -15,6 +15,18 @@
 
 namespace nimbrel {
 
+// How grave a notice is, in the measure its kind speaks: an official warning's severity, a
+// quake's magnitude, the shaking's level at the place (II to X). A kind without one has none.
+struct NoticeGrade {
+    std::optional<Severity> severity;
+    std::optional<double> magnitude;
+    std::optional<int> intensity;
+
+    // Whether this one is graver than `before` in a measure both have.
+    bool raises(const NoticeGrade& before) const;
+    bool operator==(const NoticeGrade&) const = default;
+};
+
 // One alert to tell outside the window, in its own words. A channel of delivery shows it as it
 // can; what it says and whether it is news are decided here, once, for every channel.
 struct Notice {
@@ -29,6 +41,10 @@ struct Notice {
     std::size_t place = 0;
     // The event it tells of, for the window to show when the user asks; none for the weather.
     std::optional<QuakeEvent> event{};
+    // How grave it is, and what it is about (the event's identity, the first message of a
+    // warning's chain, the kind for the weather): what quiet hours and snoozes weigh.
+    NoticeGrade grade{};
+    std::string identity{};
 };
 
 // Which alerts are news, so that each is told once: the alert tracker's rules at the watched

@@ -89,6 +89,21 @@ bool valid_alert_server(std::string_view address) {
            std::ranges::all_of(port, [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::optional<int> clock_minute(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon > 2 || text.size() != colon + 3)
+        return std::nullopt;
+    int hours = 0, minutes = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == colon) continue;
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        int& part = i < colon ? hours : minutes;
+        part = part * 10 + (text[i] - '0');
+    }
+    if (hours > 23 || minutes > 59) return std::nullopt;
+    return hours * 60 + minutes;
+}
+
 namespace {
 
 using G = SettingGroup;
@@ -134,6 +149,10 @@ const SettingRow SETTINGS[] = {
     {"alert_server", &Settings::alert_server, G::Alerts, W::OnceChanged, R::Reschedule},
     {"warnings_both_sources", &Settings::warnings_both_sources, G::Alerts, W::OnceChanged,
      R::Reschedule},
+    // Read whenever a notice goes out; the times are checked by clock_minute, at start-up too.
+    {"quiet_hours", &Settings::quiet_hours, G::Alerts, W::OnceChanged},
+    {"quiet_from", &Settings::quiet_from, G::Alerts, W::OnceChanged},
+    {"quiet_until", &Settings::quiet_until, G::Alerts, W::OnceChanged},
     {"shaking_alert_level", &Settings::shaking_alert_level, G::Alerts, W::OnceChanged,
      R::WeighAlerts, valid_shaking_level, true},
     {"temperature_unit", &Settings::temperature_unit, G::Units, W::OnceChanged, R::ShowUnits},
@@ -291,6 +310,8 @@ Settings load_settings(const JsonObject& cfg) {
         s.lon = defaults.lon;
     }
     if (!valid_alert_server(s.alert_server)) s.alert_server = DEFAULT_ALERT_SERVER;
+    if (!clock_minute(s.quiet_from)) s.quiet_from = DEFAULT_QUIET_FROM;
+    if (!clock_minute(s.quiet_until)) s.quiet_until = DEFAULT_QUIET_UNTIL;
     return s;
 }
 

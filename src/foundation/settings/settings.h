@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ inline constexpr std::int64_t DEFAULT_ARCHIVE_KEEP_DAYS = 365;
 inline constexpr const char* DEFAULT_ALERT_SERVER = "https://alerts.kde.org";
 // Whether the weather service's places are asked there too.
 inline constexpr bool DEFAULT_WARNINGS_BOTH_SOURCES = false;
+// The quiet hours, off by default: from and until a time of the computer's own clock.
+inline constexpr bool DEFAULT_QUIET_HOURS = false;
+inline constexpr const char* DEFAULT_QUIET_FROM = "22:00";
+inline constexpr const char* DEFAULT_QUIET_UNTIL = "07:00";
 // What "Keep the archive for" offers, in days, and its words.
 struct KeepChoice {
     std::int64_t days;
@@ -83,6 +88,9 @@ struct Settings {
     std::string distance_unit = std::string(distance_units().front().stored);
     std::string alert_server = DEFAULT_ALERT_SERVER;
     bool warnings_both_sources = DEFAULT_WARNINGS_BOTH_SOURCES;
+    bool quiet_hours = DEFAULT_QUIET_HOURS;
+    std::string quiet_from = DEFAULT_QUIET_FROM;
+    std::string quiet_until = DEFAULT_QUIET_UNTIL;
 };
 
 // The units the settings name.
@@ -100,6 +108,8 @@ bool valid_keep_days(double days);       // one of ARCHIVE_KEEP_CHOICES
 // An https address of a server and nothing else: a host (and a port), an optional path, no
 // user, query or fragment, nothing blank or unprintable.
 bool valid_alert_server(std::string_view address);
+// "22:00": the minute of the day a time of day names (hours 0 to 23, two digits of minutes).
+std::optional<int> clock_minute(std::string_view text);
 
 // When the configuration file is given a setting's key: always (the six keys it has always
 // held), or only once the setting differs from its default (or the file holds the key already),

@@ -20,16 +20,39 @@ void AlertNotifications::add_channel(AlertDelivery* channel) {
     channels_.push_back(channel);
 }
 
+void AlertNotifications::set_gate(std::function<TimePoint()> clock, QuietFn quiet,
+                                  MinuteFn minute) {
+    clock_ = std::move(clock);
+    quiet_ = std::move(quiet);
+    minute_ = std::move(minute);
+}
+
 void AlertNotifications::update(const AlertsNow& alerts) {
     const std::vector<Notice> notices = news_.update(alerts);
     remember_told();
-    for (const Notice& n : notices) {
-        bool shown = false;
-        for (AlertDelivery* channel : channels_) shown = channel->deliver(n) || shown;
-        // "Show" on a notification shows what it told of.
-        if (shown && n.place == 0 && n.event)
-            told_events_[static_cast<std::size_t>(n.kind)] = n.event;
+    if (!quiet_) {
+        for (const Notice& n : notices) deliver(n);
+        return;
     }
+    // What is news counts as told either way: what the quiet hours hold back is summed up at
+    // their end, never told one by one afterwards.
+    const TimePoint now = clock_();
+    const int minute = minute_(now);
+    gate_.quiet = quiet_();
+    for (const Notice& n : notices) {
+        const std::string& place =
+            n.place < alerts.places.size() ? alerts.places[n.place].label : std::string();
+        if (gate_.decide(n, place, place + " " + n.identity, n.grade, now, minute) == Verdict::Tell)
+            deliver(n);
+    }
+    if (const std::optional<Notice> summary = gate_.summary(minute)) deliver(*summary);
+}
+
+void AlertNotifications::deliver(const Notice& n) {
+    bool shown = false;
+    for (AlertDelivery* channel : channels_) shown = channel->deliver(n) || shown;
+    // "Show" on a notification shows what it told of.
+    if (shown && n.place == 0 && n.event) told_events_[static_cast<std::size_t>(n.kind)] = n.event;
 }
 
 void AlertNotifications::tell(const std::string& summary, const std::string& body) {

@@ -4,9 +4,11 @@
 #include <QObject>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include "foundation/alerts/alert_gate.h"
 #include "foundation/alerts/alert_news.h"
 #include "foundation/files/save_queue.h"
 #include "foundation/json/json.h"
@@ -23,9 +25,16 @@ class AlertNotifications : public QObject {
     Q_OBJECT
 
   public:
+    // When the user asked for quiet, as the settings say now: read whenever notices go out.
+    using QuietFn = std::function<QuietHours()>;
+    // The minute of the day the computer's clock shows at an instant.
+    using MinuteFn = std::function<int(TimePoint)>;
+
     // What was told is read from `told_path` and saved there through `saves` whenever it changes.
     AlertNotifications(SaveQueue& saves, std::filesystem::path told_path,
                        QObject* parent = nullptr);
+    // Notices pass the quiet hours `quiet` gives first, at the time `clock` and `minute` tell.
+    void set_gate(std::function<TimePoint()> clock, QuietFn quiet, MinuteFn minute);
     ~AlertNotifications() override;
 
     // A channel every notice goes to from now on, in the order they were added; it must outlive
@@ -48,11 +57,16 @@ class AlertNotifications : public QObject {
 
   private:
     void remember_told();
+    void deliver(const Notice& n);
 
     SaveQueue& saves_;
     std::filesystem::path told_path_;
     JsonObject told_saved_;
     AlertNews news_;
+    AlertGate gate_;
+    std::function<TimePoint()> clock_;
+    QuietFn quiet_;
+    MinuteFn minute_;
     std::vector<AlertDelivery*> channels_;
     std::array<std::optional<QuakeEvent>, ALERT_KIND_COUNT> told_events_;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/app/app_core.h"
 
+#include "foundation/platform/platform.h"
 #include "foundation/program_version.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
@@ -68,6 +69,17 @@ AppCore::AppCore(AppEnvironment env, QObject* parent) : QObject(parent), env_(st
 void AppCore::follow_alerts() {
     monitor_ = std::make_unique<AlertMonitor>(*reports_);
     notifications_ = std::make_unique<AlertNotifications>(saves_, env_.notified_path());
+    notifications_->set_gate(
+        env_.clock,
+        [this] {
+            const Settings& s = settings_->values();
+            return QuietHours{s.quiet_hours, clock_minute(s.quiet_from).value_or(22 * 60),
+                              clock_minute(s.quiet_until).value_or(7 * 60)};
+        },
+        [](TimePoint at) {
+            return platform::local_minute_of_day(
+                std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count());
+        });
     desktop_ = std::make_unique<DesktopDelivery>(env_.make_notifier(nullptr), *settings_);
     connect(desktop_.get(), &DesktopDelivery::activated, notifications_.get(),
             &AlertNotifications::activated);

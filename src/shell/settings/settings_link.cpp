@@ -69,6 +69,7 @@ SettingsLink::SettingsLink(AppCore& core, const Tabs& tabs)
     connect(tab, &SettingsTab::apply_settings_requested, this, &SettingsLink::_apply_settings);
     connect(tab, &SettingsTab::apply_alert_server_requested, this,
             &SettingsLink::_apply_alert_server);
+    connect(tab, &SettingsTab::apply_quiet_requested, this, &SettingsLink::_apply_quiet_hours);
     connect(tab, &SettingsTab::open_config_requested, this, &SettingsLink::_open_config);
     connect(tab, &SettingsTab::open_data_folder_requested, this, &SettingsLink::_open_data_folder);
     connect(tab, &SettingsTab::save_snapshot_requested, this, &SettingsLink::_save_snapshot);
@@ -118,6 +119,20 @@ void SettingsLink::_apply_alert_server() {
     if (changed.alert_server == address) return;
     changed.alert_server = address;
     core_.log("SET alert server=" + address);
+    core_.settings().set(changed);
+}
+
+void SettingsLink::_apply_quiet_hours() {
+    const std::string from = tabs_.settings->field_text("quiet_from").trimmed().toStdString();
+    const std::string until = tabs_.settings->field_text("quiet_until").trimmed().toStdString();
+    if (!clock_minute(from) || !clock_minute(until)) {
+        core_.env().dialogs->error(tabs_.window, "Invalid Quiet Hours",
+                                   "Quiet hours are two times of day, such as 22:00 and 07:00.");
+        return;
+    }
+    Settings changed = core_.settings().values();
+    changed.quiet_from = from;
+    changed.quiet_until = until;
     core_.settings().set(changed);
 }
 

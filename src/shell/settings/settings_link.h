@@ -40,6 +40,8 @@ class SettingsLink : public QObject {
     void _apply_settings();
     // Checks the alert server's address typed and takes it, or says why not.
     void _apply_alert_server();
+    // Checks the quiet hours' times typed and takes them, or says why not.
+    void _apply_quiet_hours();
     void _open_config();
     void _open_data_folder();
     void _save_snapshot();

@@ -212,8 +212,13 @@ TEST(SettingTable, EveryRowRoundTripsAndIsWrittenAsItSays) {
                                    break;
                                }
                        },
-                       // Still an address where the row takes addresses only.
-                       [&](std::string Settings::*f) { changed.*f += "-and-more"; },
+                       // Still an address, or a time, where the row takes only those.
+                       [&](std::string Settings::*f) {
+                           if (row.key == "quiet_from" || row.key == "quiet_until")
+                               changed.*f = "23:15";
+                           else
+                               changed.*f += "-and-more";
+                       },
                        [&](bool Settings::*f) { changed.*f = !(changed.*f); },
                        [&](QuakeFeed Settings::*f) {
                            changed.*f = {QuakeLevel::M4_5, QuakePeriod::Month};
@@ -298,10 +303,17 @@ TEST(SettingChecks, RefuseOutOfRangeAndNotANumber) {
           "https://alerts kde.org", "https://alerts.kde.org:http", "https://alerts.kde.org:123456",
           "https://alerts.kde.org/\n", "file:///etc/passwd", "https://alerts\x7f.org"})
         EXPECT_FALSE(valid_alert_server(address)) << address;
+    for (const auto& [text, minute] :
+         {std::pair{"22:00", 1320}, {"7:05", 425}, {"00:00", 0}, {"23:59", 1439}})
+        EXPECT_EQ(clock_minute(text), minute) << text;
+    for (const char* text : {"", "24:00", "7:60", "7", "07:5", "007:00", "ab:cd", "-1:00", "7:00 "})
+        EXPECT_FALSE(clock_minute(text)) << text;
     // A stored address of another kind gives the default.
     JsonObject cfg;
     cfg.set("alert_server", Json(std::string("http://alerts.example.org")));
     EXPECT_EQ(load_settings(cfg).alert_server, DEFAULT_ALERT_SERVER);
+    cfg.set("quiet_from", Json(std::string("25:00")));
+    EXPECT_EQ(load_settings(cfg).quiet_from, DEFAULT_QUIET_FROM);
 }
 
 }  // namespace

@@ -201,8 +201,8 @@ class LayoutTest : public QObject {
         // Text views, table and lists, step fields, entries, drop-down lists; the places' list,
         // card and the choosers of the Weather and Earthquakes tabs; the four units; the
         // archive's two days on the Earthquakes tab and how long it keeps on the Settings tab;
-        // the place to add's three; the alert server's address.
-        QCOMPARE(fields.size(), 6 + 7 + 4 + 5 + 4 + 4 + 3 + 3 + 1);
+        // the place to add's three; the alert server's address; the quiet hours' two times.
+        QCOMPARE(fields.size(), 6 + 7 + 4 + 5 + 4 + 4 + 3 + 3 + 1 + 2);
         for (QWidget* field : fields)
             QVERIFY2(!field->accessibleName().isEmpty(), qPrintable(field->objectName()));
     }

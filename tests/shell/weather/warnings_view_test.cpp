@@ -74,11 +74,13 @@ class WarningsViewTest : public QObject {
 
     // A window at the default place whose warnings and air come from the server; null unless
     // both arrive.
-    NimbrelApp* open(AppHarness& h, HttpsServer& server) {
+    NimbrelApp* open(
+        AppHarness& h, HttpsServer& server,
+        std::function<TimePoint()> clock = [] { return MORNING; }) {
         serve_san_francisco(server);
         h.env.feeds = local.endpoints(server, 2000ms);
         LocalServices::point_warnings(h.env.feeds, server);
-        h.env.clock = [] { return MORNING; };
+        h.env.clock = std::move(clock);
         testing::record_notifications(h.env, told);
         h.env.open_on_desktop = [list = opened](const QString& target) {
             list->push_back(target);
@@ -308,6 +310,59 @@ class WarningsViewTest : public QObject {
         testing::click(app, "btn_apply_location");
         QLocale::setDefault(QLocale::c());
         QTRY_VERIFY(label_text(app, "ov_warnings").startsWith("STURMBÖEN until"));
+    }
+
+    // The night's hours, set on the Settings tab, hold back what is not grave enough to wake the
+    // user: an Extreme warning is told at once, the rest summed up once at their end.
+    void quietHoursHoldWhatIsNotGraveAndSumItUpAtTheirEnd() {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "UTC");
+        tzset();
+        HttpsServer server(local.localhost());
+        AppHarness h;
+        TimePoint now = MORNING;  // 15:00 on the computer's clock
+        NimbrelApp* app = open(h, server, [&now] { return now; });
+        QVERIFY(app);
+        told->clear();
+
+        h.dialogs->expect(testing::ExpectError{"Invalid Quiet Hours"});
+        testing::type_into(app, "quiet_from_var", "14:00");
+        testing::type_into(app, "quiet_until_var", "16:61");
+        testing::click(app, "btn_apply_quiet");
+        QVERIFY(h.dialogs->all_used());
+        testing::type_into(app, "quiet_until_var", "16:00");
+        testing::click(app, "btn_apply_quiet");
+        child<QCheckBox>(app, "quiet_hours_var")->click();
+        QVERIFY(app->core().settings().values().quiet_hours);
+        QCOMPARE(app->core().settings().values().quiet_until, std::string("16:00"));
+
+        // New warnings in the quiet: the Extreme one told, the two others held.
+        Json issued = parse_json(testing::fixture("nws_alerts_sf.json"));
+        int n = 0;
+        for (Json& feature : issued.as_object().find("features")->as_array()) {
+            JsonObject& p = feature.as_object().find("properties")->as_object();
+            p.set("id", Json("urn:night:" + std::to_string(n)));
+            if (n++ == 0) p.set("severity", Json(std::string("Extreme")));
+        }
+        server.route(ALERTS, Route{.body = write_json(issued, KeyOrder::Held)});
+        refresh_and_wait(app);
+        QTRY_COMPARE(told->size(), std::size_t{1});
+        QVERIFY(told->front().summary.startsWith("Flash Flood Warning"));
+        QVERIFY(label_text(app, "warn_status").contains("3 warnings in force"));
+
+        // At their end, one summary of what was held, and nothing told one by one.
+        now = MORNING + 1h;
+        refresh_and_wait(app);
+        QTRY_COMPARE(told->size(), std::size_t{2});
+        QCOMPARE(told->back().summary, QString("1 alert while quiet"));
+        QVERIFY(told->back().body.startsWith("Wind Advisory"));
+        refresh_and_wait(app);
+        QCOMPARE(told->size(), std::size_t{2});
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
     }
 
     void theAirCardItsWarningAndOneNotification() {
