@@ -14,6 +14,7 @@
 #include <functional>
 #include <span>
 
+#include "foundation/alerts/alert_gate.h"
 #include "foundation/alerts/alert_rules.h"
 #include "foundation/quakes/shaking.h"
 #include "foundation/text/number_text.h"
@@ -51,7 +52,7 @@ SettingsTab::SettingsTab(const Settings& settings, const SettingsPlaces& places,
         {&SettingsTab::location_card, 0, 0, 1, 1}, {&SettingsTab::places_card, 1, 0, 1, 1},
         {&SettingsTab::refresh_card, 0, 1, 2, 1},  {&SettingsTab::files_card, 2, 0, 1, 2},
         {&SettingsTab::warnings_card, 3, 0, 1, 1}, {&SettingsTab::units_card, 3, 1, 1, 1},
-        {&SettingsTab::archive_card, 4, 0, 1, 2},
+        {&SettingsTab::archive_card, 4, 0, 1, 2},  {&SettingsTab::mutes_card, 5, 0, 1, 2},
     };
     int rows = 0;
     for (const CardEntry& card : cards) {
@@ -268,6 +269,66 @@ QFrame* SettingsTab::archive_card(const Settings& settings, const SettingsPlaces
     row->addStretch(1);
     column->addWidget(row_frame);
     return card;
+}
+
+QFrame* SettingsTab::mutes_card(const Settings&, const SettingsPlaces&) {
+    auto [card, body] = make_card(this, "Muted Alerts");
+    auto* column = fill_with<QVBoxLayout>(body, 8);
+    auto* row_frame = new QFrame(body);
+    set_style_name(row_frame, "Card.TFrame");
+    auto* row = fill_with<QHBoxLayout>(row_frame, 8);
+    QStringList kinds;
+    for (const MuteChoice& choice : MUTE_CHOICES) kinds << choice.shown;
+    QLabel* mute_caption = make_label("Mute", row_frame, "Card.TLabel");
+    auto* kind = make_choice(kinds, row_frame, "mute_kind_var", "Mute");
+    mute_caption->setBuddy(kind);
+    QLabel* at_caption = make_label("at", row_frame, "Card.TLabel");
+    mute_place_ = make_choice({}, row_frame, "mute_place_var", "Mute at");
+    at_caption->setBuddy(mute_place_);
+    for (QWidget* w : std::initializer_list<QWidget*>{mute_caption, kind, at_caption, mute_place_})
+        row->addWidget(w);
+    auto* mute = make_button("Mute", row_frame, "TButton", "btn_mute");
+    connect(mute, &QPushButton::clicked, this, [this, kind] {
+        if (mute_place_->currentIndex() >= 0)
+            emit mute_requested(mute_place_->currentText(), kind->currentIndex());
+    });
+    row->addWidget(mute);
+    row->addStretch(1);
+    column->addWidget(row_frame);
+    auto* list_frame = new QFrame(body);
+    set_style_name(list_frame, "Card.TFrame");
+    auto* list_row = fill_with<QHBoxLayout>(list_frame, 8);
+    mutes_list_ = new QListWidget(list_frame);
+    mutes_list_->setObjectName("mutes_list");
+    mutes_list_->setAccessibleName("Muted alerts");
+    mutes_list_->setMinimumWidth(chars_width(mutes_list_, 36));
+    mutes_list_->setFixedHeight(table_row_height() * 4 + 2 * mutes_list_->frameWidth());
+    list_row->addWidget(mutes_list_, 0, Qt::AlignTop);
+    unmute_ = make_button("Unmute", list_frame, "TButton", "btn_unmute");
+    unmute_->setEnabled(false);
+    connect(mutes_list_, &QListWidget::currentRowChanged, this,
+            [this](int r) { unmute_->setEnabled(r >= 0); });
+    connect(unmute_, &QPushButton::clicked, this, [this] {
+        if (mutes_list_->currentRow() >= 0) emit unmute_requested(mutes_list_->currentRow());
+    });
+    list_row->addWidget(unmute_, 0, Qt::AlignTop);
+    list_row->addStretch(1);
+    column->addWidget(list_frame);
+    return card;
+}
+
+void SettingsTab::show_mute_places(const QStringList& places) {
+    const QString chosen = mute_place_->currentText();
+    const QSignalBlocker quiet(mute_place_);
+    mute_place_->clear();
+    mute_place_->addItems(places);
+    mute_place_->setCurrentIndex(std::max(0, static_cast<int>(places.indexOf(chosen))));
+}
+
+void SettingsTab::show_mutes(const QStringList& rows) {
+    mutes_list_->clear();
+    mutes_list_->addItems(rows);
+    unmute_->setEnabled(false);
 }
 
 void SettingsTab::show_archive_size(std::optional<std::uint64_t> bytes) {

@@ -13,6 +13,7 @@
 #include "foundation/settings/settings.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -67,6 +68,9 @@ class SettingsTab : public QFrame {
     void set_new_place(const NewPlace& place);
     // The archive's size on the disk; none while it is not known.
     void show_archive_size(std::optional<std::uint64_t> bytes);
+    // The places a mute can name (the watched one first), and what is muted, a row each.
+    void show_mute_places(const QStringList& places);
+    void show_mutes(const QStringList& rows);
 
   signals:
     void apply_location_requested();
@@ -100,6 +104,9 @@ class SettingsTab : public QFrame {
     void apply_alert_server_requested();
     // "Apply" beside the quiet hours' times (or Return in one): the caller checks them.
     void apply_quiet_requested();
+    // "Mute": the place chosen and the index of the kind in MUTE_CHOICES; "Unmute": the row.
+    void mute_requested(const QString& place, int choice);
+    void unmute_requested(int row);
 
   private:
     // The cards, each built from the settings; their places are in the table of cards.
@@ -112,6 +119,7 @@ class SettingsTab : public QFrame {
     QFrame* archive_card(const Settings& settings, const SettingsPlaces& places);
     QFrame* nearby_fields(const Settings& settings, QWidget* parent);
     QFrame* quiet_fields(const Settings& settings, QWidget* parent);
+    QFrame* mutes_card(const Settings& settings, const SettingsPlaces& places);
     QFrame* shaking_choice(const Settings& settings, QWidget* parent);
     // An Apply button at the end of a card's column, telling `requested` when clicked.
     void add_apply_button(QVBoxLayout* column, const char* caption, const char* name,
@@ -136,6 +144,9 @@ class SettingsTab : public QFrame {
     // Remove, Up, Down and "Watch this place", in that order.
     std::vector<QPushButton*> row_buttons_;
     QLabel* archive_size_ = nullptr;
+    QComboBox* mute_place_ = nullptr;
+    QListWidget* mutes_list_ = nullptr;
+    QPushButton* unmute_ = nullptr;
 };
 
 }  // namespace nimbrel

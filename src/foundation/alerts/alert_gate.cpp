@@ -28,6 +28,12 @@ const std::string* text_of(const Json& object, std::string_view key) {
 
 }  // namespace
 
+std::string mute_text(const std::string& place, std::optional<AlertKind> kind) {
+    for (const MuteChoice& c : MUTE_CHOICES)
+        if (c.kind == kind) return std::string(c.shown).append(" at ").append(place);
+    return place;
+}
+
 bool QuietHours::hold_at(int minute) const {
     if (!on || start == end) return false;
     // Across midnight (22:00 to 07:00) the night is the two ends of the day.

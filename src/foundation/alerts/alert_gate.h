@@ -31,6 +31,24 @@ struct BreakThrough {
     bool lets_through(const NoticeGrade& grade) const;
 };
 
+// What a mute can name, as the Settings tab offers it: everything, or one kind.
+struct MuteChoice {
+    std::optional<AlertKind> kind;
+    const char* shown;
+};
+inline constexpr MuteChoice MUTE_CHOICES[] = {
+    {std::nullopt, "Everything"},
+    {AlertKind::Quake, "Quake alerts"},
+    {AlertKind::Nearby, "Nearby quakes"},
+    {AlertKind::Shaking, "Shaking"},
+    {AlertKind::Wind, "Wind"},
+    {AlertKind::WindAhead, "Wind ahead"},
+    {AlertKind::Warning, "Official warnings"},
+    {AlertKind::Air, "Air and sun"},
+};
+// "Official warnings at Berlin".
+std::string mute_text(const std::string& place, std::optional<AlertKind> kind);
+
 // Whether a notice is told now, held back for the summary at the end of the quiet hours, or not
 // told at all (its kind or place muted, or snoozed).
 enum class Verdict { Tell, Hold, Drop };
@@ -62,12 +80,14 @@ class AlertGate {
     // What `saved` says; anything damaged there is left out.
     static AlertGate from_json(const Json* saved);
 
-  private:
     struct Mute {
         std::string place;
         std::optional<AlertKind> kind;
         bool operator==(const Mute&) const = default;
     };
+    const std::vector<Mute>& mutes() const { return mutes_; }
+
+  private:
     struct Snooze {
         std::string identity;
         TimePoint until;

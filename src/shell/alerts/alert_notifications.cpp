@@ -6,13 +6,21 @@
 
 namespace nimbrel {
 
+namespace {
+
+// Where the file of what was told keeps what is muted and snoozed.
+constexpr const char* GATE_KEY = "quiet";
+
+}  // namespace
+
 AlertNotifications::AlertNotifications(SaveQueue& saves, std::filesystem::path told_path,
                                        QObject* parent)
     : QObject(parent),
       saves_(saves),
       told_path_(std::move(told_path)),
       told_saved_(load_config(told_path_)),
-      news_(AlertNews::from_json(told_saved_)) {}
+      news_(AlertNews::from_json(told_saved_)),
+      gate_(AlertGate::from_json(told_saved_.find(GATE_KEY))) {}
 
 AlertNotifications::~AlertNotifications() = default;
 
@@ -55,12 +63,26 @@ void AlertNotifications::deliver(const Notice& n) {
     if (shown && n.place == 0 && n.event) told_events_[static_cast<std::size_t>(n.kind)] = n.event;
 }
 
+void AlertNotifications::mute(const std::string& place, std::optional<AlertKind> kind) {
+    gate_.mute(place, kind);
+    remember_told();
+    emit mutes_changed();
+}
+
+void AlertNotifications::unmute(const std::string& place, std::optional<AlertKind> kind) {
+    gate_.unmute(place, kind);
+    remember_told();
+    emit mutes_changed();
+}
+
 void AlertNotifications::tell(const std::string& summary, const std::string& body) {
     for (AlertDelivery* channel : channels_) channel->tell(summary, body);
 }
 
 void AlertNotifications::remember_told() {
     JsonObject told = news_.to_json();
+    // Only once something is muted or snoozed: the file of one who never does stays as it was.
+    if (JsonObject gate = gate_.to_json(); !gate.empty()) told.set(GATE_KEY, Json(std::move(gate)));
     if (told == told_saved_) return;
     told_saved_ = told;
     saves_.save(std::move(told), told_path_);

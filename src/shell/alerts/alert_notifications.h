@@ -43,6 +43,12 @@ class AlertNotifications : public QObject {
 
     // Tells every channel what of `alerts` is news.
     void update(const AlertsNow& alerts);
+    // A kind at a place, or (no kind) the place altogether, told no more until unmuted; kept
+    // across runs with what was told.
+    void mute(const std::string& place, std::optional<AlertKind> kind);
+    void unmute(const std::string& place, std::optional<AlertKind> kind);
+    const std::vector<AlertGate::Mute>& mutes() const { return gate_.mutes(); }
+
     // A notice that is no alert, told on every channel whatever the settings say.
     void tell(const std::string& summary, const std::string& body);
 
@@ -54,6 +60,7 @@ class AlertNotifications : public QObject {
   signals:
     // The user chose a notification's "Show".
     void activated(nimbrel::AlertKind kind);
+    void mutes_changed();
 
   private:
     void remember_told();

@@ -12,6 +12,7 @@
 #include "foundation/snapshot/snapshot.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
+#include "shell/alerts/alert_notifications.h"
 #include "shell/app/app_core.h"
 #include "shell/app/feed_plan.h"
 #include "shell/quakes/quake_watch.h"
@@ -82,6 +83,41 @@ SettingsLink::SettingsLink(AppCore& core, const Tabs& tabs)
     connect(&settings, &SettingsModel::location_changed, this, [this] {
         tabs_.settings->show_place_label(qtext(core_.settings().values().location_label));
     });
+    connect_mutes();
+}
+
+void SettingsLink::connect_mutes() {
+    SettingsTab* tab = tabs_.settings;
+    AlertNotifications& notifications = core_.notifications();
+    connect(tab, &SettingsTab::mute_requested, this,
+            [&notifications](const QString& place, int choice) {
+                if (choice < 0 || choice >= static_cast<int>(std::size(MUTE_CHOICES))) return;
+                notifications.mute(place.toStdString(),
+                                   MUTE_CHOICES[static_cast<std::size_t>(choice)].kind);
+            });
+    connect(tab, &SettingsTab::unmute_requested, this, [&notifications](int row) {
+        const auto& mutes = notifications.mutes();
+        if (row < 0 || row >= static_cast<int>(mutes.size())) return;
+        const AlertGate::Mute m = mutes[static_cast<std::size_t>(row)];
+        notifications.unmute(m.place, m.kind);
+    });
+    const auto show_mutes = [this] {
+        QStringList rows;
+        for (const AlertGate::Mute& m : core_.notifications().mutes())
+            rows << qtext(mute_text(m.place, m.kind));
+        tabs_.settings->show_mutes(rows);
+    };
+    connect(&notifications, &AlertNotifications::mutes_changed, this, show_mutes);
+    // A mute names a place by its label: the watched one and those beside it.
+    const auto show_places = [this] {
+        QStringList places{qtext(core_.settings().values().location_label)};
+        for (const SavedPlace& p : core_.settings().places()) places << qtext(p.label);
+        tabs_.settings->show_mute_places(places);
+    };
+    connect(&core_.settings(), &SettingsModel::location_changed, this, show_places);
+    connect(&core_.settings(), &SettingsModel::places_changed, this, show_places);
+    show_places();
+    show_mutes();
 }
 
 void SettingsLink::connect_choices() {

@@ -42,6 +42,8 @@ class SettingsLink : public QObject {
     void _apply_alert_server();
     // Checks the quiet hours' times typed and takes them, or says why not.
     void _apply_quiet_hours();
+    // The Muted Alerts card: what the user mutes and unmutes, and the places it offers.
+    void connect_mutes();
     void _open_config();
     void _open_data_folder();
     void _save_snapshot();

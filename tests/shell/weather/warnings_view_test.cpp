@@ -3,6 +3,7 @@
 // server with the hand-made San Francisco answers and with changed, failed and uncovered ones.
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 #include "feeds/http_client.h"
+#include "foundation/files/file_io.h"
 #include "foundation/json/json.h"
 #include "shell/desktop/notifier.h"
 #include "support/app_harness.h"
@@ -363,6 +365,42 @@ class WarningsViewTest : public QObject {
         else
             qputenv("TZ", zone);
         tzset();
+    }
+
+    // A kind muted at a place on the Settings tab is told no more there, the mute listed and
+    // kept with what was told, until it is undone.
+    void aMutedKindIsNotToldUntilUnmuted() {
+        HttpsServer server(local.localhost());
+        AppHarness h;
+        NimbrelApp* app = open(h, server);
+        QVERIFY(app);
+        told->clear();
+        auto* kind = child<QComboBox>(app, "mute_kind_var");
+        kind->setCurrentIndex(kind->findText("Official warnings"));
+        QCOMPARE(child<QComboBox>(app, "mute_place_var")->currentText(),
+                 QString(DEFAULT_LOCATION_LABEL));
+        testing::click(app, "btn_mute");
+        auto* list = child<QListWidget>(app, "mutes_list");
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), QString("Official warnings at SF Bay (Default)"));
+        QTRY_VERIFY(read_file(h.env.notified_path()).value_or("").find("\"quiet\"") !=
+                    std::string::npos);
+
+        server.route(ALERTS, Route{.body = changed_alerts(0, [](JsonObject& p) {
+                                       p.set("id", Json(std::string("urn:muted")));
+                                   })});
+        refresh_and_wait(app);
+        QVERIFY(label_text(app, "warn_status").contains("3 warnings in force"));
+        QCOMPARE(told->size(), std::size_t{0});
+
+        list->setCurrentRow(0);
+        testing::click(app, "btn_unmute");
+        QCOMPARE(list->count(), 0);
+        server.route(ALERTS, Route{.body = changed_alerts(0, [](JsonObject& p) {
+                                       p.set("id", Json(std::string("urn:unmuted")));
+                                   })});
+        refresh_and_wait(app);
+        QTRY_COMPARE(told->size(), std::size_t{1});
     }
 
     void theAirCardItsWarningAndOneNotification() {
