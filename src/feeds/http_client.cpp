@@ -3,7 +3,10 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
+#include <charconv>
 #include <memory>
+#include <optional>
 
 #include "foundation/text/values.h"
 
@@ -22,6 +25,8 @@ std::string duration_text(std::chrono::milliseconds wait) {
 struct Transfer {
     std::string body;
     std::string reason;  // reason phrase of the latest status line
+    // "Retry-After: 120": the seconds a busy server asks to be left alone.
+    std::optional<long> retry_after;
     std::chrono::milliseconds idle_limit{};
     std::size_t max_body_bytes = 0;
     bool too_large = false;
@@ -59,6 +64,16 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
             // The server's own words: a bounded part of them reaches the reason.
             t->reason = cut_text(phrase);
         }
+        t->retry_after.reset();
+    } else if (line.size() > 12 && (line[0] == 'R' || line[0] == 'r')) {
+        std::string name(line.substr(0, 12));
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        long seconds = 0;
+        const char* first = line.data() + 12;
+        while (first < line.data() + line.size() && *first == ' ') ++first;
+        const auto [end, ec] = std::from_chars(first, line.data() + line.size(), seconds);
+        if (name == "retry-after:" && ec == std::errc() && seconds >= 0 && end != first)
+            t->retry_after = seconds;
     }
     return size * count;
 }
@@ -137,9 +152,10 @@ std::string origin_of(const std::string& url) {
     return origin;
 }
 
-// One request. With `redirect` given, a redirect is not followed but its target written there.
-std::string get_once(const std::string& full_url, const HttpOptions& options,
-                     std::string* redirect) {
+// One request: a GET, or a POST of `post` with no redirect followed. With `redirect` given, a
+// redirect is not followed but its target written there.
+std::string perform(const std::string& full_url, const HttpOptions& options, std::string* redirect,
+                    const std::string* post = nullptr) {
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) throw HttpError("could not create an HTTP request");
     CURL* h = curl.get();
@@ -150,12 +166,18 @@ std::string get_once(const std::string& full_url, const HttpOptions& options,
     char error_text[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(h, CURLOPT_URL, full_url.c_str());
-    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    if (post != nullptr) {
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, post->data());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post->size()));
+    } else {
+        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    }
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, options.plain_http ? "http,https" : "https");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, redirect == nullptr ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, redirect == nullptr && post == nullptr ? 1L : 0L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -201,10 +223,10 @@ std::string get_once(const std::string& full_url, const HttpOptions& options,
     }
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 400 && status <= 599) {
+    if ((status >= 400 && status <= 599) || (post != nullptr && status >= 300 && status <= 399)) {
         std::string what = "HTTP Error " + std::to_string(status);
         if (!transfer.reason.empty()) what += ": " + transfer.reason;
-        throw HttpError(what, status);
+        throw HttpError(what, status, transfer.retry_after);
     }
     if (redirect != nullptr && status >= 300 && status <= 399) {
         const char* target = nullptr;
@@ -223,18 +245,22 @@ std::string http_get(const std::string& url, const QueryParams& params,
     if (!params.empty())
         full_url.append(url.find('?') == std::string::npos ? "?" : "&")
             .append(encode_query(params));
-    if (!options.same_origin_redirects) return get_once(full_url, options, nullptr);
+    if (!options.same_origin_redirects) return perform(full_url, options, nullptr);
     const std::string origin = origin_of(full_url);
     constexpr int MAX_REDIRECTS = 10;
     for (int hop = 0; hop <= MAX_REDIRECTS; ++hop) {
         std::string redirect;
-        std::string body = get_once(full_url, options, &redirect);
+        std::string body = perform(full_url, options, &redirect);
         if (redirect.empty()) return body;
         if (origin.empty() || origin_of(redirect) != origin)
             throw HttpRedirectRefused("redirected away from the server asked");
         full_url = std::move(redirect);
     }
     throw HttpError("too many redirects");
+}
+
+std::string http_post(const std::string& url, const std::string& body, const HttpOptions& options) {
+    return perform(url, options, nullptr, &body);
 }
 
 }  // namespace nimbrel

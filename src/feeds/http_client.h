@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -23,17 +24,23 @@ struct HttpOptions {
     std::vector<std::string> headers{};
     // Redirects followed only to the same scheme, host and port as the address asked.
     bool same_origin_redirects = false;
+    // Plain http taken too: only for an address on this machine, which the caller checks.
+    bool plain_http = false;
 };
 
 class HttpError : public std::runtime_error {
   public:
-    explicit HttpError(const std::string& what, long status = 0)
-        : std::runtime_error(what), status_(status) {}
+    explicit HttpError(const std::string& what, long status = 0,
+                       std::optional<long> retry_after = std::nullopt)
+        : std::runtime_error(what), status_(status), retry_after_(retry_after) {}
     // The answer's status when it was an error status; 0 when no answer came.
     long status() const { return status_; }
+    // The seconds the answer's "Retry-After" asked for, when it named them.
+    std::optional<long> retry_after() const { return retry_after_; }
 
   private:
     long status_;
+    std::optional<long> retry_after_;
 };
 
 // A redirect to another server than the one asked, refused before it is followed.
@@ -60,5 +67,9 @@ void http_global_init();
 // certificate and host name verified and compressed answers accepted. Returns the whole body.
 // Throws HttpError on a transport failure, a time-out or a status of 400 to 599.
 std::string http_get(const std::string& url, const QueryParams& params, const HttpOptions& options);
+
+// POST of `body` with the same checks, limits and header lines as a GET; no redirect is followed
+// (an answer of 300 to 599 throws HttpError with its status and any "Retry-After").
+std::string http_post(const std::string& url, const std::string& body, const HttpOptions& options);
 
 }  // namespace nimbrel

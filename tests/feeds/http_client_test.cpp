@@ -264,3 +264,48 @@ TEST_F(HttpClient, RefusedConnectionFails) {
 
 }  // namespace
 }  // namespace nimbrel
+
+namespace nimbrel {
+namespace {
+
+// A POST carries its body and header lines, follows no redirect, and hands on a busy server's
+// "Retry-After"; plain http only where the caller allows it.
+TEST_F(HttpClient, PostsItsBodyAndFollowsNoRedirect) {
+    HttpsServer server(ca->issue("localhost"));
+    server.route("/topic", Route{.body = "{\"id\":\"x\"}"});
+    HttpOptions with_title = options();
+    with_title.headers = {"X-Title: Sturm", "X-Priority: 4"};
+    EXPECT_EQ(http_post(server.url("/topic"), "gusts at Berlin", with_title), "{\"id\":\"x\"}");
+    EXPECT_EQ(server.request_lines().back(), "POST /topic HTTP/1.1");
+    EXPECT_EQ(server.last_request_body(), "gusts at Berlin");
+    EXPECT_NE(server.last_request_head().find("\r\nX-Title: Sturm\r\n"), std::string::npos);
+
+    server.route("/moved", Route{.status = 301,
+                                 .reason = "Moved Permanently",
+                                 .headers = {"Location: " + server.url("/topic")}});
+    try {
+        http_post(server.url("/moved"), "x", options());
+        ADD_FAILURE() << "a redirect was followed";
+    } catch (const HttpError& e) {
+        EXPECT_EQ(e.status(), 301);
+    }
+    EXPECT_EQ(server.request_lines().back(), "POST /moved HTTP/1.1");
+
+    server.route(
+        "/busy",
+        Route{.status = 429, .reason = "Too Many Requests", .headers = {"Retry-After: 120"}});
+    try {
+        http_post(server.url("/busy"), "x", options());
+        ADD_FAILURE() << "no failure";
+    } catch (const HttpError& e) {
+        EXPECT_EQ(e.status(), 429);
+        EXPECT_EQ(e.retry_after(), 120);
+        EXPECT_EQ(std::string(e.what()), "HTTP Error 429: Too Many Requests");
+    }
+    std::string plain = server.url("/topic");
+    plain.replace(0, 5, "http");
+    EXPECT_THROW(http_post(plain, "x", options()), HttpError);
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <stdexcept>
 
@@ -103,6 +104,11 @@ std::string HttpsServer::last_request_head() const {
     return last_head_;
 }
 
+std::string HttpsServer::last_request_body() const {
+    std::lock_guard lock(mutex_);
+    return last_body_;
+}
+
 void HttpsServer::release_held() {
     {
         std::lock_guard lock(mutex_);
@@ -110,6 +116,15 @@ void HttpsServer::release_held() {
     }
     stopped_.notify_all();
 }
+
+namespace {
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
 
 Route HttpsServer::find_route(const std::string& target) const {
     std::string path = target.substr(0, target.find('?'));
@@ -194,11 +209,24 @@ void HttpsServer::serve(int fd) {
         }
         head.append(buf, static_cast<std::size_t>(n));
     }
+    // A request with a body (a POST) sends it after the head, as its Content-Length says.
+    const std::size_t head_end = head.find("\r\n\r\n") + 4;
+    std::string body = head.substr(head_end);
+    head.resize(head_end);
+    const std::size_t length_at = lowered(head).find("\r\ncontent-length:");
+    const std::size_t length =
+        length_at == std::string::npos ? 0 : std::stoul(head.substr(length_at + 17));
+    while (body.size() < length) {
+        const int n = SSL_read(ssl, buf, sizeof buf);
+        if (n <= 0) break;
+        body.append(buf, static_cast<std::size_t>(n));
+    }
     std::string request_line = head.substr(0, head.find("\r\n"));
     {
         std::lock_guard lock(mutex_);
         request_lines_.push_back(request_line);
         last_head_ = head;
+        last_body_ = body;
     }
     auto first_space = request_line.find(' ');
     std::string target =

@@ -52,8 +52,9 @@ class HttpsServer {
     std::string url(const std::string& path) const;
     // The request lines received so far ("GET /path?query HTTP/1.1").
     std::vector<std::string> request_lines() const;
-    // The header block of the latest request.
+    // The header block of the latest request, and the body that came after it.
     std::string last_request_head() const;
+    std::string last_request_body() const;
     // Lets every held answer go, those waiting and those to come.
     void release_held();
 
@@ -73,6 +74,7 @@ class HttpsServer {
     std::map<std::string, Route> routes_;
     std::vector<std::string> request_lines_;
     std::string last_head_;
+    std::string last_body_;
     std::vector<int> open_fds_;
     // One thread per connection; those that have finished are joined as new ones come, so a
     // long run does not keep the stacks of every connection it served.
