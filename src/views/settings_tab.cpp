@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <span>
 
@@ -53,6 +54,7 @@ SettingsTab::SettingsTab(const Settings& settings, const SettingsPlaces& places,
         {&SettingsTab::refresh_card, 0, 1, 2, 1},  {&SettingsTab::files_card, 2, 0, 1, 2},
         {&SettingsTab::warnings_card, 3, 0, 1, 1}, {&SettingsTab::units_card, 3, 1, 1, 1},
         {&SettingsTab::archive_card, 4, 0, 1, 2},  {&SettingsTab::mutes_card, 5, 0, 1, 2},
+        {&SettingsTab::channels_card, 6, 0, 1, 2},
     };
     int rows = 0;
     for (const CardEntry& card : cards) {
@@ -315,6 +317,105 @@ QFrame* SettingsTab::mutes_card(const Settings&, const SettingsPlaces&) {
     list_row->addStretch(1);
     column->addWidget(list_frame);
     return card;
+}
+
+// One row of the Phone and Web Hook card.
+struct SettingsTab::ChannelRow {
+    const char* box_key;
+    const char* caption;
+    const char* box_name;
+    std::array<const char*, 2> keys;  // the address, the topic (none for the hook)
+    std::array<const char*, 2> names;
+    std::array<const char*, 2> captions;
+    const char* secret_name;
+    const char* secret_caption;
+    const QString* masked;
+    const char* apply_name;
+    const char* test_name;
+    void (SettingsTab::*apply)();
+    void (SettingsTab::*test)();
+};
+
+QFrame* SettingsTab::channels_card(const Settings& settings, const SettingsPlaces& places) {
+    auto [card, body] = make_card(this, "Phone and Web Hook");
+    auto* grid = fill_with<QGridLayout>(body);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    const ChannelRow rows[] = {
+        {"ntfy_on",
+         "ntfy",
+         "ntfy_on_var",
+         {"ntfy_server", "ntfy_topic"},
+         {"ntfy_server_var", "ntfy_topic_var"},
+         {"ntfy server", "ntfy topic"},
+         "ntfy_token_var",
+         "ntfy access token",
+         &places.ntfy_token_masked,
+         "btn_apply_ntfy",
+         "btn_test_ntfy",
+         &SettingsTab::apply_ntfy_requested,
+         &SettingsTab::test_ntfy_requested},
+        {"hook_on",
+         "Web hook",
+         "hook_on_var",
+         {"hook_url", nullptr},
+         {"hook_url_var", nullptr},
+         {"Web hook address", nullptr},
+         "hook_secret_var",
+         "Web hook secret",
+         &places.hook_secret_masked,
+         "btn_apply_hook",
+         "btn_test_hook",
+         &SettingsTab::apply_hook_requested,
+         &SettingsTab::test_hook_requested},
+    };
+    int r = 0;
+    for (const ChannelRow& row : rows) add_channel_row(grid, body, settings, row, r++);
+    grid->setColumnStretch(5, 1);
+    return card;
+}
+
+void SettingsTab::add_channel_row(QGridLayout* grid, QWidget* body, const Settings& settings,
+                                  const ChannelRow& row, int r) {
+    // On or off at once; the fields taken by the row's "Apply".
+    auto* box = new QCheckBox(row.caption, body);
+    box->setObjectName(row.box_name);
+    const SettingRow& on = setting_row(row.box_key);
+    box->setChecked(settings.*std::get<bool Settings::*>(on.field));
+    connect(box, &QCheckBox::toggled, this,
+            [this, key = on.key](bool checked) { emit setting_toggled(key, checked); });
+    grid->addWidget(box, r, 0);
+    int column = 1;
+    for (std::size_t i = 0; i < row.keys.size(); ++i, ++column) {
+        if (row.keys[i] == nullptr) continue;
+        auto* field = make_entry(text_of(settings, row.keys[i]), i == 0 ? 24 : 14, body,
+                                 row.names[i], row.captions[i]);
+        field->setPlaceholderText(row.captions[i]);
+        add_field(row.keys[i], field);
+        grid->addWidget(field, r, column);
+    }
+    auto* secret = make_entry("", 14, body, row.secret_name, row.secret_caption);
+    secret->setEchoMode(QLineEdit::Password);
+    // The secret kept is never shown: only its last four, as a hint of which it is.
+    secret->setPlaceholderText(row.masked->isEmpty() ? QString(row.secret_caption) : *row.masked);
+    grid->addWidget(secret, r, column++);
+    const ButtonEntry<SettingsTab> buttons[] = {
+        {"Apply", row.apply_name, "TButton", row.apply},
+        {"Send Test", row.test_name, "TButton", row.test},
+    };
+    auto* button_row = new QHBoxLayout;
+    add_buttons(button_row, body, this, buttons, 8);
+    grid->addLayout(button_row, r, column);
+}
+
+QString SettingsTab::secret_typed(bool hook) const {
+    return findChild<QLineEdit*>(hook ? "hook_secret_var" : "ntfy_token_var")->text();
+}
+
+void SettingsTab::forget_typed_secret(bool hook, const QString& masked) {
+    auto* field = findChild<QLineEdit*>(hook ? "hook_secret_var" : "ntfy_token_var");
+    field->clear();
+    if (!masked.isEmpty()) field->setPlaceholderText(masked);
 }
 
 void SettingsTab::show_mute_places(const QStringList& places) {

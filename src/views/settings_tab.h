@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -30,6 +31,9 @@ struct SettingsPlaces {
     QString config_path{};
     QString log_path{};
     QString archive_path{};
+    // The channels' kept secrets, masked ("••••1234"); empty when none is kept.
+    QString ntfy_token_masked{};
+    QString hook_secret_masked{};
 };
 
 // The Settings tab: location, refresh intervals and threshold, the alerts' boxes, and the data
@@ -70,6 +74,10 @@ class SettingsTab : public QFrame {
     void show_archive_size(std::optional<std::uint64_t> bytes);
     // The places a mute can name (the watched one first), and what is muted, a row each.
     void show_mute_places(const QStringList& places);
+    // The secret typed for the channel (the hook's, else ntfy's), and its field emptied once it
+    // is kept, showing the kept one masked.
+    QString secret_typed(bool hook) const;
+    void forget_typed_secret(bool hook, const QString& masked);
     void show_mutes(const QStringList& rows);
 
   signals:
@@ -107,6 +115,11 @@ class SettingsTab : public QFrame {
     // "Mute": the place chosen and the index of the kind in MUTE_CHOICES; "Unmute": the row.
     void mute_requested(const QString& place, int choice);
     void unmute_requested(int row);
+    // The channels' "Apply" and "Send Test".
+    void apply_ntfy_requested();
+    void test_ntfy_requested();
+    void apply_hook_requested();
+    void test_hook_requested();
 
   private:
     // The cards, each built from the settings; their places are in the table of cards.
@@ -120,6 +133,10 @@ class SettingsTab : public QFrame {
     QFrame* nearby_fields(const Settings& settings, QWidget* parent);
     QFrame* quiet_fields(const Settings& settings, QWidget* parent);
     QFrame* mutes_card(const Settings& settings, const SettingsPlaces& places);
+    QFrame* channels_card(const Settings& settings, const SettingsPlaces& places);
+    struct ChannelRow;
+    void add_channel_row(QGridLayout* grid, QWidget* body, const Settings& settings,
+                         const ChannelRow& row, int r);
     QFrame* shaking_choice(const Settings& settings, QWidget* parent);
     // An Apply button at the end of a card's column, telling `requested` when clicked.
     void add_apply_button(QVBoxLayout* column, const char* caption, const char* name,

@@ -31,6 +31,8 @@ inline constexpr const char* CONFIG_FILE_NAME = "config.json";
 inline constexpr const char* LOG_FILE_NAME = "nimbrel.log";
 // What the desktop notifications have told already; not a setting, so not in the configuration.
 inline constexpr const char* NOTIFIED_FILE_NAME = "notified.json";
+// The channels' secrets, for this user alone; made only once one is given.
+inline constexpr const char* SECRETS_FILE_NAME = "secrets.json";
 
 // A file of the data folder; empty (a path no file operation accepts) when there is no folder,
 // so that nothing lands in the working folder instead.

@@ -89,6 +89,12 @@ bool valid_alert_server(std::string_view address) {
            std::ranges::all_of(port, [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool valid_ntfy_topic(std::string_view topic) {
+    return !topic.empty() && topic.size() <= 64 && std::ranges::all_of(topic, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+    });
+}
+
 std::optional<int> clock_minute(std::string_view text) {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos || colon == 0 || colon > 2 || text.size() != colon + 3)
@@ -153,6 +159,12 @@ const SettingRow SETTINGS[] = {
     {"quiet_hours", &Settings::quiet_hours, G::Alerts, W::OnceChanged},
     {"quiet_from", &Settings::quiet_from, G::Alerts, W::OnceChanged},
     {"quiet_until", &Settings::quiet_until, G::Alerts, W::OnceChanged},
+    // Read whenever a notice goes out; checked when applied (the secrets are kept apart).
+    {"ntfy_on", &Settings::ntfy_on, G::Alerts, W::OnceChanged},
+    {"ntfy_server", &Settings::ntfy_server, G::Alerts, W::OnceChanged},
+    {"ntfy_topic", &Settings::ntfy_topic, G::Alerts, W::OnceChanged},
+    {"hook_on", &Settings::hook_on, G::Alerts, W::OnceChanged},
+    {"hook_url", &Settings::hook_url, G::Alerts, W::OnceChanged},
     {"shaking_alert_level", &Settings::shaking_alert_level, G::Alerts, W::OnceChanged,
      R::WeighAlerts, valid_shaking_level, true},
     {"temperature_unit", &Settings::temperature_unit, G::Units, W::OnceChanged, R::ShowUnits},

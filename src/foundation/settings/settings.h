@@ -47,6 +47,8 @@ inline constexpr bool DEFAULT_WARNINGS_BOTH_SOURCES = false;
 inline constexpr bool DEFAULT_QUIET_HOURS = false;
 inline constexpr const char* DEFAULT_QUIET_FROM = "22:00";
 inline constexpr const char* DEFAULT_QUIET_UNTIL = "07:00";
+// The channels outside the desktop, off by default: a phone's ntfy topic and a web hook.
+inline constexpr const char* DEFAULT_NTFY_SERVER = "https://ntfy.sh";
 // What "Keep the archive for" offers, in days, and its words.
 struct KeepChoice {
     std::int64_t days;
@@ -91,6 +93,11 @@ struct Settings {
     bool quiet_hours = DEFAULT_QUIET_HOURS;
     std::string quiet_from = DEFAULT_QUIET_FROM;
     std::string quiet_until = DEFAULT_QUIET_UNTIL;
+    bool ntfy_on = false;
+    std::string ntfy_server = DEFAULT_NTFY_SERVER;
+    std::string ntfy_topic;
+    bool hook_on = false;
+    std::string hook_url;
 };
 
 // The units the settings name.
@@ -108,6 +115,8 @@ bool valid_keep_days(double days);       // one of ARCHIVE_KEEP_CHOICES
 // An https address of a server and nothing else: a host (and a port), an optional path, no
 // user, query or fragment, nothing blank or unprintable.
 bool valid_alert_server(std::string_view address);
+// An ntfy topic: 1 to 64 letters, digits, '-' and '_'.
+bool valid_ntfy_topic(std::string_view topic);
 // "22:00": the minute of the day a time of day names (hours 0 to 23, two digits of minutes).
 std::optional<int> clock_minute(std::string_view text);
 

@@ -7,6 +7,7 @@
 #include "foundation/text/values.h"
 #include "shell/alerts/alert_monitor.h"
 #include "shell/alerts/alert_notifications.h"
+#include "shell/alerts/channel_delivery.h"
 #include "shell/app/feed_plan.h"
 #include "shell/app/feed_scheduler.h"
 #include "shell/app/operations_clock.h"
@@ -84,6 +85,15 @@ void AppCore::follow_alerts() {
     connect(desktop_.get(), &DesktopDelivery::activated, notifications_.get(),
             &AlertNotifications::activated);
     notifications_->add_channel(desktop_.get());
+    channels_ = std::make_unique<ChannelDelivery>(
+        *settings_, env_.archive_path(), SecretFile(data_file(env_.data_dir, SECRETS_FILE_NAME)),
+        env_.feeds.http, env_.clock);
+    notifications_->add_channel(channels_.get());
+    connect(
+        channels_.get(), &ChannelDelivery::refused, this,
+        [this](const QString& channel, const QString& why) {
+            log("CHANNEL " + channel.toStdString() + " refused a message: " + why.toStdString());
+        });
     connect(monitor_.get(), &AlertMonitor::weighed, notifications_.get(),
             &AlertNotifications::update);
 }

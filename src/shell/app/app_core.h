@@ -10,6 +10,7 @@
 #include "foundation/records.h"
 #include "shell/alerts/alert_monitor.h"
 #include "shell/alerts/alert_notifications.h"
+#include "shell/alerts/channel_delivery.h"
 #include "shell/app/app_environment.h"
 #include "shell/app/feed_plan.h"
 #include "shell/app/feed_scheduler.h"
@@ -60,6 +61,7 @@ class AppCore : public QObject {
     AlertMonitor& alerts() const { return *monitor_; }
     AlertNotifications& notifications() const { return *notifications_; }
     DesktopDelivery& desktop() const { return *desktop_; }
+    ChannelDelivery& channels() const { return *channels_; }
     ArchiveKeeper& archive() const { return *archive_; }
     ArchiveWatch& archive_watch() const { return *archive_watch_; }
     OperationsClock& clock() const { return *clock_; }
@@ -99,6 +101,7 @@ class AppCore : public QObject {
     std::unique_ptr<AlertMonitor> monitor_;
     // Declared before the notifications, which hand it every notice: it is destroyed after them.
     std::unique_ptr<DesktopDelivery> desktop_;
+    std::unique_ptr<ChannelDelivery> channels_;
     std::unique_ptr<AlertNotifications> notifications_;
     std::unique_ptr<ArchiveKeeper> archive_;
     std::unique_ptr<ArchiveWatch> archive_watch_;

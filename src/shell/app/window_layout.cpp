@@ -10,6 +10,7 @@
 
 #include "foundation/platform/autostart.h"
 #include "foundation/text/values.h"
+#include "shell/alerts/channel_delivery.h"
 #include "shell/app/app_core.h"
 #include "shell/app/feed_plan.h"
 #include "shell/app/nimbrel_app.h"
@@ -167,6 +168,10 @@ QWidget* NimbrelApp::_build_settings_tab() {
         .config_path = qtext(env.config_path().string()),
         .log_path = qtext(env.log_path().string()),
         .archive_path = qtext(env.archive_path().string()),
+        .ntfy_token_masked =
+            qtext(masked(core_->channels().secrets().read("ntfy_token").value_or(""))),
+        .hook_secret_masked =
+            qtext(masked(core_->channels().secrets().read("hook_secret").value_or(""))),
     };
     tabs_.settings = new SettingsTab(core_->settings().values(), places, tabs_.notebook);
     return tabs_.settings;

@@ -13,6 +13,7 @@
 #include "foundation/text/number_text.h"
 #include "foundation/text/values.h"
 #include "shell/alerts/alert_notifications.h"
+#include "shell/alerts/channel_delivery.h"
 #include "shell/app/app_core.h"
 #include "shell/app/feed_plan.h"
 #include "shell/quakes/quake_watch.h"
@@ -84,6 +85,55 @@ SettingsLink::SettingsLink(AppCore& core, const Tabs& tabs)
         tabs_.settings->show_place_label(qtext(core_.settings().values().location_label));
     });
     connect_mutes();
+    connect_channels();
+}
+
+void SettingsLink::connect_channels() {
+    SettingsTab* tab = tabs_.settings;
+    connect(tab, &SettingsTab::apply_ntfy_requested, this, [this] { apply_channel(false); });
+    connect(tab, &SettingsTab::apply_hook_requested, this, [this] { apply_channel(true); });
+    connect(tab, &SettingsTab::test_ntfy_requested, this, [this] {
+        if (apply_channel(false)) core_.channels().send_test(ChannelDelivery::Channel::Ntfy);
+    });
+    connect(tab, &SettingsTab::test_hook_requested, this, [this] {
+        if (apply_channel(true)) core_.channels().send_test(ChannelDelivery::Channel::Hook);
+    });
+}
+
+bool SettingsLink::apply_channel(bool hook) {
+    SettingsTab* tab = tabs_.settings;
+    Settings changed = core_.settings().values();
+    const std::string address =
+        tab->field_text(hook ? "hook_url" : "ntfy_server").trimmed().toStdString();
+    const std::string topic = hook ? "" : tab->field_text("ntfy_topic").trimmed().toStdString();
+    if (!channel_address(address) || (!hook && !valid_ntfy_topic(topic))) {
+        core_.env().dialogs->error(
+            tabs_.window, "Invalid Channel",
+            hook ? "The web hook needs an https address (plain http only on this computer)."
+                 : "ntfy needs an https server and a topic of letters, digits, '-' and '_'.");
+        return false;
+    }
+    if (hook) {
+        changed.hook_url = address;
+    } else {
+        changed.ntfy_server = address;
+        changed.ntfy_topic = topic;
+    }
+    core_.settings().set(changed);
+    // A secret typed is kept in its own file, never in the configuration; none typed keeps
+    // the one there.
+    const QString typed = tab->secret_typed(hook);
+    if (!typed.isEmpty()) {
+        const char* name = hook ? "hook_secret" : "ntfy_token";
+        const SecretFile& secrets = core_.channels().secrets();
+        if (const std::string failure = secrets.write(name, typed.toStdString());
+            !failure.empty()) {
+            core_.env().dialogs->error(tabs_.window, "Secret Not Kept", qtext(failure));
+            return false;
+        }
+        tab->forget_typed_secret(hook, qtext(masked(typed.toStdString())));
+    }
+    return true;
 }
 
 void SettingsLink::connect_mutes() {

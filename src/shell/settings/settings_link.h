@@ -44,6 +44,9 @@ class SettingsLink : public QObject {
     void _apply_quiet_hours();
     // The Muted Alerts card: what the user mutes and unmutes, and the places it offers.
     void connect_mutes();
+    // The Phone and Web Hook card: a channel's fields and secret checked and kept; its test.
+    void connect_channels();
+    bool apply_channel(bool hook);
     void _open_config();
     void _open_data_folder();
     void _save_snapshot();

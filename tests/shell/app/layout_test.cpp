@@ -202,8 +202,9 @@ class LayoutTest : public QObject {
         // card and the choosers of the Weather and Earthquakes tabs; the four units; the
         // archive's two days on the Earthquakes tab and how long it keeps on the Settings tab;
         // the place to add's three; the alert server's address; the quiet hours' two times;
-        // the mute's kind, its place and the list of mutes.
-        QCOMPARE(fields.size(), 6 + 7 + 4 + 5 + 4 + 4 + 3 + 3 + 1 + 2 + 3);
+        // the mute's kind, its place and the list of mutes; ntfy's server, topic and token and
+        // the hook's address and secret.
+        QCOMPARE(fields.size(), 6 + 7 + 4 + 5 + 4 + 4 + 3 + 3 + 1 + 2 + 3 + 5);
         for (QWidget* field : fields)
             QVERIFY2(!field->accessibleName().isEmpty(), qPrintable(field->objectName()));
     }
@@ -407,9 +408,9 @@ class LayoutTest : public QObject {
             QVERIFY2(cards >= 0, qPrintable(app->nb()->tabText(i)));
             all_cards += cards;
         }
-        // Overview 3, Weather 8, Earthquakes 2, Map 1, Settings 8; the Logs tab has none (nor
+        // Overview 3, Weather 8, Earthquakes 2, Map 1, Settings 9; the Logs tab has none (nor
         // does the Overview show its Places card while no place is added).
-        QCOMPARE(all_cards, 22);
+        QCOMPARE(all_cards, 23);
         // The Weather tab scrolled down to the warnings and the air.
         app->nb()->setCurrentWidget(app->tab_weather());
         auto* page = testing::child<QScrollArea>(app->tab_weather(), PAGE_SCROLL_NAME);

@@ -6,11 +6,13 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QTabWidget>
 #include <QtTest>
 
+#include "feeds/alert_channels.h"
 #include "feeds/http_client.h"
 #include "foundation/files/file_io.h"
 #include "foundation/json/json.h"
@@ -49,6 +51,12 @@ std::string changed_alerts(std::size_t index, const std::function<void(JsonObjec
     JsonObject& feature = answer.as_object().find("features")->as_array()[index].as_object();
     change(feature.find("properties")->as_object());
     return write_json(answer, KeyOrder::Held);
+}
+
+int requests_to_line(const HttpsServer& server, const std::string& start) {
+    const auto lines = server.request_lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const auto& l) { return l.starts_with(start); }));
 }
 
 int requests_to(const HttpsServer& server, const std::string& path) {
@@ -401,6 +409,61 @@ class WarningsViewTest : public QObject {
                                    })});
         refresh_and_wait(app);
         QTRY_COMPARE(told->size(), std::size_t{1});
+    }
+
+    // A phone's ntfy topic and a web hook, set on the Settings tab, each get a new warning once,
+    // the hook's signed with its secret; the secrets stay out of the configuration.
+    void thePhoneAndTheHookAreToldThroughTheOutbox() {
+        HttpsServer server(local.localhost());
+        AppHarness h;
+        NimbrelApp* app = open(h, server);
+        QVERIFY(app);
+        server.route("/nimbrel-test", Route{.body = "{}"});
+        server.route("/hook", Route{.body = "{}"});
+        h.dialogs->expect(testing::ExpectError{"Invalid Channel"});
+        testing::type_into(app, "ntfy_server_var", "http://ntfy.example.org");
+        testing::click(app, "btn_apply_ntfy");
+        QVERIFY(h.dialogs->all_used());
+        testing::type_into(app, "ntfy_server_var", server.url("").c_str());
+        testing::type_into(app, "ntfy_topic_var", "nimbrel-test");
+        testing::type_into(app, "ntfy_token_var", "tk_secret1234");
+        testing::click(app, "btn_apply_ntfy");
+        child<QCheckBox>(app, "ntfy_on_var")->click();
+        testing::type_into(app, "hook_url_var", server.url("/hook").c_str());
+        testing::type_into(app, "hook_secret_var", "s3cret");
+        testing::click(app, "btn_apply_hook");
+        child<QCheckBox>(app, "hook_on_var")->click();
+        QCOMPARE(child<QLineEdit>(app, "ntfy_token_var")->text(), QString());
+        QVERIFY(child<QLineEdit>(app, "ntfy_token_var")->placeholderText().endsWith("1234"));
+
+        server.route(ALERTS, Route{.body = changed_alerts(0, [](JsonObject& p) {
+                                       p.set("id", Json(std::string("urn:phone")));
+                                   })});
+        refresh_and_wait(app);
+        const auto posts = [&server](const std::string& path) {
+            return requests_to_line(server, "POST " + path + " ");
+        };
+        QTRY_COMPARE(posts("/hook"), 1);
+        QCOMPARE(posts("/nimbrel-test"), 1);
+        const std::string head = server.last_request_head();
+        const std::string body = server.last_request_body();
+        QVERIFY(body.find("\"title\": \"Flash Flood Warning until") != std::string::npos);
+        QVERIFY(head.find("X-Nimbrel-Signature: sha256=" + hmac_sha256_hex("s3cret", body)) !=
+                std::string::npos);
+        const std::string config = h.config_text();
+        QVERIFY(config.find("nimbrel-test") != std::string::npos);
+        QVERIFY(config.find("tk_secret1234") == std::string::npos);
+        QVERIFY(config.find("s3cret") == std::string::npos);
+        const auto secrets = read_file(h.env.data_dir / "secrets.json");
+        QVERIFY(secrets && secrets->find("tk_secret1234") != std::string::npos);
+
+        // "Send Test" on the phone's row.
+        testing::click(app, "btn_test_ntfy");
+        QTRY_COMPARE(posts("/nimbrel-test"), 2);
+        QVERIFY(server.last_request_body().starts_with(
+            "A test of this channel, sent from the Settings tab."));
+        QVERIFY(server.last_request_head().find("Authorization: Bearer tk_secret1234") !=
+                std::string::npos);
     }
 
     void theAirCardItsWarningAndOneNotification() {

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/alerts/channel_delivery.h"
+
+#include <mutex>
+
+#include "feeds/channel_sender.h"
+#include "feeds/fetch_worker.h"
+#include "shell/settings/settings_model.h"
+#include "widgets/qt_text.h"
+#include "widgets/ui_mailbox.h"
+
+namespace nimbrel {
+
+namespace {
+
+constexpr std::array<const char*, 2> CHANNEL_NAMES = {"ntfy", "hook"};
+
+const char* name_of(ChannelDelivery::Channel c) {
+    return CHANNEL_NAMES[static_cast<std::size_t>(c)];
+}
+
+// A message that names its number in the outbox, so that a receiver may drop one it has seen
+// (a kill after the server took it and before the outbox heard so sends it once more).
+std::string message_id(std::uint64_t n, TimePoint at) {
+    return std::to_string(at.time_since_epoch().count()) + "-" + std::to_string(n);
+}
+
+}  // namespace
+
+// Where a round's answer goes back: to the delivery while it lives, through its mailbox.
+struct ChannelDelivery::Back {
+    std::mutex mutex;
+    ChannelDelivery* owner = nullptr;
+    std::unique_ptr<UiMailbox> mailbox;
+};
+
+ChannelDelivery::ChannelDelivery(const SettingsModel& settings, std::filesystem::path archive,
+                                 SecretFile secrets, HttpOptions http,
+                                 std::function<TimePoint()> clock, QObject* parent)
+    : QObject(parent),
+      settings_(settings),
+      archive_(std::move(archive)),
+      secrets_(std::move(secrets)),
+      http_(std::move(http)),
+      clock_(std::move(clock)),
+      back_(std::make_shared<Back>()) {
+    back_->owner = this;
+    back_->mailbox = std::make_unique<UiMailbox>(this);
+    retry_.setSingleShot(true);
+    connect(&retry_, &QTimer::timeout, this, &ChannelDelivery::send_round);
+    // What a run before left in the outbox goes now, while a channel is still on.
+    if (on(Channel::Ntfy) || on(Channel::Hook))
+        QTimer::singleShot(0, this, &ChannelDelivery::send_round);
+}
+
+ChannelDelivery::~ChannelDelivery() {
+    std::lock_guard lock(back_->mutex);
+    back_->owner = nullptr;
+    back_->mailbox.reset();
+}
+
+bool ChannelDelivery::on(Channel channel) const {
+    const Settings& s = settings_.values();
+    return channel == Channel::Ntfy
+               ? s.ntfy_on && valid_ntfy_topic(s.ntfy_topic) && channel_address(s.ntfy_server)
+               : s.hook_on && channel_address(s.hook_url);
+}
+
+bool ChannelDelivery::deliver(const Notice& notice) {
+    bool any = false;
+    for (const Channel c : {Channel::Ntfy, Channel::Hook}) {
+        if (!on(c)) continue;
+        any = true;
+        ChannelRate& rate = rates_[static_cast<std::size_t>(c)];
+        const TimePoint now = clock_();
+        if (const std::optional<std::size_t> folded = rate.folded(now)) {
+            Notice more;
+            more.kind = notice.kind;
+            more.summary = "and " + std::to_string(*folded) + " more alerts";
+            more.body = "Told in the window; the channel's share of the hour was used up.";
+            queue(c, more);
+        }
+        if (rate.admit(now)) queue(c, notice);
+    }
+    if (any) send_round();
+    return any;
+}
+
+void ChannelDelivery::tell(const std::string&, const std::string&) {
+    // What the user's own act asked for (closing into the tray) is for this desktop alone.
+}
+
+void ChannelDelivery::send_test(Channel channel) {
+    Notice test;
+    test.kind = AlertKind::Warning;
+    test.summary = "Nimbrel test";
+    test.body = "A test of this channel, sent from the Settings tab.";
+    test.identity = "test";
+    queue(channel, test);
+    send_round();
+}
+
+void ChannelDelivery::queue(Channel channel, const Notice& notice) {
+    const Settings& s = settings_.values();
+    const TimePoint now = clock_();
+    const ChannelAlert alert{&notice, notice.place == 0 ? s.location_label : std::string(),
+                             message_id(++numbered_, now), now,
+                             notice.event ? notice.event->url : std::string()};
+    ChannelRequest request =
+        channel == Channel::Ntfy
+            ? ntfy_request({s.ntfy_server, s.ntfy_topic, secrets_.read("ntfy_token").value_or("")},
+                           alert)
+            : hook_request({s.hook_url, secrets_.read("hook_secret").value_or("")}, alert);
+    pending_.push_back({name_of(channel), notice.identity, std::move(request)});
+}
+
+void ChannelDelivery::send_round() {
+    if (in_flight_) return;  // the round under way takes what waits when it is done
+    in_flight_ = true;
+    std::vector<Pending> handed = std::exchange(pending_, {});
+    const bool started =
+        start_fetch_worker([back = back_, handed = std::move(handed), archive = archive_,
+                            http = http_, now = clock_()]() mutable {
+            std::vector<std::pair<std::string, std::string>> refused;
+            int sent = 0;
+            std::optional<TimePoint> next;
+            try {
+                Outbox outbox(archive);
+                for (const Pending& p : handed)
+                    outbox.put(p.channel, p.identity, request_payload(p.request), now);
+                for (const char* channel : CHANNEL_NAMES) {
+                    const SendRound round = send_due(
+                        outbox, channel,
+                        [&http](const ChannelRequest& r) { post_request(r, http); }, now);
+                    sent += round.sent;
+                    for (const std::string& why : round.refused) refused.emplace_back(channel, why);
+                    if (const auto waiting = outbox.next_due(channel, TimePoint::max()))
+                        next = next ? std::min(*next, waiting->next_at) : waiting->next_at;
+                }
+            } catch (const std::exception& e) {
+                refused.emplace_back("outbox", e.what());
+            }
+            std::lock_guard lock(back->mutex);
+            if (back->owner == nullptr) return;
+            back->mailbox->post([owner = back->owner, refused = std::move(refused), sent, next] {
+                owner->round_done(refused, sent, next);
+            });
+        });
+    if (!started) in_flight_ = false;
+}
+
+void ChannelDelivery::round_done(const std::vector<std::pair<std::string, std::string>>& refused,
+                                 int sent, std::optional<TimePoint> next) {
+    in_flight_ = false;
+    for (const auto& [channel, why] : refused) emit this->refused(qtext(channel), qtext(why));
+    emit this->sent(sent);
+    if (!pending_.empty()) {
+        send_round();
+        return;
+    }
+    if (next) {
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*next - clock_());
+        retry_.start(std::max(wait, std::chrono::milliseconds(0)));
+    }
+}
+
+}  // namespace nimbrel
