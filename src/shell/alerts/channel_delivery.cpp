@@ -46,11 +46,13 @@ ChannelDelivery::ChannelDelivery(const SettingsModel& settings, std::filesystem:
       back_(std::make_shared<Back>()) {
     back_->owner = this;
     back_->mailbox = std::make_unique<UiMailbox>(this);
-    retry_.setSingleShot(true);
-    connect(&retry_, &QTimer::timeout, this, &ChannelDelivery::send_round);
-    // What a run before left in the outbox goes now, while a channel is still on.
-    if (on(Channel::Ntfy) || on(Channel::Hook))
-        QTimer::singleShot(0, this, &ChannelDelivery::send_round);
+    for (const Channel c : {Channel::Ntfy, Channel::Hook}) {
+        QTimer& retry = retry_[static_cast<std::size_t>(c)];
+        retry.setSingleShot(true);
+        connect(&retry, &QTimer::timeout, this, [this, c] { send_round(c); });
+        // What a run before left in the outbox goes now, while the channel is still on.
+        if (on(c)) QTimer::singleShot(0, this, [this, c] { send_round(c); });
+    }
 }
 
 ChannelDelivery::~ChannelDelivery() {
@@ -81,8 +83,8 @@ bool ChannelDelivery::deliver(const Notice& notice) {
             queue(c, more);
         }
         if (rate.admit(now)) queue(c, notice);
+        send_round(c);
     }
-    if (any) send_round();
     return any;
 }
 
@@ -97,7 +99,7 @@ void ChannelDelivery::send_test(Channel channel) {
     test.body = "A test of this channel, sent from the Settings tab.";
     test.identity = "test";
     queue(channel, test);
-    send_round();
+    send_round(channel);
 }
 
 void ChannelDelivery::queue(Channel channel, const Notice& notice) {
@@ -111,56 +113,53 @@ void ChannelDelivery::queue(Channel channel, const Notice& notice) {
             ? ntfy_request({s.ntfy_server, s.ntfy_topic, secrets_.read("ntfy_token").value_or("")},
                            alert)
             : hook_request({s.hook_url, secrets_.read("hook_secret").value_or("")}, alert);
-    pending_.push_back({name_of(channel), notice.identity, std::move(request)});
+    pending_[static_cast<std::size_t>(channel)].push_back({notice.identity, std::move(request)});
 }
 
-void ChannelDelivery::send_round() {
-    if (in_flight_) return;  // the round under way takes what waits when it is done
-    in_flight_ = true;
-    std::vector<Pending> handed = std::exchange(pending_, {});
-    const bool started =
-        start_fetch_worker([back = back_, handed = std::move(handed), archive = archive_,
-                            http = http_, now = clock_()]() mutable {
-            std::vector<std::pair<std::string, std::string>> refused;
+void ChannelDelivery::send_round(Channel channel) {
+    const auto i = static_cast<std::size_t>(channel);
+    if (in_flight_[i]) return;  // the round under way takes what waits when it is done
+    in_flight_[i] = true;
+    const bool started = start_fetch_worker(
+        [back = back_, channel, name = name_of(channel), handed = std::exchange(pending_[i], {}),
+         archive = archive_, http = http_, now = clock_()]() mutable {
+            std::vector<std::string> refused;
             int sent = 0;
             std::optional<TimePoint> next;
             try {
                 Outbox outbox(archive);
                 for (const Pending& p : handed)
-                    outbox.put(p.channel, p.identity, request_payload(p.request), now);
-                for (const char* channel : CHANNEL_NAMES) {
-                    const SendRound round = send_due(
-                        outbox, channel,
-                        [&http](const ChannelRequest& r) { post_request(r, http); }, now);
-                    sent += round.sent;
-                    for (const std::string& why : round.refused) refused.emplace_back(channel, why);
-                    if (const auto waiting = outbox.next_due(channel, TimePoint::max()))
-                        next = next ? std::min(*next, waiting->next_at) : waiting->next_at;
-                }
+                    outbox.put(name, p.identity, request_payload(p.request), now);
+                const SendRound round = send_due(
+                    outbox, name, [&http](const ChannelRequest& r) { post_request(r, http); }, now);
+                sent = round.sent;
+                refused = round.refused;
+                if (const auto waiting = outbox.next_due(name, TimePoint::max()))
+                    next = waiting->next_at;
             } catch (const std::exception& e) {
-                refused.emplace_back("outbox", e.what());
+                refused.emplace_back(std::string("the outbox: ") + e.what());
             }
             std::lock_guard lock(back->mutex);
             if (back->owner == nullptr) return;
-            back->mailbox->post([owner = back->owner, refused = std::move(refused), sent, next] {
-                owner->round_done(refused, sent, next);
-            });
+            back->mailbox->post([owner = back->owner, channel, refused = std::move(refused), sent,
+                                 next] { owner->round_done(channel, refused, sent, next); });
         });
-    if (!started) in_flight_ = false;
+    if (!started) in_flight_[i] = false;
 }
 
-void ChannelDelivery::round_done(const std::vector<std::pair<std::string, std::string>>& refused,
-                                 int sent, std::optional<TimePoint> next) {
-    in_flight_ = false;
-    for (const auto& [channel, why] : refused) emit this->refused(qtext(channel), qtext(why));
+void ChannelDelivery::round_done(Channel channel, const std::vector<std::string>& refused, int sent,
+                                 std::optional<TimePoint> next) {
+    const auto i = static_cast<std::size_t>(channel);
+    in_flight_[i] = false;
+    for (const std::string& why : refused) emit this->refused(name_of(channel), qtext(why));
     emit this->sent(sent);
-    if (!pending_.empty()) {
-        send_round();
+    if (!pending_[i].empty()) {
+        send_round(channel);
         return;
     }
     if (next) {
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*next - clock_());
-        retry_.start(std::max(wait, std::chrono::milliseconds(0)));
+        retry_[i].start(std::max(wait, std::chrono::milliseconds(0)));
     }
 }
 

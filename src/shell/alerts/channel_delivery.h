@@ -49,7 +49,6 @@ class ChannelDelivery : public QObject, public AlertDelivery {
 
   private:
     struct Pending {
-        std::string channel;
         std::string identity;
         ChannelRequest request;
     };
@@ -57,8 +56,9 @@ class ChannelDelivery : public QObject, public AlertDelivery {
 
     bool on(Channel channel) const;
     void queue(Channel channel, const Notice& notice);
-    void send_round();
-    void round_done(const std::vector<std::pair<std::string, std::string>>& refused, int sent,
+    // Each channel sends on a worker of its own: a server that hangs holds up no other.
+    void send_round(Channel channel);
+    void round_done(Channel channel, const std::vector<std::string>& refused, int sent,
                     std::optional<TimePoint> next);
 
     const SettingsModel& settings_;
@@ -66,11 +66,12 @@ class ChannelDelivery : public QObject, public AlertDelivery {
     const SecretFile secrets_;
     const HttpOptions http_;
     const std::function<TimePoint()> clock_;
+    // By channel, in the order of Channel.
     std::array<ChannelRate, 2> rates_;
-    std::vector<Pending> pending_;
+    std::array<std::vector<Pending>, 2> pending_;
+    std::array<bool, 2> in_flight_{};
+    std::array<QTimer, 2> retry_;
     std::uint64_t numbered_ = 0;
-    bool in_flight_ = false;
-    QTimer retry_;
     std::shared_ptr<Back> back_;
 };
 
