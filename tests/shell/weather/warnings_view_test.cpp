@@ -418,8 +418,10 @@ class WarningsViewTest : public QObject {
         AppHarness h;
         NimbrelApp* app = open(h, server);
         QVERIFY(app);
+        // The hook on a server of its own: the two channels send side by side.
+        HttpsServer hooks(local.localhost());
         server.route("/nimbrel-test", Route{.body = "{}"});
-        server.route("/hook", Route{.body = "{}"});
+        hooks.route("/hook", Route{.body = "{}"});
         h.dialogs->expect(testing::ExpectError{"Invalid Channel"});
         testing::type_into(app, "ntfy_server_var", "http://ntfy.example.org");
         testing::click(app, "btn_apply_ntfy");
@@ -429,7 +431,7 @@ class WarningsViewTest : public QObject {
         testing::type_into(app, "ntfy_token_var", "tk_secret1234");
         testing::click(app, "btn_apply_ntfy");
         child<QCheckBox>(app, "ntfy_on_var")->click();
-        testing::type_into(app, "hook_url_var", server.url("/hook").c_str());
+        testing::type_into(app, "hook_url_var", hooks.url("/hook").c_str());
         testing::type_into(app, "hook_secret_var", "s3cret");
         testing::click(app, "btn_apply_hook");
         child<QCheckBox>(app, "hook_on_var")->click();
@@ -440,13 +442,13 @@ class WarningsViewTest : public QObject {
                                        p.set("id", Json(std::string("urn:phone")));
                                    })});
         refresh_and_wait(app);
-        const auto posts = [&server](const std::string& path) {
-            return requests_to_line(server, "POST " + path + " ");
+        const auto posts = [](const HttpsServer& to, const std::string& path) {
+            return requests_to_line(to, "POST " + path + " ");
         };
-        QTRY_COMPARE(posts("/hook"), 1);
-        QCOMPARE(posts("/nimbrel-test"), 1);
-        const std::string head = server.last_request_head();
-        const std::string body = server.last_request_body();
+        QTRY_COMPARE(posts(hooks, "/hook"), 1);
+        QTRY_COMPARE(posts(server, "/nimbrel-test"), 1);
+        const std::string head = hooks.last_request_head();
+        const std::string body = hooks.last_request_body();
         QVERIFY(body.find("\"title\": \"Flash Flood Warning until") != std::string::npos);
         QVERIFY(head.find("X-Nimbrel-Signature: sha256=" + hmac_sha256_hex("s3cret", body)) !=
                 std::string::npos);
@@ -459,7 +461,7 @@ class WarningsViewTest : public QObject {
 
         // "Send Test" on the phone's row.
         testing::click(app, "btn_test_ntfy");
-        QTRY_COMPARE(posts("/nimbrel-test"), 2);
+        QTRY_COMPARE(posts(server, "/nimbrel-test"), 2);
         QVERIFY(server.last_request_body().starts_with(
             "A test of this channel, sent from the Settings tab."));
         QVERIFY(server.last_request_head().find("Authorization: Bearer tk_secret1234") !=
