@@ -7,7 +7,6 @@
 #include <set>
 
 #include "fetcher.h"
-#include "foundation/text/number_text.h"
 
 namespace nimbrel {
 
@@ -25,19 +24,14 @@ std::string host_of(const std::string& server) {
     return host;
 }
 
-void ask_status(const std::string& server, AlertServerMemory& memory, const HttpOptions& http,
-                const std::function<void(const std::string&)>& log) {
+void ask_status(const std::string& server, AlertServerMemory& memory, const HttpOptions& http) {
     if (!memory.first_to_ask_status()) return;
     try {
-        AlertServerStatus status = server_status_from_answer(
-            get_json(alert_server_path(server, "/config/server_status"), {}, http));
-        if (status.congestion > 0)
-            log("WARNINGS the alert server " + host_of(server) + " says it is congested (state " +
-                std::to_string(status.congestion) + ")");
-        memory.set_status(std::move(status));
-    } catch (const std::exception& e) {
-        // Only the credits need it: the warnings go on without.
-        log("WARNINGS the alert server's status could not be read: " + std::string(e.what()));
+        memory.set_status(server_status_from_answer(
+            get_json(alert_server_path(server, "/config/server_status"), {}, http)));
+    } catch (const std::exception&) {
+        // Only the credits need it: the warnings go on without, and the credits name the
+        // server alone.
     }
 }
 
@@ -54,10 +48,10 @@ std::vector<std::string> ids_about(const std::string& server, GeoPoint place,
     return ids;
 }
 
-// The message of an id, or none (logged) when it is no message of the server's to read.
+// The message of an id, or none when it is no message of the server's to read (it is not
+// asked again, and says nothing: the log tells of what the user asked for alone).
 std::optional<CapMessage> read_message(const std::string& server, const std::string& id,
-                                       HttpOptions http,
-                                       const std::function<void(const std::string&)>& log) {
+                                       HttpOptions http) {
     http.max_body_bytes = CAP_MAX_BYTES;
     http.same_origin_redirects = true;
     std::string bytes;
@@ -69,38 +63,10 @@ std::optional<CapMessage> read_message(const std::string& server, const std::str
         const bool its_own = e.status() != 0 || dynamic_cast<const HttpRedirectRefused*>(&e) ||
                              dynamic_cast<const HttpAnswerTooLarge*>(&e);
         if (!its_own) throw;
-        log("WARNINGS alert " + id + " skipped: " + e.what());
         return std::nullopt;
     }
     std::string why;
-    std::optional<CapMessage> message = read_cap(bytes, why);
-    if (!message) {
-        log("WARNINGS alert " + id + " skipped: " + why);
-        return std::nullopt;
-    }
-    // A test of the issuer's system is no warning: said once, where only a developer looks.
-    if (message->status != "Actual")
-        log("DEBUG WARNINGS alert " + id + " of status " + message->status + " from " +
-            message->sender + " not shown");
-    return message;
-}
-
-// A cancellation read says in the log which warning held for the place it ends, as the issuer
-// named it; the warning leaves every view with it.
-void tell_cancelled(const CapMessage& cancel,
-                    const std::map<std::string, std::optional<CapMessage>>& held,
-                    std::string_view language, const std::function<void(const std::string&)>& log) {
-    if (cancel.status != "Actual" || cancel.msg_type != "Cancel") return;
-    for (const CapReference& r : cancel.references)
-        for (const auto& [id, message] : held) {
-            if (!message || message->identifier != r.identifier || message->sender != r.sender)
-                continue;
-            const CapInfo* info = info_in_language(*message, language);
-            const std::string event = info != nullptr ? info->event : message->identifier;
-            log("WARNINGS " + event + " ended: cancelled by " +
-                (info != nullptr && !info->sender_name.empty() ? info->sender_name
-                                                               : message->sender));
-        }
+    return read_cap(bytes, why);
 }
 
 }  // namespace
@@ -114,9 +80,7 @@ bool weather_service_country(const std::string& code) {
 
 AlertServerHeard hear_alert_server(const WarningsAsk& ask, const Country& country,
                                    PlaceWarningsMemory& memory, AlertServerMemory& server,
-                                   const HttpOptions& http,
-                                   const std::function<void(const std::string&)>& log,
-                                   TimePoint now) {
+                                   const HttpOptions& http, TimePoint now) {
     const std::string& address = ask.alert_server;
     if (memory.server != address) {
         // Another server's messages and sources say nothing of this one's.
@@ -125,7 +89,7 @@ AlertServerHeard hear_alert_server(const WarningsAsk& ask, const Country& countr
         memory.sources.clear();
         memory.messages.clear();
     }
-    ask_status(address, server, http, log);
+    ask_status(address, server, http);
     if (!memory.sources_asked_at || now - *memory.sources_asked_at >= SOURCES_ASKED_EVERY) {
         memory.sources = operating_sources(
             warning_sources_from_answer(get_json(alert_server_path(address, "/sources/area_status"),
@@ -140,21 +104,14 @@ AlertServerHeard hear_alert_server(const WarningsAsk& ask, const Country& countr
     if (memory.sources.empty()) return heard;
 
     std::vector<std::string> ids = ids_about(address, ask.place, http);
-    if (ids.size() > ALERT_MESSAGES_PER_PLACE) {
-        log("WARNINGS the alert server offered " + std::to_string(ids.size()) + " alerts about " +
-            fixed(ask.place.lat, 4) + "," + fixed(ask.place.lon, 4) + "; the first " +
-            std::to_string(ALERT_MESSAGES_PER_PLACE) + " are read");
-        ids.resize(ALERT_MESSAGES_PER_PLACE);
-    }
+    if (ids.size() > ALERT_MESSAGES_PER_PLACE) ids.resize(ALERT_MESSAGES_PER_PLACE);
     // One message at a time, and none begun once the fetch has taken as long as one request
     // may: those wait for the next fetch.
     const auto began = std::chrono::steady_clock::now();
     for (const std::string& id : ids) {
         if (memory.messages.contains(id)) continue;
         if (std::chrono::steady_clock::now() - began > http.total_timeout) break;
-        std::optional<CapMessage>& read = memory.messages[id];
-        read = read_message(address, id, http, log);
-        if (read) tell_cancelled(*read, memory.messages, ask.language, log);
+        memory.messages[id] = read_message(address, id, http);
     }
     // An id no longer offered has ended: its message is let go.
     const std::set<std::string> offered(ids.begin(), ids.end());

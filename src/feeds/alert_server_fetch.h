@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,15 +30,13 @@ struct AlertServerHeard {
 };
 
 // Asks the server for the place of `ask` in `country`: the country's sources once a day, the
-// ids of the alerts about the place, and each message not yet held (at most
-// ALERT_MESSAGES_PER_PLACE; one that cannot be read is skipped with one log line and not asked
-// again). Throws HttpError or AlertServerAnswerError when the server cannot be heard; what was
-// read before stays in `memory`. The server's status is asked by the first fetch of a run.
+// ids of the alerts about the place, and each message not yet held (the first
+// ALERT_MESSAGES_PER_PLACE; one that cannot be read is skipped and not asked again). Throws
+// HttpError or AlertServerAnswerError when the server cannot be heard; what was read before
+// stays in `memory`. The server's status is asked by the first fetch of a run. Logs nothing.
 AlertServerHeard hear_alert_server(const WarningsAsk& ask, const Country& country,
                                    PlaceWarningsMemory& memory, AlertServerMemory& server,
-                                   const HttpOptions& http,
-                                   const std::function<void(const std::string&)>& log,
-                                   TimePoint now);
+                                   const HttpOptions& http, TimePoint now);
 
 // Whether the weather service warns at a place of this country: its own country and the
 // territories it issues for.

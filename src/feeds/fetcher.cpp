@@ -152,7 +152,7 @@ void Fetcher::fetch_warnings(const WarningsAsk& ask, PlaceWarningsMemory& memory
         if (abroad || (server && ask.both_sources && result.warnings)) {
             AlertServerHeard heard =
                 hear_alert_server(ask, *memory.country, memory, *endpoints_.alert_server,
-                                  endpoints_.http, log, result.fetched_at);
+                                  endpoints_.http, result.fetched_at);
             if (abroad) {
                 result.coverage = heard.coverage;
                 memory.coverage.store(heard.coverage);

@@ -74,8 +74,8 @@ class Fetcher {
     // Asks for the official warnings in force at the place; posts a WarningsResult. Whether the
     // weather service covers the place is asked first while `memory` does not yet know, and kept
     // there: once per place. A place in another country is asked of the public alert server
-    // instead, and a place of the weather service's there too when `ask` says both; only what
-    // the alert server sends that cannot be read is logged.
+    // instead, and a place of the weather service's there too when `ask` says both. Logs
+    // nothing.
     void fetch_warnings(const WarningsAsk& ask, PlaceWarningsMemory& memory,
                         const std::string& tag = {}) const;
     // Asks for the air and the sun at the place; posts an AirResult and logs nothing.

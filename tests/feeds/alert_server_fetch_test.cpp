@@ -122,7 +122,7 @@ TEST_F(AlertServerFetch, BerlinHearsTheGustsOnceAndTheirUpdateAsOneWarning) {
     EXPECT_EQ(requests(), (std::vector<std::string>{"/alert/area", std::string("/alert/") + UPDATE,
                                                     "/cap/cap_berlin_gusts_update.xml"}));
 
-    // Its cancellation ends it: gone from the list, and said once in the log.
+    // Its cancellation ends it: gone from the list.
     std::string cancel = testing::fixture("cap_berlin_gusts_update.xml");
     const std::size_t refs = cancel.find("<references>") + 12;
     cancel.replace(refs, cancel.find("</references>") - refs,
@@ -138,10 +138,6 @@ TEST_F(AlertServerFetch, BerlinHearsTheGustsOnceAndTheirUpdateAsOneWarning) {
         ASSERT_TRUE(r.warnings) << r.error;
         EXPECT_TRUE(r.warnings->empty());
     }
-    EXPECT_EQ(lines, std::vector<std::string>{
-                         "WARNINGS severe gale-force gusts ended: cancelled by Deutscher "
-                         "Wetterdienst"});
-    lines.clear();
     server.route("/alert/area", Route{.body = std::string("[\"") + GUSTS + "\", \"" + FROST +
                                               "\", \"" + UPDATE + "\"]"});
 
@@ -190,8 +186,8 @@ TEST_F(AlertServerFetch, WhatCannotBeHeardIsToldAndWhatIsHeldStands) {
     server.route("/alert/area", Route{.body = "{\"ids\": []}"});
     EXPECT_EQ(fetch(ask({52.52, 13.405}), berlin).error, "the alert server's answer is no list");
 
-    // A message sent elsewhere, one ill-formed and one too large: each skipped with one line
-    // and not asked again; the others stand.
+    // A message sent elsewhere, one ill-formed and one too large: each skipped and not asked
+    // again; the others stand.
     const std::string elsewhere = "11111111-2222-4333-8444-555555555555";
     const std::string broken = "22222222-3333-4444-8555-666666666666";
     const std::string huge = "33333333-4444-4555-8666-777777777777";
@@ -204,18 +200,18 @@ TEST_F(AlertServerFetch, WhatCannotBeHeardIsToldAndWhatIsHeldStands) {
     server.route("/alert/area", Route{.body = "[\"" + std::string(GUSTS) + "\", \"" + elsewhere +
                                               "\", \"" + broken + "\", \"" + huge + "\"]"});
     for (int round = 0; round < 2; ++round) {
+        requests();
         r = fetch(ask({52.52, 13.405}), berlin);
         ASSERT_TRUE(r.warnings) << r.error;
         EXPECT_EQ(r.warnings->size(), 1u);
     }
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0],
-              "WARNINGS alert " + elsewhere + " skipped: redirected away from the server asked");
-    EXPECT_EQ(lines[1].rfind("WARNINGS alert " + broken + " skipped: not well-formed XML", 0), 0u);
-    EXPECT_EQ(lines[2].rfind("WARNINGS alert " + huge + " skipped: answer larger than", 0), 0u)
-        << lines[2];
+    EXPECT_EQ(requests(), std::vector<std::string>{"/alert/area"});
+    for (const std::string& id : {elsewhere, broken, huge}) {
+        ASSERT_TRUE(berlin.messages.contains(id)) << id;
+        EXPECT_FALSE(berlin.messages.at(id)) << id;
+    }
 
-    // More than a place's share: the first fifty read, and the log says so.
+    // More than a place's share: the first fifty read.
     std::string ids = "[";
     for (int i = 0; i < 60; ++i) {
         char id[40];
@@ -225,9 +221,8 @@ TEST_F(AlertServerFetch, WhatCannotBeHeardIsToldAndWhatIsHeldStands) {
     server.route("/alert/area", Route{.body = ids + "]"});
     fetch(ask({52.52, 13.405}), berlin);
     EXPECT_EQ(berlin.messages.size(), ALERT_MESSAGES_PER_PLACE);
-    EXPECT_EQ(lines.at(3),
-              "WARNINGS the alert server offered 60 alerts about 52.5200,13.4050; the first 50 "
-              "are read");
+    // Nothing of the server's is logged: the log tells of what the user asked for.
+    EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
 // A place of the weather service's is asked of it alone unless both sources are asked; then a

@@ -22,11 +22,11 @@ std::string fixture(const std::string& name) {
 }
 
 std::shared_ptr<const LazyCountryAtlas> shipped_countries() {
-    static const auto atlas = [] {
+    static const auto atlas = std::make_shared<const LazyCountryAtlas>([] {
         auto bytes = read_file(NIMBREL_COUNTRIES_FILE);
         if (!bytes) throw std::runtime_error("missing " + std::string(NIMBREL_COUNTRIES_FILE));
-        return std::make_shared<const LazyCountryAtlas>(std::move(*bytes));
-    }();
+        return std::move(*bytes);
+    });
     return atlas;
 }
 

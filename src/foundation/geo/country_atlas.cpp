@@ -142,7 +142,7 @@ const Country* CountryAtlas::country_at(GeoPoint point) const {
 }
 
 std::optional<Country> LazyCountryAtlas::country_at(GeoPoint point) const {
-    std::call_once(read_, [this] { atlas_ = CountryAtlas::from_geojson(text_); });
+    std::call_once(read_, [this] { atlas_ = CountryAtlas::from_geojson(load_()); });
     if (!atlas_) return std::nullopt;
     const Country* country = atlas_->country_at(point);
     return country != nullptr ? std::optional<Country>(*country) : std::nullopt;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,17 +47,17 @@ class CountryAtlas {
     std::vector<Land> lands_;
 };
 
-// The atlas read from its text the first time a thread asks, on that thread: reading it takes
-// longer than a frame, and many runs never need it.
+// The atlas read the first time a thread asks, on that thread, from the text `load` gives then:
+// reading it takes longer than a frame, and many runs never need it.
 class LazyCountryAtlas {
   public:
-    explicit LazyCountryAtlas(std::string text) : text_(std::move(text)) {}
+    explicit LazyCountryAtlas(std::function<std::string()> load) : load_(std::move(load)) {}
 
     // Safe from any thread. None at sea, and none anywhere when the text could not be read.
     std::optional<Country> country_at(GeoPoint point) const;
 
   private:
-    const std::string text_;
+    const std::function<std::string()> load_;
     mutable std::once_flag read_;
     mutable std::optional<CountryAtlas> atlas_;
 };

@@ -44,6 +44,8 @@ ChannelDelivery::ChannelDelivery(const SettingsModel& settings, std::filesystem:
       http_(std::move(http)),
       clock_(std::move(clock)),
       back_(std::make_shared<Back>()) {
+    ntfy_token_ = secrets_.read("ntfy_token").value_or("");
+    hook_secret_ = secrets_.read("hook_secret").value_or("");
     back_->owner = this;
     back_->mailbox = std::make_unique<UiMailbox>(this);
     for (const Channel c : {Channel::Ntfy, Channel::Hook}) {
@@ -59,6 +61,16 @@ ChannelDelivery::~ChannelDelivery() {
     std::lock_guard lock(back_->mutex);
     back_->owner = nullptr;
     back_->mailbox.reset();
+}
+
+const std::string& ChannelDelivery::secret(std::string_view name) const {
+    return name == "hook_secret" ? hook_secret_ : ntfy_token_;
+}
+
+std::string ChannelDelivery::set_secret(std::string_view name, const std::string& value) {
+    std::string failure = secrets_.write(name, value);
+    if (failure.empty()) (name == "hook_secret" ? hook_secret_ : ntfy_token_) = value;
+    return failure;
 }
 
 bool ChannelDelivery::on(Channel channel) const {
@@ -83,7 +95,8 @@ bool ChannelDelivery::deliver(const Notice& notice) {
             queue(c, more);
         }
         if (rate.admit(now)) queue(c, notice);
-        send_round(c);
+        // What an earlier round left waiting goes on its own timer.
+        if (!pending_[static_cast<std::size_t>(c)].empty()) send_round(c);
     }
     return any;
 }
@@ -108,11 +121,9 @@ void ChannelDelivery::queue(Channel channel, const Notice& notice) {
     const ChannelAlert alert{&notice, notice.place == 0 ? s.location_label : std::string(),
                              message_id(++numbered_, now), now,
                              notice.event ? notice.event->url : std::string()};
-    ChannelRequest request =
-        channel == Channel::Ntfy
-            ? ntfy_request({s.ntfy_server, s.ntfy_topic, secrets_.read("ntfy_token").value_or("")},
-                           alert)
-            : hook_request({s.hook_url, secrets_.read("hook_secret").value_or("")}, alert);
+    ChannelRequest request = channel == Channel::Ntfy
+                                 ? ntfy_request({s.ntfy_server, s.ntfy_topic, ntfy_token_}, alert)
+                                 : hook_request({s.hook_url, hook_secret_}, alert);
     pending_[static_cast<std::size_t>(channel)].push_back({notice.identity, std::move(request)});
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "feeds/alert_channels.h"
@@ -39,7 +40,11 @@ class ChannelDelivery : public QObject, public AlertDelivery {
     // "Send Test": a message that says it is one, on the channel as its settings stand.
     void send_test(Channel channel);
 
-    const SecretFile& secrets() const { return secrets_; }
+    // The channels' secrets ("ntfy_token", "hook_secret"), read from their file once and kept
+    // here, so that a notice never waits for the file.
+    const std::string& secret(std::string_view name) const;
+    // Keeps a secret (empty: forgets it); the system's words on a failure, empty on success.
+    std::string set_secret(std::string_view name, const std::string& value);
 
   signals:
     // A server refused a message for good (its words), once for each.
@@ -64,6 +69,8 @@ class ChannelDelivery : public QObject, public AlertDelivery {
     const SettingsModel& settings_;
     const std::filesystem::path archive_;
     const SecretFile secrets_;
+    std::string ntfy_token_;
+    std::string hook_secret_;
     const HttpOptions http_;
     const std::function<TimePoint()> clock_;
     // By channel, in the order of Channel.

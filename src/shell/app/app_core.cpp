@@ -89,11 +89,6 @@ void AppCore::follow_alerts() {
         *settings_, env_.archive_path(), SecretFile(data_file(env_.data_dir, SECRETS_FILE_NAME)),
         env_.feeds.http, env_.clock);
     notifications_->add_channel(channels_.get());
-    connect(
-        channels_.get(), &ChannelDelivery::refused, this,
-        [this](const QString& channel, const QString& why) {
-            log("CHANNEL " + channel.toStdString() + " refused a message: " + why.toStdString());
-        });
     connect(monitor_.get(), &AlertMonitor::weighed, notifications_.get(),
             &AlertNotifications::update);
 }

@@ -9,6 +9,7 @@
 #include "shell/alerts/alert_monitor.h"
 #include "shell/alerts/alert_notifications.h"
 #include "shell/alerts/alerts_link.h"
+#include "shell/alerts/channel_delivery.h"
 #include "shell/app/app_core.h"
 #include "shell/app/feed_plan.h"
 #include "shell/app/operations_clock.h"
@@ -71,6 +72,12 @@ void NimbrelApp::connect_features() {
     new WeatherLink(*core_, tabs_);
     connect(new QuakesLink(*core_, tabs_), &QuakesLink::told, logs_,
             &LogsLink::show_lasting_notice);
+    // A channel's server refusing a message for good is said on the status line, not logged.
+    connect(&core_->channels(), &ChannelDelivery::refused, this,
+            [this](const QString& channel, const QString& why) {
+                show_lasting_notice("The " + channel.toStdString() +
+                                    " channel refused a message: " + why.toStdString());
+            });
     new PlacesLink(*core_, tabs_);
     // The window comes up first when the user chooses "Show" on a notification.
     connect(&core_->notifications(), &AlertNotifications::activated, this,

@@ -168,10 +168,8 @@ QWidget* NimbrelApp::_build_settings_tab() {
         .config_path = qtext(env.config_path().string()),
         .log_path = qtext(env.log_path().string()),
         .archive_path = qtext(env.archive_path().string()),
-        .ntfy_token_masked =
-            qtext(masked(core_->channels().secrets().read("ntfy_token").value_or(""))),
-        .hook_secret_masked =
-            qtext(masked(core_->channels().secrets().read("hook_secret").value_or(""))),
+        .ntfy_token_masked = qtext(masked(core_->channels().secret("ntfy_token"))),
+        .hook_secret_masked = qtext(masked(core_->channels().secret("hook_secret"))),
     };
     tabs_.settings = new SettingsTab(core_->settings().values(), places, tabs_.notebook);
     return tabs_.settings;

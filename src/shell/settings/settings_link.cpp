@@ -125,8 +125,7 @@ bool SettingsLink::apply_channel(bool hook) {
     const QString typed = tab->secret_typed(hook);
     if (!typed.isEmpty()) {
         const char* name = hook ? "hook_secret" : "ntfy_token";
-        const SecretFile& secrets = core_.channels().secrets();
-        if (const std::string failure = secrets.write(name, typed.toStdString());
+        if (const std::string failure = core_.channels().set_secret(name, typed.toStdString());
             !failure.empty()) {
             core_.env().dialogs->error(tabs_.window, "Secret Not Kept", qtext(failure));
             return false;
@@ -204,7 +203,6 @@ void SettingsLink::_apply_alert_server() {
     Settings changed = core_.settings().values();
     if (changed.alert_server == address) return;
     changed.alert_server = address;
-    core_.log("SET alert server=" + address);
     core_.settings().set(changed);
 }
 

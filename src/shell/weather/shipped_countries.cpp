@@ -6,10 +6,12 @@
 namespace nimbrel {
 
 std::shared_ptr<const LazyCountryAtlas> shipped_countries() {
-    QFile file(":/nimbrel/countries/countries_50m.geojson");
-    std::string text;
-    if (file.open(QIODevice::ReadOnly)) text = file.readAll().toStdString();
-    return std::make_shared<const LazyCountryAtlas>(std::move(text));
+    // Read from the program's resources on the fetch worker that first needs it, never at the
+    // start.
+    return std::make_shared<const LazyCountryAtlas>([] {
+        QFile file(":/nimbrel/countries/countries_50m.geojson");
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    });
 }
 
 }  // namespace nimbrel

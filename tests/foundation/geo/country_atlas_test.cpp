@@ -42,7 +42,7 @@ TEST(CountryAtlas, TellsTheCountryOfAPlaceFromTheShippedLand) {
 TEST(CountryAtlas, TextOfAnotherKindIsNoAtlas) {
     for (const char* text : {"", "[]", "{\"features\": 3}", "{\"features\": []}", "{\"feat"})
         EXPECT_FALSE(CountryAtlas::from_geojson(text)) << text;
-    const LazyCountryAtlas broken("not json");
+    const LazyCountryAtlas broken([] { return std::string("not json"); });
     EXPECT_FALSE(broken.country_at({52.5, 13.4}));
     // A feature of another shape is left out; the rest stand.
     const auto atlas = CountryAtlas::from_geojson(R"({"features": [

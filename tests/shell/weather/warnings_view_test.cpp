@@ -300,9 +300,10 @@ class WarningsViewTest : public QObject {
         QVERIFY(about->text().contains("href=\"" + QString::fromStdString(server.url("")) + "\""));
         QVERIFY(!about->text().contains("javascript"));
         QVERIFY(!about->text().contains("<b>Hub"));
-        QTRY_VERIFY(std::ranges::any_of(h.log_lines(), [](const QString& line) {
-            return line.contains("WARNINGS the alert server localhost:") &&
-                   line.endsWith("says it is congested (state 2)");
+        // What the server says of itself is kept, and nothing of it reaches the log.
+        QCOMPARE(app->core().env().feeds.alert_server->status()->congestion, 2);
+        QVERIFY(std::ranges::none_of(h.log_lines(), [](const QString& line) {
+            return line.contains("alert server") || line.contains("WARNINGS");
         }));
 
         server.route("/alert/area", Route{.status = 503, .reason = "Busy"});
